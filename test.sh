@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test (GUI tests under xvfb-run).
+set -euo pipefail
+top=$(cd "$(dirname "$0")" && pwd)
+"$top/scripts/setup.sh"
+cd "$top/build"
+ctest --output-on-failure -j"$(nproc)" "$@"

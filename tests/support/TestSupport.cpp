@@ -1,0 +1,129 @@
+// Test helpers shared by all test programs.
+#include "TestSupport.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace testsupport {
+
+TempDir::TempDir()
+{
+    std::string tmpl = (fs::temp_directory_path() / "cdtest-XXXXXX").string();
+    if (!mkdtemp(tmpl.data()))
+        throw std::runtime_error("mkdtemp failed");
+    m_path = tmpl;
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ec;
+    // Tests may take write permission away from a folder; give it back before removing.
+    for (auto it = fs::recursive_directory_iterator(m_path, ec); !ec && it != fs::end(it); it.increment(ec))
+        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(m_path, ec);
+}
+
+static const char* const kHomeVars[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
+                                        "XDG_CACHE_HOME", "XDG_DOCUMENTS_DIR"};
+
+TempHome::TempHome()
+{
+    for (const char* name : kHomeVars) {
+        const char* value = getenv(name);
+        m_saved.emplace_back(name, value ? std::string(value) : std::string("\x01"));
+    }
+    setenv("HOME", m_dir.path().c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (m_dir.path() + "/.config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (m_dir.path() + "/.local/share").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (m_dir.path() + "/.cache").c_str(), 1);
+    unsetenv("XDG_DOCUMENTS_DIR");
+    MakeDirs(documents());
+}
+
+TempHome::~TempHome()
+{
+    for (const auto& [name, value] : m_saved) {
+        if (value == "\x01")
+            unsetenv(name.c_str());
+        else
+            setenv(name.c_str(), value.c_str(), 1);
+    }
+}
+
+void WriteFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        throw std::runtime_error("cannot write " + path);
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool Exists(const std::string& path)
+{
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+void MakeDirs(const std::string& path)
+{
+    fs::create_directories(path);
+}
+
+std::string RunCommand(const std::string& command, int* status)
+{
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        if (status)
+            *status = -1;
+        return output;
+    }
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output.append(buffer, n);
+    int rc = pclose(pipe);
+    if (status)
+        *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    return output;
+}
+
+std::string ShellQuote(const std::string& text)
+{
+    std::string quoted = "'";
+    for (char c : text) {
+        if (c == '\'')
+            quoted += "'\\''";
+        else
+            quoted += c;
+    }
+    return quoted + "'";
+}
+
+std::string SelfDir()
+{
+    return fs::read_symlink("/proc/self/exe").parent_path().string();
+}
+
+std::string StageDir()
+{
+    return CD_STAGE_DIR;
+}
+
+}  // namespace testsupport

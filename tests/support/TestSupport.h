@@ -1,0 +1,55 @@
+// Helpers for tests: a temporary folder removed at the end, a temporary HOME so nothing
+// touches the real user's files, small file helpers and running a command for its output.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return m_path; }
+    std::string operator/(const std::string& name) const { return m_path + "/" + name; }
+
+private:
+    std::string m_path;
+};
+
+// Points HOME and the XDG folders at a temporary folder for the object's life.
+class TempHome {
+public:
+    TempHome();
+    ~TempHome();
+
+    const std::string& path() const { return m_dir.path(); }
+    // The documents folder the program sees under this home.
+    std::string documents() const { return m_dir.path() + "/Documents"; }
+
+private:
+    TempDir m_dir;
+    std::vector<std::pair<std::string, std::string>> m_saved;
+};
+
+void WriteFile(const std::string& path, const std::string& bytes);
+std::string ReadFile(const std::string& path);
+bool Exists(const std::string& path);
+void MakeDirs(const std::string& path);
+
+// Runs a shell command, answers its standard output; *status gets the exit status.
+std::string RunCommand(const std::string& command, int* status = nullptr);
+// Quotes a text for the shell.
+std::string ShellQuote(const std::string& text);
+
+// The folder of the running test program (where the staged build put it).
+std::string SelfDir();
+// The staged install folder of the build (holds bin/, option.cfg, page.xml, Themes/, font/).
+std::string StageDir();
+
+}  // namespace testsupport
