@@ -1,0 +1,134 @@
+// File helpers and the daily log. Called from the GUI thread and from workers alike, so
+// nothing here goes through wx logging (which would pop up dialogs or log off-thread).
+#include "FileUtil.h"
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <wx/datetime.h>
+#include <wx/dir.h>
+#include <wx/log.h>
+
+#include "Platform.h"
+#include "ProductInfo.h"
+
+namespace {
+
+std::string Narrow(const wxString& path)
+{
+    return std::string(path.utf8_str());
+}
+
+bool StatPath(const wxString& path, struct stat& st)
+{
+    return !path.empty() && stat(Narrow(path).c_str(), &st) == 0;
+}
+
+// The text after the last "." (the whole text when it holds none).
+wxString ExtensionOf(const wxString& name)
+{
+    int dot = name.Find('.', true);
+    return dot == wxNOT_FOUND ? name : name.Mid(dot + 1);
+}
+
+std::mutex g_logMutex;
+
+}  // namespace
+
+bool FileUtil::IsFileExists(const wxString& path)
+{
+    struct stat st;
+    return StatPath(path, st) && !S_ISDIR(st.st_mode);
+}
+
+bool FileUtil::IsExists(const wxString& path)
+{
+    struct stat st;
+    return StatPath(path, st);
+}
+
+int64_t FileUtil::GetFileSize(const wxString& path)
+{
+    int fd = open(Narrow(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    int64_t size = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? static_cast<int64_t>(st.st_size) : -1;
+    close(fd);
+    return size;
+}
+
+void FileUtil::MakeDir(const wxString& path)
+{
+    platform::MakeFolder(Narrow(path));
+}
+
+bool FileUtil::RemoveDir(const wxString& path, int flags)
+{
+    wxLogNull quiet;
+    return wxDir::Remove(path, flags);
+}
+
+wxString FileUtil::GetLogPath()
+{
+    wxString folder = ProductInfo::GetUserDataDir() + "/Log";
+    MakeDir(folder);
+    wxString day = wxDateTime::Now().Format("%Y-%m-%d");
+    day.Replace("-", "");
+    return folder + "/" + day + ".log";
+}
+
+void FileUtil::ListFiles(const wxString& folder, wxArrayString& list, const wxString& pattern)
+{
+    const wxString wanted = ExtensionOf(pattern);
+    DIR* dir = opendir(Narrow(folder).c_str());
+    if (!dir)
+        return;
+    while (dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;  // hidden files, "." and ".."
+        wxString name = wxString::FromUTF8(entry->d_name);
+        if (name.empty())
+            continue;  // not valid UTF-8: cannot be handed on safely
+        wxString path = folder + "/" + name;
+        struct stat st;
+        if (!StatPath(path, st) || !S_ISREG(st.st_mode))
+            continue;
+        if (ExtensionOf(name).Lower() == wanted)
+            list.Add(path);
+    }
+    closedir(dir);
+}
+
+void FileUtil::WriteLog(const wxString& message)
+{
+    wxString line = "# ";
+    if (message.empty())
+        line += wxString('.', 45) + "\n";
+    else
+        line += wxDateTime::Now().Format("%H:%M:%S") + " " + message;
+    const wxScopedCharBuffer bytes = line.utf8_str();
+
+    // The GUI and the conversion worker both log: one writer at a time, and O_APPEND so
+    // every line lands at the end of the file, also the first line of a new day.
+    std::lock_guard<std::mutex> lock(g_logMutex);
+    int fd = open(Narrow(GetLogPath()).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return;
+    const char* data = bytes.data();
+    size_t left = bytes.length();
+    while (left > 0) {
+        ssize_t n = write(fd, data, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        data += n;
+        left -= static_cast<size_t>(n);
+    }
+    close(fd);
+}

@@ -1,0 +1,30 @@
+// File-system tests and actions used across the program, and the daily log.
+#pragma once
+
+#include <cstdint>
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+class FileUtil {
+public:
+    virtual ~FileUtil() = default;
+
+    static bool IsFileExists(const wxString& path);
+    // True for an existing file or folder.
+    static bool IsExists(const wxString& path);
+    // Size in bytes, or -1 when the path is not a readable file.
+    static int64_t GetFileSize(const wxString& path);
+    // Creates one folder level; failures (also an existing folder) are silent.
+    static void MakeDir(const wxString& path);
+    // Removes a folder; flags as wxDir::Remove takes them (wxPATH_RMDIR_RECURSIVE).
+    static bool RemoveDir(const wxString& path, int flags);
+    // Today's log file, <user data>/Log/YYYYMMDD.log; creates the Log folder when missing.
+    static wxString GetLogPath();
+    // Appends folder + "/" + name for each plain, non-hidden file of `folder` whose
+    // lower-cased extension equals the extension of `pattern` (the text after its last ".").
+    static void ListFiles(const wxString& folder, wxArrayString& list, const wxString& pattern);
+    // Appends "# HH:MM:SS " + message to today's log; an empty message writes the separator
+    // "# " + 45 dots + "\n". The message brings its own line end.
+    static void WriteLog(const wxString& message);
+};

@@ -1,0 +1,36 @@
+// A detached worker thread carrying a user pointer and three callbacks: the body, a start
+// hook run at once on the creating thread, and a finish hook run when the thread ends.
+#pragma once
+
+#include <wx/thread.h>
+
+class TaskThread : public wxThread {
+public:
+    using Body = int (*)(void*);
+    using Hook = void (*)(void*);
+
+    TaskThread();
+    TaskThread(void* user, Body body, Hook startHook, Hook finishHook);
+    ~TaskThread() override;
+
+    // Creates and runs the system thread. When that fails the object deletes itself at
+    // once, so the finish hook still runs (on the calling thread) and nobody waits forever.
+    // Either way the caller must not touch the object afterwards.
+    wxThreadError Start();
+
+    void SetBody(Body body) { m_body = body; }
+    void SetStartHook(Hook hook) { m_startHook = hook; }
+    void SetFinishHook(Hook hook) { m_finishHook = hook; }
+
+protected:
+    ExitCode Entry() override;
+
+private:
+    void* m_user = nullptr;
+    Body m_body = nullptr;
+    Hook m_startHook = nullptr;
+    Hook m_finishHook = nullptr;
+};
+
+// Ascending comparison of two ints, for sorting row numbers.
+int CompareInt(int* a, int* b);
