@@ -125,6 +125,11 @@ DomainOption::DomainOption(const wxString& optionPath)
 {
 }
 
+DomainOption::DomainOption(const wxString& optionPath, const wxString& templatePath, const wxString& userPath)
+    : m_optionPath(optionPath), m_templatePath(templatePath), m_userPath(userPath)
+{
+}
+
 DomainOption::~DomainOption() = default;
 
 void DomainOption::Load()

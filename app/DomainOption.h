@@ -15,6 +15,8 @@ class wxXmlNode;
 class DomainOption {
 public:
     explicit DomainOption(const wxString& optionPath);
+    // The same with the template and user page files named explicitly.
+    DomainOption(const wxString& optionPath, const wxString& templatePath, const wxString& userPath);
     virtual ~DomainOption();
 
     // Reads the option file, then the page options.

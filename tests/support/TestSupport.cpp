@@ -45,7 +45,6 @@ TempHome::TempHome()
     setenv("XDG_DATA_HOME", (m_dir.path() + "/.local/share").c_str(), 1);
     setenv("XDG_CACHE_HOME", (m_dir.path() + "/.cache").c_str(), 1);
     unsetenv("XDG_DOCUMENTS_DIR");
-    MakeDirs(documents());
 }
 
 TempHome::~TempHome()

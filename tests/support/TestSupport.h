@@ -29,8 +29,9 @@ public:
     ~TempHome();
 
     const std::string& path() const { return m_dir.path(); }
-    // The documents folder the program sees under this home.
-    std::string documents() const { return m_dir.path() + "/Documents"; }
+    // The documents folder the program sees under this home (no XDG user-dirs file: the
+    // home folder itself).
+    std::string documents() const { return m_dir.path(); }
 
 private:
     TempDir m_dir;

@@ -1,0 +1,102 @@
+// The per-user settings file: default content, folders kept between runs, broken files.
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "DomainConfig.h"
+#include "ProductInfo.h"
+#include "TestSupport.h"
+
+using namespace testsupport;
+
+namespace {
+
+const char* const kDefaultFile =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<setting>\n"
+    "   <last-convert-dir></last-convert-dir>\n"
+    "   <last-output-dir></last-output-dir>\n"
+    "</setting>\n";
+
+class SettingsFile : public ::testing::Test {
+protected:
+    TempHome home;
+    std::string path = home.path() + "/settings.cfg";
+    wxString Path() const { return wxString::FromUTF8(path); }
+};
+
+}  // namespace
+
+TEST_F(SettingsFile, FirstStartWritesTheFiveDefaultLines)
+{
+    DomainConfig config(Path());
+    EXPECT_EQ(ReadFile(path), kDefaultFile);
+    EXPECT_EQ(config.GetLastConvertDir(), "");
+    EXPECT_EQ(config.GetLastOutputDir(), ProductInfo::GetDefaultOutputDir());
+    EXPECT_TRUE(Exists(std::string(config.GetLastOutputDir().utf8_str())));
+}
+
+TEST_F(SettingsFile, BrokenFilesAreReplacedByTheDefault)
+{
+    const char* const broken[] = {
+        "<setting><only-one>/x</only-one></setting>",
+        "not xml at all",
+        "",
+        "<setting/>",
+    };
+    for (const char* content : broken) {
+        SCOPED_TRACE(content);
+        WriteFile(path, content);
+        DomainConfig config(Path());
+        EXPECT_EQ(ReadFile(path), kDefaultFile);
+        EXPECT_EQ(config.GetLastConvertDir(), "");
+        EXPECT_EQ(config.GetLastOutputDir(), ProductInfo::GetDefaultOutputDir());
+    }
+}
+
+TEST_F(SettingsFile, FoldersSurviveARestartAndTheProxyDoesNot)
+{
+    const std::string output = home.path() + "/out & <more> é";
+    MakeDirs(output);
+    {
+        DomainConfig config(Path());
+        config.SetLastConvertDir(wxString::FromUTF8(home.path() + "/in"));
+        config.SetLastOutputDir(wxString::FromUTF8(output));
+        config.SetProxy({"proxy.example", "8080", "ann", "pw"});
+        EXPECT_EQ(config.GetProxy().port, "8080");
+    }
+    const std::string saved = ReadFile(path);
+    EXPECT_EQ(saved.find("proxy.example"), std::string::npos);
+    EXPECT_EQ(saved.find("8080"), std::string::npos);
+
+    DomainConfig again(Path());
+    EXPECT_EQ(again.GetLastConvertDir(), wxString::FromUTF8(home.path() + "/in"));
+    EXPECT_EQ(again.GetLastOutputDir(), wxString::FromUTF8(output));
+    EXPECT_TRUE(again.GetProxy().address.empty());
+    EXPECT_TRUE(again.GetProxy().port.empty());
+}
+
+TEST_F(SettingsFile, DeletedOutputFolderComesBackAsTheDefault)
+{
+    const std::string output = home.path() + "/gone";
+    MakeDirs(output);
+    {
+        DomainConfig config(Path());
+        config.SetLastConvertDir("/nowhere/in");
+        config.SetLastOutputDir(wxString::FromUTF8(output));
+    }
+    std::filesystem::remove(output);
+    DomainConfig again(Path());
+    EXPECT_EQ(again.GetLastOutputDir(), ProductInfo::GetDefaultOutputDir());
+    EXPECT_EQ(again.GetLastConvertDir(), "/nowhere/in");  // the input folder is kept as stored
+}
+
+TEST_F(SettingsFile, FileBrokenWhileRunningIsNotHalfWritten)
+{
+    {
+        DomainConfig config(Path());
+        config.SetLastConvertDir("/in");
+        WriteFile(path, "<setting><one/></setting>");
+    }
+    EXPECT_EQ(ReadFile(path), "<setting><one/></setting>");
+}

@@ -1,0 +1,137 @@
+// Starts the real program from a copy of the staged install folder under the virtual
+// display, lets it settle, closes its window the way a window manager does, and checks
+// what it left in the user's folders.
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+
+#include <gtest/gtest.h>
+// Xlib after gtest: its macros (None, Bool) would break gtest's headers.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include "TestSupport.h"
+
+extern char** environ;
+
+using namespace testsupport;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string WindowName(Display* display, Window window)
+{
+    Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    std::string name;
+    if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count, &after, &data) ==
+            Success &&
+        data) {
+        name.assign(reinterpret_cast<char*>(data), count);
+        XFree(data);
+    }
+    return name;
+}
+
+Window FindTopWindow(Display* display, const std::string& title)
+{
+    Window root = DefaultRootWindow(display), parent, *children = nullptr;
+    unsigned int count = 0;
+    Window found = 0;
+    if (XQueryTree(display, root, &root, &parent, &children, &count)) {
+        for (unsigned int i = 0; i < count && !found; ++i) {
+            XWindowAttributes attributes;
+            if (WindowName(display, children[i]) == title && XGetWindowAttributes(display, children[i], &attributes) &&
+                attributes.map_state == IsViewable)
+                found = children[i];
+        }
+        XFree(children);
+    }
+    return found;
+}
+
+// Sends WM_DELETE_WINDOW, as a window manager's close button does.
+void AskToClose(Display* display, Window window)
+{
+    XEvent event;
+    memset(&event, 0, sizeof event);
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+}
+
+// Waits for the child; answers its exit status, or -1 after the time-out (then kills it).
+int WaitExit(pid_t pid, int timeoutMs)
+{
+    for (int waited = 0; waited < timeoutMs; waited += 20) {
+        int status;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+}  // namespace
+
+TEST(Startup, OpensTheMainWindowAndSavesSettingsOnClose)
+{
+    TempHome home;
+    TempDir install;
+    fs::copy(StageDir(), install.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+
+    const std::string data = home.documents() + "/Brivexa files/Brivexa Folionix";
+    // An output folder deleted since the last run comes back as the default one.
+    const std::string output = home.path() + "/deleted output";
+    MakeDirs(data);
+    WriteFile(data + "/FOLIONIX_BRIVEXA.cfg",
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<setting>\n  <last-convert-dir>/some/input</last-convert-dir>\n"
+              "  <last-output-dir>" + output + "</last-output-dir>\n</setting>\n");
+
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr) << "no display";
+
+    const std::string program = install.path() + "/bin/convertdesk";
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    pid_t pid;
+    ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
+
+    Window window = 0;
+    for (int i = 0; i < 500 && !window; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        window = FindTopWindow(display, "Brivexa Folionix");
+    }
+    if (!window) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        XCloseDisplay(display);
+        FAIL() << "the main window titled \"Brivexa Folionix\" did not appear";
+    }
+    // Let the first idle pass (it starts the update check), then close.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    AskToClose(display, window);
+    EXPECT_EQ(WaitExit(pid, 15000), 0);
+    XCloseDisplay(display);
+
+    const std::string settings = ReadFile(data + "/FOLIONIX_BRIVEXA.cfg");
+    EXPECT_NE(settings.find("<last-convert-dir>/some/input</last-convert-dir>"), std::string::npos) << settings;
+    const std::string defaultOutput = home.documents() + "/Brivexa/Brivexa Folionix";
+    EXPECT_NE(settings.find("<last-output-dir>" + defaultOutput + "</last-output-dir>"), std::string::npos) << settings;
+    EXPECT_TRUE(Exists(defaultOutput));
+    // The page options were copied from the install template on this first start.
+    EXPECT_EQ(ReadFile(data + "/page.xml"), ReadFile(install.path() + "/page.xml"));
+}

@@ -1,0 +1,90 @@
+// The worker thread: hook order, which thread runs what, and the integer comparison.
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "TaskThread.h"
+
+namespace {
+
+struct Record {
+    std::mutex mutex;
+    std::string order;
+    std::thread::id startThread, bodyThread, finishThread;
+    std::atomic<bool> finished{false};
+
+    void Note(char step, std::thread::id& where)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        order += step;
+        where = std::this_thread::get_id();
+    }
+};
+
+void StartHook(void* user) { static_cast<Record*>(user)->Note('s', static_cast<Record*>(user)->startThread); }
+int Body(void* user)
+{
+    auto* record = static_cast<Record*>(user);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    record->Note('b', record->bodyThread);
+    return 7;
+}
+void FinishHook(void* user)
+{
+    auto* record = static_cast<Record*>(user);
+    record->Note('f', record->finishThread);
+    record->finished = true;
+}
+
+bool WaitFinished(Record& record)
+{
+    for (int i = 0; i < 500 && !record.finished; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // The thread object is deleted right after the finish hook returns.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return record.finished;
+}
+
+}  // namespace
+
+TEST(TaskThread, HooksRunInOrderOnTheRightThreads)
+{
+    Record record;
+    auto* task = new TaskThread(&record, &Body, &StartHook, &FinishHook);
+    {
+        std::lock_guard<std::mutex> lock(record.mutex);
+        EXPECT_EQ(record.order, "s");  // the start hook ran inside the constructor
+    }
+    EXPECT_EQ(task->Start(), wxTHREAD_NO_ERROR);
+    ASSERT_TRUE(WaitFinished(record));
+
+    EXPECT_EQ(record.order, "sbf");
+    EXPECT_EQ(record.startThread, std::this_thread::get_id());
+    EXPECT_NE(record.bodyThread, std::this_thread::get_id());
+    EXPECT_EQ(record.finishThread, record.bodyThread);
+}
+
+TEST(TaskThread, BodyOnlyAndSeveralAtOnce)
+{
+    Record records[4];
+    for (Record& record : records)
+        (new TaskThread(&record, &Body, nullptr, &FinishHook))->Start();
+    for (Record& record : records) {
+        ASSERT_TRUE(WaitFinished(record));
+        EXPECT_EQ(record.order, "bf");
+    }
+}
+
+TEST(TaskThread, CompareIntSortsAscending)
+{
+    int values[] = {3, 1, 2};
+    qsort(values, 3, sizeof(int), reinterpret_cast<int (*)(const void*, const void*)>(&CompareInt));
+    EXPECT_EQ(values[0], 1);
+    EXPECT_EQ(values[1], 2);
+    EXPECT_EQ(values[2], 3);
+}
