@@ -1,0 +1,16 @@
+// Window outlines for child windows: the platform's SetWindowRgn. On GTK the region becomes
+// the input and output shape of the child's own GdkWindow, so pixels outside it neither
+// paint nor take the mouse.
+#pragma once
+
+#include <wx/region.h>
+#include <wx/window.h>
+
+namespace platform {
+
+// Gives `window` the outline `region` (window coordinates). The region is copied; when the
+// window is not realized yet it is applied as soon as it is. An empty region removes the
+// shape. Answers false when the window has no native window of its own to shape.
+bool SetWindowRgn(wxWindow* window, const wxRegion& region, bool redraw);
+
+}  // namespace platform
