@@ -1,0 +1,481 @@
+// Text pages, picture pages, encryption and the safe save of one pagesmith document.
+#include "PdfDocument.h"
+
+#include "Markup.h"
+#include "PngDecode.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <vector>
+
+namespace pagesmith {
+
+namespace {
+
+// libharu's page size limits.
+constexpr float kMinPageSide = 3.0f;
+constexpr float kMaxPageSide = 14400.0f;
+constexpr float kA4Width = 595.0f;
+constexpr float kA4Height = 842.0f;
+// Courier: every glyph is 600/1000 em wide.
+constexpr float kCourierAdvance = 0.6f;
+constexpr float kLineSpacing = 1.2f;
+
+// The reserved bits of the permission word must be 1 (libharu's HPDF_PERMISSION_PAD); bits 9
+// to 12 are real rights, so they are cleared here and set below with the right they belong to.
+constexpr HPDF_UINT kPermissionReserved = HPDF_PERMISSION_PAD & ~0xF00u;
+constexpr HPDF_UINT kFillForms = 1u << 8;
+constexpr HPDF_UINT kExtractAccessibility = 1u << 9;
+constexpr HPDF_UINT kAssemble = 1u << 10;
+constexpr HPDF_UINT kPrintHighResolution = 1u << 11;
+
+void HaruErrorHandler(HPDF_STATUS error, HPDF_STATUS detail, void* data) {
+    static_cast<PdfDocument*>(data)->OnHaruError(error, detail);
+}
+
+float SanePageSide(float value, float fallback) {
+    if (!std::isfinite(value) || value <= 0)
+        return fallback;
+    return std::clamp(value, kMinPageSide, kMaxPageSide);
+}
+
+float SaneMargin(float value) {
+    if (!std::isfinite(value) || value < 0)
+        return 0;
+    return std::min(value, kMaxPageSide);
+}
+
+std::string Text(const char* text) {
+    return text ? text : "";
+}
+
+// Makes any byte string valid UTF-8 inside the Basic Multilingual Plane, which is all that
+// libharu 2.3.0's UTF-8 encoder can turn into a PDF text string: malformed bytes and
+// characters beyond U+FFFF become U+FFFD.
+std::string BmpUtf8(const std::string& text) {
+    static const char kReplacement[] = "\xEF\xBF\xBD";
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        int length = 0;
+        unsigned long code = 0;
+        if (lead < 0x80) {
+            length = 1;
+            code = lead;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+            code = lead & 0x1F;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            code = lead & 0x0F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            code = lead & 0x07;
+        }
+        bool valid = length > 0 && i + length <= text.size();
+        for (int k = 1; valid && k < length; ++k) {
+            const unsigned char next = static_cast<unsigned char>(text[i + k]);
+            valid = (next & 0xC0) == 0x80;
+            code = (code << 6) | (next & 0x3F);
+        }
+        if (valid && length == 3 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF)))
+            valid = false;
+        if (!valid) {
+            out += kReplacement;
+            ++i;
+            continue;
+        }
+        if (length == 4)
+            out += kReplacement;
+        else
+            out.append(text, i, length);
+        i += length;
+    }
+    return out;
+}
+
+std::string RandomPassword() {
+    std::random_device device;
+    static const char kDigits[] = "0123456789abcdef";
+    std::string password;
+    for (int i = 0; i < 32; ++i)
+        password += kDigits[device() % 16];
+    return password;
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad() && !bytes.empty();
+}
+
+// A fresh, exclusively created file beside target, so the rename into place stays on one
+// file system. Created with mode 0666 so the umask gives the finished PDF normal rights.
+std::string CreateTempBeside(const std::string& target) {
+    std::random_device device;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, ".%08x.part", static_cast<unsigned>(device()));
+        const std::string candidate = target + suffix;
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return candidate;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    return std::string();
+}
+
+}  // namespace
+
+void PdfDocument::OnHaruError(HPDF_STATUS error, HPDF_STATUS detail) {
+    m_lastError = error;
+    std::fprintf(stderr, "HPDF_STATUS: 0x%04X (detail %u)\n", static_cast<unsigned>(error),
+                 static_cast<unsigned>(detail));
+}
+
+void PdfDocument::Drop() {
+    m_doc.reset();
+    m_failed = false;
+    m_font = nullptr;
+    m_page = nullptr;
+    m_inText = false;
+    m_linesOnPage = 0;
+    m_pageCount = 0;
+}
+
+int PdfDocument::SetOutput(const char* path) {
+    Drop();
+    m_output = Text(path);
+    return m_output.empty() ? PAGESMITH_ERROR_ARGUMENT : PAGESMITH_OK;
+}
+
+int PdfDocument::Begin(const PagesmithService& settings) {
+    Drop();
+    const int result = StartDocument(settings);
+    if (result != PAGESMITH_OK)
+        m_failed = true;  // finish must not write a document that lacks its settings
+    return result;
+}
+
+int PdfDocument::StartDocument(const PagesmithService& settings) {
+    m_doc.reset(HPDF_New(HaruErrorHandler, this));
+    if (!m_doc)
+        return PAGESMITH_ERROR_WRITE;
+    HPDF_Doc doc = m_doc.get();
+    if (HPDF_SetCompressionMode(doc, HPDF_COMP_ALL) != HPDF_OK)
+        return PAGESMITH_ERROR_WRITE;
+
+    m_pageWidth = SanePageSide(settings.pageWidth, kA4Width);
+    m_pageHeight = SanePageSide(settings.pageHeight, kA4Height);
+    m_left = SaneMargin(settings.marginLeft);
+    m_top = SaneMargin(settings.marginTop);
+    m_right = SaneMargin(settings.marginRight);
+    m_bottom = SaneMargin(settings.marginBottom);
+
+    if (!ApplyInfo(settings) || !ApplySecurity(settings))
+        return PAGESMITH_ERROR_WRITE;
+    m_font = HPDF_GetFont(doc, "Courier", "WinAnsiEncoding");
+    if (!m_font)
+        return PAGESMITH_ERROR_WRITE;
+    return PAGESMITH_OK;
+}
+
+bool PdfDocument::ApplyInfo(const PagesmithService& settings) {
+    HPDF_Doc doc = m_doc.get();
+    if (HPDF_UseUTFEncodings(doc) != HPDF_OK || HPDF_SetCurrentEncoder(doc, "UTF-8") != HPDF_OK)
+        return false;
+    const struct {
+        HPDF_InfoType type;
+        const char* value;
+    } fields[] = {
+        {HPDF_INFO_AUTHOR, settings.author},
+        {HPDF_INFO_CREATOR, settings.creator},
+        {HPDF_INFO_PRODUCER, settings.producer},
+        {HPDF_INFO_TITLE, settings.title},
+    };
+    for (const auto& field : fields) {
+        const std::string value = BmpUtf8(Text(field.value));
+        if (!value.empty() && HPDF_SetInfoAttr(doc, field.type, value.c_str()) != HPDF_OK)
+            return false;
+    }
+    return true;
+}
+
+bool PdfDocument::ApplySecurity(const PagesmithService& settings) {
+    std::string owner = Text(settings.ownerPassword);
+    const std::string user = Text(settings.userPassword);
+    if (owner.empty() && user.empty())
+        return true;
+    // libharu refuses an empty owner password and one equal to the user password; either would
+    // leave the file open, so the owner password becomes one nobody knows.
+    if (owner.empty() || owner == user)
+        owner = RandomPassword();
+
+    HPDF_UINT permission = kPermissionReserved;
+    if (settings.allowPrint == 1)
+        permission |= HPDF_ENABLE_PRINT | kPrintHighResolution;
+    if (settings.allowCopy == 1)
+        permission |= HPDF_ENABLE_COPY | kExtractAccessibility;
+    if (settings.allowEdit == 1)
+        permission |= HPDF_ENABLE_EDIT_ALL | HPDF_ENABLE_EDIT | kFillForms | kAssemble;
+
+    HPDF_Doc doc = m_doc.get();
+    return HPDF_SetPassword(doc, owner.c_str(), user.c_str()) == HPDF_OK &&
+           HPDF_SetEncryptionMode(doc, HPDF_ENCRYPT_R3, 16) == HPDF_OK &&
+           HPDF_SetPermission(doc, permission) == HPDF_OK;
+}
+
+HPDF_Page PdfDocument::NewPage() {
+    if (!CloseText())
+        return nullptr;
+    HPDF_Page page = HPDF_AddPage(m_doc.get());
+    if (!page || HPDF_Page_SetWidth(page, m_pageWidth) != HPDF_OK ||
+        HPDF_Page_SetHeight(page, m_pageHeight) != HPDF_OK) {
+        m_failed = true;
+        return nullptr;
+    }
+    ++m_pageCount;
+    return page;
+}
+
+bool PdfDocument::CloseText() {
+    if (!m_inText)
+        return true;
+    m_inText = false;
+    if (HPDF_Page_EndText(m_page) != HPDF_OK) {
+        m_failed = true;
+        return false;
+    }
+    return true;
+}
+
+bool PdfDocument::DrawTextLine(const std::string& text, float x, float fontSize) {
+    const float leading = fontSize * kLineSpacing;
+    // A page takes at least one line, whatever the margins leave.
+    if (!m_page || (m_linesOnPage > 0 && m_y - leading < m_bottom)) {
+        m_page = NewPage();
+        if (!m_page)
+            return false;
+        m_y = m_pageHeight - m_top;
+        m_linesOnPage = 0;
+    }
+    if (!text.empty()) {
+        if (!m_inText) {
+            if (HPDF_Page_BeginText(m_page) != HPDF_OK) {
+                m_failed = true;
+                return false;
+            }
+            m_inText = true;
+            m_textSize = 0;
+        }
+        if ((m_textSize != fontSize && HPDF_Page_SetFontAndSize(m_page, m_font, fontSize) != HPDF_OK) ||
+            HPDF_Page_TextOut(m_page, x, m_y - fontSize, text.c_str()) != HPDF_OK) {
+            m_failed = true;
+            return false;
+        }
+        m_textSize = fontSize;
+    }
+    m_y -= leading;
+    ++m_linesOnPage;
+    return true;
+}
+
+int PdfDocument::AddMarkup(const char* markup) {
+    if (!m_doc || m_failed)
+        return m_doc ? PAGESMITH_ERROR_WRITE : PAGESMITH_ERROR_NO_DOCUMENT;
+    const MarkupLine line = ParseMarkup(markup);
+    const float advance = line.fontSize * kCourierAdvance;
+    const float room = m_pageWidth - m_left - m_right;
+    // Every line carries at least one character, however narrow the space between margins.
+    const float fit = std::floor(room / advance);
+    const size_t columns = fit >= 1 ? static_cast<size_t>(std::min(fit, 1e6f)) : 1;
+    const size_t indent = std::min<size_t>(static_cast<size_t>(line.indent), columns - 1);
+
+    const std::string& text = line.text;
+    // The leading spaces of the first line are its indent.
+    size_t pos = 0;
+    while (pos < text.size() && pos < static_cast<size_t>(line.indent) && text[pos] == ' ')
+        ++pos;
+    if (pos == text.size())
+        return DrawTextLine(std::string(), m_left, line.fontSize) ? PAGESMITH_OK : PAGESMITH_ERROR_WRITE;
+
+    const float x = m_left + indent * advance;
+    const size_t width = columns - indent;
+    while (pos < text.size()) {
+        size_t count = std::min(width, text.size() - pos);
+        if (pos + count < text.size()) {
+            // Break after the last blank that fits, or inside a word longer than the line.
+            const size_t blank = text.rfind(' ', pos + count - 1);
+            if (blank != std::string::npos && blank > pos)
+                count = blank + 1 - pos;
+        }
+        if (!DrawTextLine(text.substr(pos, count), x, line.fontSize))
+            return PAGESMITH_ERROR_WRITE;
+        pos += count;
+    }
+    return PAGESMITH_OK;
+}
+
+int PdfDocument::DrawImagePage(HPDF_Image image) {
+    const float width = static_cast<float>(HPDF_Image_GetWidth(image));
+    const float height = static_cast<float>(HPDF_Image_GetHeight(image));
+    if (width <= 0 || height <= 0)
+        return PAGESMITH_ERROR_UNREADABLE;
+    HPDF_Page page = NewPage();
+    if (!page)
+        return PAGESMITH_ERROR_WRITE;
+    // Text after a picture starts on a page of its own.
+    m_page = nullptr;
+    m_linesOnPage = 0;
+
+    float boxWidth = m_pageWidth - m_left - m_right;
+    float boxHeight = m_pageHeight - m_top - m_bottom;
+    float boxLeft = m_left;
+    float boxBottom = m_bottom;
+    if (boxWidth <= 0) {
+        boxWidth = m_pageWidth;
+        boxLeft = 0;
+    }
+    if (boxHeight <= 0) {
+        boxHeight = m_pageHeight;
+        boxBottom = 0;
+    }
+    const float scale = std::min({1.0f, boxWidth / width, boxHeight / height});
+    const float drawWidth = width * scale;
+    const float drawHeight = height * scale;
+    const float x = boxLeft + (boxWidth - drawWidth) / 2;
+    const float y = boxBottom + (boxHeight - drawHeight) / 2;
+    if (HPDF_Page_DrawImage(page, image, x, y, drawWidth, drawHeight) != HPDF_OK) {
+        m_failed = true;
+        return PAGESMITH_ERROR_WRITE;
+    }
+    return PAGESMITH_OK;
+}
+
+int PdfDocument::AddRgbImage(const unsigned char* rgb, int width, int height) {
+    if (!m_doc || m_failed)
+        return m_doc ? PAGESMITH_ERROR_WRITE : PAGESMITH_ERROR_NO_DOCUMENT;
+    if (!rgb || width <= 0 || height <= 0 || static_cast<long long>(width) * height > (1ll << 28))
+        return PAGESMITH_ERROR_ARGUMENT;
+    HPDF_Image image = HPDF_LoadRawImageFromMem(m_doc.get(), rgb, static_cast<HPDF_UINT>(width),
+                                                static_cast<HPDF_UINT>(height), HPDF_CS_DEVICE_RGB, 8);
+    if (!image) {
+        HPDF_ResetError(m_doc.get());
+        return PAGESMITH_ERROR_UNREADABLE;
+    }
+    return DrawImagePage(image);
+}
+
+int PdfDocument::AddJpegFile(const char* path) {
+    if (!m_doc || m_failed)
+        return m_doc ? PAGESMITH_ERROR_WRITE : PAGESMITH_ERROR_NO_DOCUMENT;
+    std::vector<unsigned char> bytes;
+    if (!path || !ReadWholeFile(path, bytes) || bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8 ||
+        bytes.size() > 0x7fffffffu)
+        return PAGESMITH_ERROR_UNREADABLE;
+    // libharu copies the file's bytes into the image stream unchanged (DCTDecode).
+    HPDF_Image image = HPDF_LoadJpegImageFromMem(m_doc.get(), bytes.data(), static_cast<HPDF_UINT>(bytes.size()));
+    if (!image) {
+        HPDF_ResetError(m_doc.get());
+        return PAGESMITH_ERROR_UNREADABLE;
+    }
+    return DrawImagePage(image);
+}
+
+int PdfDocument::AddDecodedPng(const std::string& path) {
+    pngdecode::PngPixels pixels;
+    if (!pngdecode::DecodePng(path, pixels))
+        return PAGESMITH_ERROR_UNREADABLE;
+    const size_t count = static_cast<size_t>(pixels.width) * pixels.height;
+    std::vector<unsigned char> rgb(count * 3);
+    std::vector<unsigned char> alpha;
+    bool translucent = false;
+    if (pixels.channels == 4) {
+        alpha.resize(count);
+        for (size_t i = 0; i < count; ++i) {
+            std::memcpy(&rgb[i * 3], &pixels.data[i * 4], 3);
+            alpha[i] = pixels.data[i * 4 + 3];
+            translucent = translucent || alpha[i] != 0xFF;
+        }
+    } else {
+        rgb.swap(pixels.data);
+    }
+    pixels.data.clear();
+
+    HPDF_Doc doc = m_doc.get();
+    const auto width = static_cast<HPDF_UINT>(pixels.width);
+    const auto height = static_cast<HPDF_UINT>(pixels.height);
+    HPDF_Image image = HPDF_LoadRawImageFromMem(doc, rgb.data(), width, height, HPDF_CS_DEVICE_RGB, 8);
+    if (image && translucent) {
+        HPDF_Image mask = HPDF_LoadRawImageFromMem(doc, alpha.data(), width, height, HPDF_CS_DEVICE_GRAY, 8);
+        if (!mask || HPDF_Image_AddSMask(image, mask) != HPDF_OK)
+            image = nullptr;
+    }
+    if (!image) {
+        HPDF_ResetError(doc);
+        return PAGESMITH_ERROR_UNREADABLE;
+    }
+    return DrawImagePage(image);
+}
+
+int PdfDocument::AddPngFile(const char* path) {
+    if (!m_doc || m_failed)
+        return m_doc ? PAGESMITH_ERROR_WRITE : PAGESMITH_ERROR_NO_DOCUMENT;
+    if (!path)
+        return PAGESMITH_ERROR_ARGUMENT;
+    pngdecode::PngHeader header;
+    if (!pngdecode::ReadPngHeader(path, header))
+        return PAGESMITH_ERROR_UNREADABLE;
+    if (pngdecode::NeedsOwnDecoding(header))
+        return AddDecodedPng(path);
+    HPDF_Image image = HPDF_LoadPngImageFromFile(m_doc.get(), path);
+    if (!image) {
+        // What libharu cannot read, libpng may still decode.
+        HPDF_ResetError(m_doc.get());
+        return AddDecodedPng(path);
+    }
+    return DrawImagePage(image);
+}
+
+int PdfDocument::Finish() {
+    if (!m_doc) {
+        m_output.clear();
+        return PAGESMITH_ERROR_NO_DOCUMENT;
+    }
+    int result = PAGESMITH_OK;
+    // A PDF needs a page to be opened by every reader, also when nothing was drawn.
+    if (!m_failed && CloseText() && m_pageCount == 0)
+        NewPage();
+    if (m_failed || m_output.empty()) {
+        result = PAGESMITH_ERROR_WRITE;
+    } else {
+        const std::string temp = CreateTempBeside(m_output);
+        if (temp.empty()) {
+            result = PAGESMITH_ERROR_WRITE;
+        } else if (HPDF_SaveToFile(m_doc.get(), temp.c_str()) != HPDF_OK ||
+                   std::rename(temp.c_str(), m_output.c_str()) != 0) {
+            std::remove(temp.c_str());
+            result = PAGESMITH_ERROR_WRITE;
+        }
+    }
+    Drop();
+    m_output.clear();
+    return result;
+}
+
+}  // namespace pagesmith

@@ -1,0 +1,67 @@
+// The document behind one PagesmithService record: one setOutput ... finish cycle at a time,
+// drawn with libharu and written through a temporary file.
+#pragma once
+
+#include "PagesmithService.h"
+
+#include <hpdf.h>
+
+#include <memory>
+#include <string>
+
+namespace pagesmith {
+
+class PdfDocument {
+public:
+    PdfDocument() = default;
+    PdfDocument(const PdfDocument&) = delete;
+    PdfDocument& operator=(const PdfDocument&) = delete;
+
+    int SetOutput(const char* path);
+    int Begin(const PagesmithService& settings);
+    int AddMarkup(const char* markup);
+    int AddRgbImage(const unsigned char* rgb, int width, int height);
+    int AddJpegFile(const char* path);
+    int AddPngFile(const char* path);
+    int Finish();
+
+    // Called by libharu for every error it raises.
+    void OnHaruError(HPDF_STATUS error, HPDF_STATUS detail);
+
+private:
+    struct DocDeleter {
+        void operator()(HPDF_Doc doc) const { HPDF_Free(doc); }
+    };
+
+    int StartDocument(const PagesmithService& settings);
+    bool ApplySecurity(const PagesmithService& settings);
+    bool ApplyInfo(const PagesmithService& settings);
+    HPDF_Page NewPage();
+    bool CloseText();
+    bool DrawTextLine(const std::string& text, float x, float fontSize);
+    int DrawImagePage(HPDF_Image image);
+    int AddDecodedPng(const std::string& path);
+    void Drop();
+
+    std::unique_ptr<HPDF_Doc_Rec, DocDeleter> m_doc;
+    std::string m_output;
+    bool m_failed = false;  // the document can no longer be written correctly
+    HPDF_STATUS m_lastError = HPDF_OK;
+
+    float m_pageWidth = 0;
+    float m_pageHeight = 0;
+    float m_left = 0;
+    float m_top = 0;
+    float m_right = 0;
+    float m_bottom = 0;
+
+    HPDF_Font m_font = nullptr;
+    HPDF_Page m_page = nullptr;  // the page text goes on; null after a picture page
+    bool m_inText = false;
+    float m_textSize = 0;
+    float m_y = 0;           // top of the next text line
+    int m_linesOnPage = 0;
+    int m_pageCount = 0;
+};
+
+}  // namespace pagesmith

@@ -1,0 +1,180 @@
+// PNG header reading and full decoding on libpng, shared by the PDF writers.
+#include "PngDecode.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace pngdecode {
+
+namespace {
+
+struct FileCloser {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+using FilePtr = std::unique_ptr<FILE, FileCloser>;
+
+// Larger pictures would need gigabytes once decoded; refuse them instead of failing on memory.
+constexpr unsigned long long kMaxPixels = 1ull << 27;
+
+void SetError(std::string* error, const std::string& text) {
+    if (error)
+        *error = text;
+}
+
+unsigned long ReadBigEndian32(const unsigned char* bytes) {
+    return (static_cast<unsigned long>(bytes[0]) << 24) | (static_cast<unsigned long>(bytes[1]) << 16) |
+           (static_cast<unsigned long>(bytes[2]) << 8) | static_cast<unsigned long>(bytes[3]);
+}
+
+struct ReadState {
+    std::string message;
+};
+
+void OnPngError(png_structp png, png_const_charp message) {
+    auto* state = static_cast<ReadState*>(png_get_error_ptr(png));
+    if (state)
+        state->message = message ? message : "PNG error";
+    png_longjmp(png, 1);
+}
+
+void OnPngWarning(png_structp, png_const_charp) {}
+
+// libpng reports errors by longjmp, so this function holds no object with a destructor and
+// only fills what its caller owns.
+bool ReadPixels(FILE* file, png_structp png, png_infop info, PngPixels& pixels, std::vector<png_bytep>& rows,
+                ReadState& state) {
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_init_io(png, file);
+    png_read_info(png, info);
+
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    int bitDepth = 0;
+    int colorType = 0;
+    int interlace = 0;
+    png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, &interlace, nullptr, nullptr);
+    if (static_cast<unsigned long long>(width) * height > kMaxPixels) {
+        state.message = "picture too large";
+        return false;
+    }
+
+    png_set_scale_16(png);
+    png_set_expand(png);  // palette to RGB, gray below 8 bits to 8 bits, tRNS to alpha
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
+        png_set_gray_to_rgb(png);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+
+    const int channels = png_get_channels(png, info);
+    const size_t rowBytes = png_get_rowbytes(png, info);
+    if ((channels != 3 && channels != 4) || rowBytes != static_cast<size_t>(width) * channels) {
+        state.message = "unexpected pixel layout";
+        return false;
+    }
+    pixels.width = static_cast<int>(width);
+    pixels.height = static_cast<int>(height);
+    pixels.channels = channels;
+    pixels.data.assign(rowBytes * height, 0);
+    rows.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y)
+        rows[y] = pixels.data.data() + rowBytes * y;
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+    return true;
+}
+
+}  // namespace
+
+bool ReadPngHeader(const std::string& path, PngHeader& header, std::string* error) {
+    FilePtr file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        SetError(error, "cannot open " + path);
+        return false;
+    }
+    unsigned char signature[8];
+    if (std::fread(signature, 1, 8, file.get()) != 8 || png_sig_cmp(signature, 0, 8) != 0) {
+        SetError(error, "not a PNG file");
+        return false;
+    }
+    header = PngHeader();
+    bool sawHeader = false;
+    // Chunks up to the first IDAT are few and small; tRNS must come before IDAT.
+    for (int chunks = 0; chunks < 10000; ++chunks) {
+        unsigned char head[8];
+        if (std::fread(head, 1, 8, file.get()) != 8)
+            break;
+        const unsigned long length = ReadBigEndian32(head);
+        const std::string type(reinterpret_cast<const char*>(head + 4), 4);
+        if (!sawHeader) {
+            unsigned char ihdr[13];
+            if (type != "IHDR" || length != 13 || std::fread(ihdr, 1, 13, file.get()) != 13)
+                break;
+            header.width = static_cast<int>(ReadBigEndian32(ihdr));
+            header.height = static_cast<int>(ReadBigEndian32(ihdr + 4));
+            header.bitDepth = ihdr[8];
+            header.colorType = ihdr[9];
+            header.interlaced = ihdr[12] != 0;
+            sawHeader = true;
+            if (std::fseek(file.get(), 4, SEEK_CUR) != 0)
+                break;
+            continue;
+        }
+        if (type == "tRNS")
+            header.hasTransparency = true;
+        if (type == "IDAT" || type == "IEND")
+            return true;
+        if (length > 0x7fffffffUL || std::fseek(file.get(), static_cast<long>(length) + 4, SEEK_CUR) != 0)
+            break;
+    }
+    SetError(error, sawHeader ? "PNG file has no image data" : "PNG header missing");
+    return false;
+}
+
+bool NeedsOwnDecoding(const PngHeader& header) {
+    if (header.bitDepth == 16 || header.interlaced)
+        return true;
+    return header.hasTransparency && !(header.colorType == 3 && header.bitDepth == 8);
+}
+
+bool DecodePng(const std::string& path, PngPixels& pixels, std::string* error) {
+    pixels = PngPixels();
+    FilePtr file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        SetError(error, "cannot open " + path);
+        return false;
+    }
+    ReadState state;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, OnPngError, OnPngWarning);
+    if (!png) {
+        SetError(error, "libpng could not start");
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    struct ReadGuard {
+        png_structp* png;
+        png_infop* info;
+        ~ReadGuard() { png_destroy_read_struct(png, info, nullptr); }
+    } guard{&png, &info};
+    if (!info) {
+        SetError(error, "libpng could not start");
+        return false;
+    }
+    std::vector<png_bytep> rows;
+    bool ok = false;
+    try {
+        ok = ReadPixels(file.get(), png, info, pixels, rows, state);
+    } catch (const std::bad_alloc&) {
+        state.message = "out of memory";
+    }
+    if (!ok) {
+        pixels = PngPixels();
+        SetError(error, state.message.empty() ? "PNG could not be decoded" : state.message);
+    }
+    return ok;
+}
+
+}  // namespace pngdecode

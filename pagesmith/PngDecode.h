@@ -1,0 +1,40 @@
+// Reads PNG files for the PDF writers: a quick look at the header, and a full decode to
+// 8-bit RGB or RGBA for the PNG kinds libharu 2.3.0 cannot draw itself.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace pngdecode {
+
+// What the IHDR chunk and the chunks before the first IDAT tell about a PNG file.
+struct PngHeader {
+    int width = 0;
+    int height = 0;
+    int bitDepth = 0;
+    int colorType = 0;  // 0 gray, 2 RGB, 3 palette, 4 gray+alpha, 6 RGBA
+    bool interlaced = false;
+    bool hasTransparency = false;  // a tRNS chunk
+};
+
+// Decoded pixels, rows top to bottom without padding; channels is 3 (RGB) or 4 (RGBA).
+struct PngPixels {
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    std::vector<unsigned char> data;
+};
+
+// Reads the header of a PNG file without decoding it. Answers false when the file cannot be
+// read or is not a PNG; error (when given) then says why.
+bool ReadPngHeader(const std::string& path, PngHeader& header, std::string* error = nullptr);
+
+// True for the PNG kinds that libharu 2.3.0 draws wrongly or refuses: 16-bit samples,
+// Adam7 interlacing, and transparency other than on an 8-bit palette.
+bool NeedsOwnDecoding(const PngHeader& header);
+
+// Decodes a PNG file of any kind to 8 bits a sample: RGB, or RGBA when the file has an alpha
+// channel or transparency. 16-bit samples are scaled, not gamma-corrected.
+bool DecodePng(const std::string& path, PngPixels& pixels, std::string* error = nullptr);
+
+}  // namespace pngdecode

@@ -1,0 +1,161 @@
+// pagesmith's text pages, checked in the PDF it writes: literal text, wrapping with the
+// indent kept, page breaks, and progress however narrow the margins.
+#include "PdfTestKit.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+using namespace pdftest;
+using testsupport::TempDir;
+
+namespace {
+
+std::string Markup(int indent, const std::string& text) {
+    return "<margin left=\"" + std::to_string(indent) + "\"><font size=\"10\" type=\"Courier\">" + text +
+           "</font></margin>";
+}
+
+std::vector<std::string> TextLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        line.erase(std::remove(line.begin(), line.end(), '\f'), line.end());
+        if (!line.empty())
+            lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
+TEST(PagesmithText, LinesComeOutAsTyped) {
+    struct Case {
+        const char* name;
+        std::string markup;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"angle and ampersand", Markup(0, "if (a < b && c > d) { x = \"y\"; }"), "if (a < b && c > d) { x = \"y\"; }"},
+        {"closing tag look-alike", Markup(0, "a</font>b"), "a</font>b"},
+        {"entity look-alike", Markup(0, "<b>&amp;"), "<b>&amp;"},
+        {"quotes and backslash", Markup(0, "'single' \"double\" back\\slash (paren)"),
+         "'single' \"double\" back\\slash (paren)"},
+        {"plain text that is not the mark-up", "<margin left=\"x\">oops</margin>", "<margin left=\"x\">oops</margin>"},
+        {"indented line", Markup(4, "    indented"), "indented"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string pdf = dir / "out.pdf";
+        ASSERT_EQ(WriteLines(pdf, Settings(), {c.markup}), 0);
+        const std::vector<std::string> lines = TextLines(PdfText(pdf));
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0], c.expected);
+    }
+}
+
+TEST(PagesmithText, LongLineWrapsAndKeepsItsIndent) {
+    TempDir dir;
+    const std::string pdf = dir / "wrap.pdf";
+    Settings settings;
+    settings.width = 200;
+    settings.left = settings.right = 20;  // 160 points: 26 Courier characters at size 10
+    const std::string words = "alpha bravo charlie delta echo foxtrot golf hotel india juliet";
+    ASSERT_EQ(WriteLines(pdf, settings, {Markup(3, "   " + words), Markup(0, "x")}), 0);
+
+    const std::vector<Word> found = PdfWords(pdf);
+    std::string joined;
+    std::map<double, double> lineStart;  // y -> leftmost x
+    for (const Word& word : found) {
+        if (word.text == "x")
+            continue;
+        joined += (joined.empty() ? "" : " ") + word.text;
+        auto at = lineStart.find(word.yMin);
+        if (at == lineStart.end() || word.xMin < at->second)
+            lineStart[word.yMin] = word.xMin;
+        EXPECT_LE(word.xMin, 180.0) << word.text;
+    }
+    EXPECT_EQ(joined, words);  // no word split, none lost, order kept
+    ASSERT_GE(lineStart.size(), 3u);
+    for (const auto& line : lineStart)
+        EXPECT_NEAR(line.second, 20 + 3 * 6, 0.5) << "line at y " << line.first;
+}
+
+TEST(PagesmithText, WordLongerThanTheLineIsCut) {
+    TempDir dir;
+    const std::string pdf = dir / "cut.pdf";
+    Settings settings;
+    settings.width = 100;
+    settings.left = settings.right = 20;  // 60 points: 10 characters
+    ASSERT_EQ(WriteLines(pdf, settings, {Markup(0, "abcdefghijklmnopqrstuvwxy")}), 0);
+    EXPECT_EQ(TextLines(PdfText(pdf)), (std::vector<std::string>{"abcdefghij", "klmnopqrst", "uvwxy"}));
+}
+
+TEST(PagesmithText, NewPageAtTheBottomMargin) {
+    TempDir dir;
+    const std::string pdf = dir / "pages.pdf";
+    Settings settings;
+    settings.height = 100;
+    settings.top = settings.bottom = 20;  // 60 points: five 12-point lines
+    std::vector<std::string> lines;
+    for (int i = 1; i <= 12; ++i)
+        lines.push_back(i == 6 ? std::string() : Markup(0, "line" + std::to_string(i)));
+    ASSERT_EQ(WriteLines(pdf, settings, lines), 0);
+    EXPECT_EQ(PageCount(pdf), 3);
+    EXPECT_EQ(TextLines(PdfText(pdf, "-f 2 -l 2")),
+              (std::vector<std::string>{"line7", "line8", "line9", "line10"}));  // line 6 is the empty one
+    for (const Word& word : PdfWords(pdf))
+        EXPECT_GE(word.yMin, 19.5) << word.text;  // below the top margin
+}
+
+TEST(PagesmithText, EveryLineProgressesWhateverTheMargins) {
+    struct Case {
+        const char* name;
+        float left, right, top, bottom;
+        int pages;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"no room across", 300, 300, 40, 40, 1, {"a", "b", "c"}},
+        {"no room down", 40, 40, 500, 500, 3, {"abc", "def", "gh"}},
+        {"no room at all", 400, 400, 500, 500, 4, {"a", "b", "c", "d"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string pdf = dir / "narrow.pdf";
+        Settings settings;
+        settings.left = c.left;
+        settings.right = c.right;
+        settings.top = c.top;
+        settings.bottom = c.bottom;
+        std::vector<std::string> markup;
+        for (const std::string& line : c.lines)
+            markup.push_back(Markup(0, line));
+        if (c.left > 100)
+            markup = {Markup(0, "abcd")};
+        ASSERT_EQ(WriteLines(pdf, settings, markup), 0);
+        EXPECT_EQ(PageCount(pdf), c.pages);
+        std::string text;
+        for (const std::string& line : TextLines(PdfText(pdf)))
+            text += line;
+        EXPECT_EQ(text, c.left > 100 ? "abcd" : "abcdefgh");
+    }
+}
+
+TEST(PagesmithText, EmptyStringIsOneEmptyLine) {
+    TempDir dir;
+    const std::string pdf = dir / "empty.pdf";
+    ASSERT_EQ(WriteLines(pdf, Settings(), {Markup(0, "top"), "", "", Markup(0, "after")}), 0);
+    const std::vector<Word> words = PdfWords(pdf);
+    ASSERT_EQ(words.size(), 2u);
+    EXPECT_NEAR(words[1].yMin - words[0].yMin, 36.0, 0.5);  // two empty lines of 12 points between
+}
