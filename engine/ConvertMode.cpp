@@ -1,0 +1,92 @@
+// The four conversion modes and the current-mode switch.
+#include "ConvertMode.h"
+
+#include <atomic>
+
+#include "FileType.h"
+
+namespace {
+
+std::atomic<const ConvertModeInfo*> g_current{nullptr};
+
+// The drivers plug in here: each mode's `start` stays null until its driver exists
+// (TextMode::Start, WordMode::Start, ImageMode::Start, MobiMode::Start).
+const ConvertModeInfo kTextMode = {
+    MODE_TEXT,
+    nullptr,  // TextMode::Start
+    &MakeFileRow,
+    &FileType::GetTxtFilter,
+    &FileType::GetTxtMasks,
+    &FileType::GetTxtOutputExt,
+    &FileType::IsTxtExt,
+};
+
+const ConvertModeInfo kWordMode = {
+    MODE_WORD,
+    nullptr,  // WordMode::Start
+    &MakeFileRow,
+    &FileType::GetDocxFilter,
+    &FileType::GetDocxMasks,
+    &FileType::GetDocxOutputExt,
+    &FileType::IsDocxExt,
+};
+
+const ConvertModeInfo kImageMode = {
+    MODE_IMAGE,
+    nullptr,  // ImageMode::Start
+    &MakeFileRow,
+    &FileType::GetImageFilter,
+    &FileType::GetImageMasks,
+    &FileType::GetImageOutputExt,
+    &FileType::IsImageExt,
+};
+
+const ConvertModeInfo kMobiMode = {
+    MODE_MOBI,
+    nullptr,  // MobiMode::Start
+    &MakeFileRow,
+    &FileType::GetMobiFilter,
+    &FileType::GetMobiMasks,
+    &FileType::GetMobiOutputExt,
+    &FileType::IsMobiExt,
+};
+
+}  // namespace
+
+const ConvertModeInfo& ConvertMode::Text() { return kTextMode; }
+const ConvertModeInfo& ConvertMode::Word() { return kWordMode; }
+const ConvertModeInfo& ConvertMode::Image() { return kImageMode; }
+const ConvertModeInfo& ConvertMode::Mobi() { return kMobiMode; }
+
+const ConvertModeInfo* ConvertMode::ForId(int modeId)
+{
+    switch (modeId) {
+    case MODE_TEXT: return &kTextMode;
+    case MODE_WORD: return &kWordMode;
+    case MODE_IMAGE: return &kImageMode;
+    case MODE_MOBI: return &kMobiMode;
+    default: return nullptr;
+    }
+}
+
+void ConvertMode::Install(const ConvertModeInfo* mode)
+{
+    g_current.store(mode);
+}
+
+const ConvertModeInfo* ConvertMode::Current()
+{
+    return g_current.load();
+}
+
+int ConvertMode::GetModeId()
+{
+    const ConvertModeInfo* mode = Current();
+    return mode ? mode->modeId : MODE_NONE;
+}
+
+FileRowInfo ConvertMode::MakeRow(const wxString& path)
+{
+    const ConvertModeInfo* mode = Current();
+    return mode && mode->makeRow ? mode->makeRow(path) : FileRowInfo();
+}

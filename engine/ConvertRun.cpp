@@ -1,0 +1,155 @@
+// Run globals, the conversion worker's callbacks, run and row events, progress reporting.
+#include "ConvertRun.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "AppEvents.h"
+#include "ConvertMode.h"
+#include "TaskThread.h"
+
+std::atomic<int> RunState{RUN_IDLE};
+std::atomic<bool> ClosingFlag{false};
+std::atomic<int> WorkerIdle{1};
+std::atomic<bool> MergeFlag{false};
+
+namespace {
+
+// The conversion workers that live, each with the run it works on. Normally one; for a
+// moment two, when a new run starts while the old worker is still in its finish hook.
+std::mutex g_workerMutex;
+std::vector<std::pair<void*, std::shared_ptr<RunView>>> g_workers;
+
+std::shared_ptr<RunView> WorkerView(void* user)
+{
+    std::lock_guard<std::mutex> lock(g_workerMutex);
+    for (const auto& worker : g_workers)
+        if (worker.first == user)
+            return worker.second;
+    return nullptr;
+}
+
+void QueueTo(wxEvtHandler* handler, wxEvent* event)
+{
+    if (handler)
+        handler->QueueEvent(event);
+    else
+        delete event;
+}
+
+void PostRunEvent(const RunView* view, wxEventType type)
+{
+    if (!view)
+        return;
+    QueueTo(view->GetTopHandler(), new wxCommandEvent(type, view->GetTopId()));
+}
+
+void PostRowStatus(int kind, int percent)
+{
+    std::shared_ptr<RunView> view = GetRunView();
+    if (!view)
+        return;
+    auto* event = new GaGridCellRenderCommandEvent(EVT_ROW_STATUS, ID_FILE_LIST);
+    event->SetRow(view->GetCurrentRow());
+    event->SetColumn(view->GetStatusColumn());
+    event->SetKind(kind);
+    event->SetInt(percent);
+    QueueTo(view->GetListHandler(), event);
+}
+
+}  // namespace
+
+void OnConvertThreadCreate(void* user)
+{
+    std::shared_ptr<RunView> view = GetRunView();
+    std::lock_guard<std::mutex> lock(g_workerMutex);
+    g_workers.emplace_back(user, std::move(view));
+    WorkerIdle = 0;
+}
+
+int RunConvertMode(void* user)
+{
+    const ConvertModeInfo* mode = ConvertMode::Current();
+    if (mode && mode->start && user)
+        mode->start(*static_cast<const wxArrayInt*>(user));
+    return 0;
+}
+
+void OnConvertThreadDestroy(void* user)
+{
+    std::shared_ptr<RunView> view = WorkerView(user);
+    if (!view)
+        view = GetRunView();
+    RunState = RUN_FINISHED;
+    // Queued while the worker still counts as alive: a closing frame is still there.
+    PostRunEvent(view.get(), EVT_CONVERT_FINISHED);
+
+    std::lock_guard<std::mutex> lock(g_workerMutex);
+    auto it = std::find_if(g_workers.begin(), g_workers.end(),
+                           [user](const auto& worker) { return worker.first == user; });
+    if (it != g_workers.end())
+        g_workers.erase(it);
+    WorkerIdle = g_workers.empty() ? 1 : 0;
+}
+
+wxThreadError StartConvertRun(std::shared_ptr<RunView> view)
+{
+    // The view holds the run rows for as long as the worker lives: the start hook keeps a
+    // reference until the finish hook has run.
+    void* rows = view ? const_cast<wxArrayInt*>(&view->GetRunRows()) : nullptr;
+    SetRunView(std::move(view));
+    auto* task = new TaskThread(rows, &RunConvertMode, &OnConvertThreadCreate, &OnConvertThreadDestroy);
+    return task->Start();
+}
+
+void PostCurrentRow(int row)
+{
+    std::shared_ptr<RunView> view = GetRunView();
+    if (!view)
+        return;
+    auto* event = new wxCommandEvent(EVT_ROW_STARTED, ID_FILE_LIST);
+    event->SetInt(row);
+    QueueTo(view->GetListHandler(), event);
+}
+
+void PostConvertStarted()
+{
+    PostRunEvent(GetRunView().get(), EVT_CONVERT_STARTED);
+}
+
+void PostConvertFinished()
+{
+    PostRunEvent(GetRunView().get(), EVT_CONVERT_FINISHED);
+}
+
+void SetRowsStatusText(wxEvtHandler*, int, const wxArrayInt*, int)
+{
+    // Only a mode 320 writes a status text into the rows before a run, and this program
+    // has no such mode.
+}
+
+int ReportProgress(int done, int total)
+{
+    if (ClosingFlag || RunState == RUN_STOP_REQUESTED)
+        return -2;
+    // A total of 0 has no percentage; the row keeps what it shows.
+    if (total <= 0)
+        return 0;
+    // Wide arithmetic: large counts must not overflow; truncation toward zero as int does.
+    const int64_t percent = static_cast<int64_t>(done) * 100 / total;
+    PostRowStatus(STATUS_PERCENT, static_cast<int>(percent));
+    return 0;
+}
+
+void ReportRowStopped()
+{
+    PostRowStatus(STATUS_STOPPED, 0);
+}
+
+void ReportRowFailed()
+{
+    PostRowStatus(STATUS_FAILED, 0);
+}

@@ -1,0 +1,102 @@
+// The conversion engine's hand-over between the GUI thread and the conversion worker:
+// run globals, the worker's callbacks, run and row events, progress reporting.
+//
+// Threads
+// -------
+// A run converts on one detached TaskThread while the GUI thread keeps the window alive.
+// The worker never touches a widget, never finds a window by id and never shows a box:
+//
+// * The run is a snapshot. When the file list starts a run, it fills a RunSnapshot on the
+//   GUI thread: for each run row the path, the output name (column 3) and the output
+//   folder, list row 0's output folder, the merged name, the run file count, the status
+//   column, and the event handlers of the list and of the top window. StartConvertRun
+//   makes it the current RunView and starts the worker. Drivers read the run only through
+//   GetRunView() (GetFilePath, GetCellValue, GetOutputDir, GetMergedName,
+//   GetRunFileCount, the current row), so a user who edits a cell meanwhile changes
+//   nothing under the worker's feet.
+//
+// * The run globals (RunState, ClosingFlag, WorkerIdle, MergeFlag) are std::atomic; the
+//   current conversion mode is one atomic pointer to a constant per-mode record
+//   (ConvertMode::Install). Both change only while no run is active, the stop and
+//   closing requests aside, which the worker polls.
+//
+// * Everything the worker shows goes to the GUI thread as a heap event queued
+//   (wxEvtHandler::QueueEvent) on a handler the snapshot captured on the GUI thread:
+//   EVT_ROW_STARTED and EVT_ROW_STATUS on the list, EVT_CONVERT_FINISHED on the top
+//   window. A queued event belongs to its receiver from then on.
+//
+// * Questions and refusals go through the PromptService. On the GUI thread it shows the
+//   box directly; from a worker it hands the box to the GUI thread (CallAfter) and waits
+//   for the answer, or, for a refusal, does not wait. Once ClosingFlag is set it answers
+//   at once without a box (the replace question answers No), and BeginClosing wakes a
+//   worker that is already waiting, so a closing window never deadlocks with a worker.
+//
+// * End of a run, on the worker: RunState := 3, then EVT_CONVERT_FINISHED is queued, and
+//   only then WorkerIdle := 1. A closing frame waits for WorkerIdle before it destroys
+//   itself, so nothing is ever queued to a window that may already be gone. A second run
+//   may start as soon as the finished event has been handled: the worker count behind
+//   WorkerIdle keeps the late finish of the old worker from marking the new one idle.
+//
+// * Texts for the converter libraries are UTF-8 whatever the locale (NarrowText.h); a
+//   path that cannot be converted fails its row instead of going over as "".
+#pragma once
+
+#include <atomic>
+#include <memory>
+
+#include <wx/dynarray.h>
+#include <wx/event.h>
+#include <wx/thread.h>
+
+#include "RunView.h"
+
+// RunState values.
+enum {
+    RUN_IDLE = 0,
+    RUN_RUNNING = 1,       // set by the file list when it starts a run
+    RUN_STOP_REQUESTED = 2,  // set by Stop, only from RUN_RUNNING
+    RUN_FINISHED = 3,      // set when the worker ends
+};
+
+extern std::atomic<int> RunState;      // 0, 1, 2, 3 as above
+extern std::atomic<bool> ClosingFlag;  // the program is closing; only ever goes to true
+extern std::atomic<int> WorkerIdle;    // 1 when no conversion worker lives
+extern std::atomic<bool> MergeFlag;    // "Merge into one file"
+
+// The progress data a driver hands to a converter library and gets back in its progress
+// callback.
+struct ProgressContext {
+    RunView* list;           // the run's view of the file list
+    const wxArrayInt* rows;  // the run rows; may be null when the driver does not merge
+    int merge;               // 1 when all run rows go into one output
+};
+
+// The three callbacks of the conversion TaskThread; `user` is the run rows (wxArrayInt*).
+// Start hook, on the GUI thread while the thread object is built: WorkerIdle := 0.
+void OnConvertThreadCreate(void* user);
+// Body, on the worker: the current mode's start function with the run rows.
+int RunConvertMode(void* user);
+// Finish hook, on the worker when it ends: RunState := 3, the finished event, WorkerIdle := 1.
+void OnConvertThreadDestroy(void* user);
+
+// GUI thread: makes `view` the current run and starts the conversion worker over its run
+// rows. The caller has set RunState to 1. When the thread cannot start, the finish hook
+// still runs here, so the run ends as usual with its finished event.
+wxThreadError StartConvertRun(std::shared_ptr<RunView> view);
+
+// EVT_ROW_STARTED (id 2006, integer = row) to the list. Any thread.
+void PostCurrentRow(int row);
+// EVT_CONVERT_STARTED / EVT_CONVERT_FINISHED to the top window, with its id. Any thread.
+void PostConvertStarted();
+void PostConvertFinished();
+// Called by the file list before every run. It would write a status text into the given
+// rows only in mode 320, which this program never installs, so it does nothing.
+void SetRowsStatusText(wxEvtHandler* list, int count, const wxArrayInt* rows, int column);
+
+// 0 to go on, -2 to stop. Answers -2 and sends nothing while closing or when a stop was
+// requested; else the current row's percentage done * 100 / total (truncated).
+int ReportProgress(int done, int total);
+// The current row shows "Stop". Checks no flag.
+void ReportRowStopped();
+// The current row shows "Failed".
+void ReportRowFailed();

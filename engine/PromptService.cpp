@@ -1,0 +1,117 @@
+// Message boxes for the GUI thread and, handed over and waited for, for the workers.
+#include "PromptService.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+#include <wx/app.h>
+#include <wx/msgdlg.h>
+#include <wx/thread.h>
+
+#include "ConvertRun.h"
+#include "ProductInfo.h"
+
+namespace {
+
+std::atomic<PromptService*> g_installed{nullptr};
+
+// One lock and one condition for every waiting question: questions are rare, and
+// BeginClosing must reach all of them.
+std::mutex g_askMutex;
+std::condition_variable g_askDone;
+
+struct PendingAnswer {
+    bool answered = false;
+    bool abandoned = false;  // the worker has stopped waiting; show nothing
+    int answer = 0;
+};
+
+wxWindow* ParentFor(const PromptRequest& request)
+{
+    return request.topWindowParent && wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+}
+
+}  // namespace
+
+PromptService& PromptService::Get()
+{
+    static GuiPromptService standard;
+    PromptService* installed = g_installed.load();
+    return installed ? *installed : standard;
+}
+
+PromptService* PromptService::Install(PromptService* service)
+{
+    return g_installed.exchange(service);
+}
+
+GuiPromptService::GuiPromptService() : m_presenter(&GuiPromptService::ShowMessageBox) {}
+
+GuiPromptService::GuiPromptService(Presenter presenter) : m_presenter(std::move(presenter)) {}
+
+int GuiPromptService::ShowMessageBox(const PromptRequest& request, wxWindow* parent)
+{
+    return wxMessageBox(request.message, ProductInfo::GetAppName(), request.style, parent);
+}
+
+int GuiPromptService::Ask(const PromptRequest& request)
+{
+    if (ClosingFlag)
+        return request.closingAnswer;
+    if (wxThread::IsMain())
+        return m_presenter(request, ParentFor(request));
+    if (!wxTheApp)
+        return request.closingAnswer;
+
+    auto pending = std::make_shared<PendingAnswer>();
+    Presenter presenter = m_presenter;
+    wxTheApp->CallAfter([pending, presenter, request] {
+        {
+            std::lock_guard<std::mutex> lock(g_askMutex);
+            if (pending->abandoned)
+                return;
+        }
+        // Closing began after the question was handed over: the worker answers itself.
+        const int answer = ClosingFlag ? request.closingAnswer : presenter(request, ParentFor(request));
+        std::lock_guard<std::mutex> lock(g_askMutex);
+        pending->answer = answer;
+        pending->answered = true;
+        g_askDone.notify_all();
+    });
+
+    std::unique_lock<std::mutex> lock(g_askMutex);
+    // BeginClosing wakes us; the timeout also catches ClosingFlag set directly.
+    while (!pending->answered && !ClosingFlag)
+        g_askDone.wait_for(lock, std::chrono::milliseconds(50));
+    if (pending->answered)
+        return pending->answer;
+    pending->abandoned = true;
+    return request.closingAnswer;
+}
+
+void GuiPromptService::Tell(const PromptRequest& request)
+{
+    if (ClosingFlag)
+        return;
+    if (wxThread::IsMain()) {
+        m_presenter(request, ParentFor(request));
+        return;
+    }
+    if (!wxTheApp)
+        return;
+    Presenter presenter = m_presenter;
+    wxTheApp->CallAfter([presenter, request] {
+        if (!ClosingFlag)
+            presenter(request, ParentFor(request));
+    });
+}
+
+void BeginClosing()
+{
+    ClosingFlag = true;
+    std::lock_guard<std::mutex> lock(g_askMutex);
+    g_askDone.notify_all();
+}

@@ -1,0 +1,63 @@
+// Questions and notices for the user from any thread: the one way the engine and its
+// workers show a message box.
+#pragma once
+
+#include <functional>
+
+#include <wx/defs.h>
+#include <wx/string.h>
+
+class wxWindow;
+
+struct PromptRequest {
+    wxString message;
+    // wxMessageBox styles: buttons, icon, wxCENTRE. The caption is always the product name.
+    long style = wxOK | wxICON_INFORMATION;
+    // Parent the box on the application's top window (else it has none).
+    bool topWindowParent = false;
+    // The answer given at once, without a box, once the program is closing. wxNO for a
+    // question: nothing is overwritten without the user's consent.
+    int closingAnswer = wxNO;
+};
+
+class PromptService {
+public:
+    virtual ~PromptService() = default;
+
+    // Shows the box and answers the button chosen (wxYES, wxNO, wxOK, wxCANCEL). From a
+    // worker, waits until the GUI thread has the answer.
+    virtual int Ask(const PromptRequest& request) = 0;
+    // A refusal or notice. From a worker it does not wait for the box to be closed.
+    virtual void Tell(const PromptRequest& request) = 0;
+
+    // The service in use: the installed one, else the standard GuiPromptService.
+    static PromptService& Get();
+    // Installs a service (null: back to the standard one) and answers the previous
+    // installed one. Only while no worker may ask.
+    static PromptService* Install(PromptService* service);
+};
+
+// The standard service. On the GUI thread it shows the box at once; from a worker it
+// hands the box to the GUI thread with CallAfter. While ClosingFlag is set no box is
+// shown and questions answer their closingAnswer.
+class GuiPromptService : public PromptService {
+public:
+    // Shows one box on the GUI thread and answers its button.
+    using Presenter = std::function<int(const PromptRequest& request, wxWindow* parent)>;
+
+    GuiPromptService();
+    explicit GuiPromptService(Presenter presenter);
+
+    int Ask(const PromptRequest& request) override;
+    void Tell(const PromptRequest& request) override;
+
+    // wxMessageBox with the product name as caption.
+    static int ShowMessageBox(const PromptRequest& request, wxWindow* parent);
+
+private:
+    Presenter m_presenter;
+};
+
+// GUI thread, when the user confirms closing: sets ClosingFlag and wakes every worker that
+// is waiting for an answer, which then gets its closingAnswer at once.
+void BeginClosing();
