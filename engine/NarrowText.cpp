@@ -1,17 +1,29 @@
 // UTF-8 conversion of texts for the converter libraries.
 #include "NarrowText.h"
 
+namespace {
+
+// Characters UTF-8 carries: no NUL (it would end the C string early) and no surrogate
+// halves or values beyond U+10FFFF (wx would write bytes that name no real file).
+bool IsCarried(const wxString& text)
+{
+    for (wxUniChar c : text) {
+        const wxUint32 value = c.GetValue();
+        if (value == 0 || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool ToNarrowPath(const wxString& path, std::string& out)
 {
     out.clear();
-    if (path.find(wxUniChar(0)) != wxString::npos)
+    if (!IsCarried(path))
         return false;
     const wxScopedCharBuffer bytes = path.utf8_str();
-    std::string narrow(bytes.data(), bytes.length());
-    // Lone surrogates and the like encode to bytes that do not decode back: refuse them.
-    if (wxString::FromUTF8(narrow.data(), narrow.size()) != path)
-        return false;
-    out = std::move(narrow);
+    out.assign(bytes.data(), bytes.length());
     return true;
 }
 
