@@ -101,6 +101,9 @@ wxThreadError StartConvertRun(std::shared_ptr<RunView> view)
     // reference until the finish hook has run.
     void* rows = view ? const_cast<wxArrayInt*>(&view->GetRunRows()) : nullptr;
     SetRunView(std::move(view));
+    RunState = RUN_RUNNING;
+    // Queued before the worker exists, so the finished event can never overtake it.
+    PostConvertStarted();
     auto* task = new TaskThread(rows, &RunConvertMode, &OnConvertThreadCreate, &OnConvertThreadDestroy);
     return task->Start();
 }

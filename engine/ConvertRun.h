@@ -10,7 +10,7 @@
 //   GUI thread: for each run row the path, the output name (column 3) and the output
 //   folder, list row 0's output folder, the merged name, the run file count, the status
 //   column, and the event handlers of the list and of the top window. StartConvertRun
-//   makes it the current RunView and starts the worker. Drivers read the run only through
+//   makes it the current RunView, queues the started event and starts the worker. Drivers read the run only through
 //   GetRunView() (GetFilePath, GetCellValue, GetOutputDir, GetMergedName,
 //   GetRunFileCount, the current row), so a user who edits a cell meanwhile changes
 //   nothing under the worker's feet.
@@ -30,6 +30,8 @@
 //   for the answer, or, for a refusal, does not wait. Once ClosingFlag is set it answers
 //   at once without a box (the replace question answers No), and BeginClosing wakes a
 //   worker that is already waiting, so a closing window never deadlocks with a worker.
+//   The frame therefore starts a close with BeginClosing(), never by waiting on the GUI
+//   thread for a worker that may itself be waiting for the GUI thread.
 //
 // * End of a run, on the worker: RunState := 3, then EVT_CONVERT_FINISHED is queued, and
 //   only then WorkerIdle := 1. A closing frame waits for WorkerIdle before it destroys
@@ -79,9 +81,11 @@ int RunConvertMode(void* user);
 // Finish hook, on the worker when it ends: RunState := 3, the finished event, WorkerIdle := 1.
 void OnConvertThreadDestroy(void* user);
 
-// GUI thread: makes `view` the current run and starts the conversion worker over its run
-// rows. The caller has set RunState to 1. When the thread cannot start, the finish hook
-// still runs here, so the run ends as usual with its finished event.
+// GUI thread, the one way a run starts: makes `view` the current run, sets RunState to 1,
+// queues EVT_CONVERT_STARTED (before the worker exists, so EVT_CONVERT_FINISHED always
+// comes after it; the caller does not post it again) and starts the conversion worker over
+// the view's run rows. When the thread cannot start, the finish hook still runs here, so
+// the run ends as usual with its finished event.
 wxThreadError StartConvertRun(std::shared_ptr<RunView> view);
 
 // EVT_ROW_STARTED (id 2006, integer = row) to the list. Any thread.

@@ -57,14 +57,22 @@ int GuiPromptService::ShowMessageBox(const PromptRequest& request, wxWindow* par
     return wxMessageBox(request.message, ProductInfo::GetAppName(), request.style, parent);
 }
 
+namespace {
+
+// A process without a GUI event loop (a console tool, a headless test) has nobody to ask.
+bool HasGui()
+{
+    return wxTheApp && wxTheApp->IsGUI();
+}
+
+}  // namespace
+
 int GuiPromptService::Ask(const PromptRequest& request)
 {
-    if (ClosingFlag)
+    if (ClosingFlag || !HasGui())
         return request.closingAnswer;
     if (wxThread::IsMain())
         return m_presenter(request, ParentFor(request));
-    if (!wxTheApp)
-        return request.closingAnswer;
 
     auto pending = std::make_shared<PendingAnswer>();
     Presenter presenter = m_presenter;
@@ -94,14 +102,12 @@ int GuiPromptService::Ask(const PromptRequest& request)
 
 void GuiPromptService::Tell(const PromptRequest& request)
 {
-    if (ClosingFlag)
+    if (ClosingFlag || !HasGui())
         return;
     if (wxThread::IsMain()) {
         m_presenter(request, ParentFor(request));
         return;
     }
-    if (!wxTheApp)
-        return;
     Presenter presenter = m_presenter;
     wxTheApp->CallAfter([presenter, request] {
         if (!ClosingFlag)

@@ -39,7 +39,8 @@ public:
 
 // The standard service. On the GUI thread it shows the box at once; from a worker it
 // hands the box to the GUI thread with CallAfter. While ClosingFlag is set no box is
-// shown and questions answer their closingAnswer.
+// shown and questions answer their closingAnswer; so do they in a process without a GUI
+// application (headless tests install a scripted service instead).
 class GuiPromptService : public PromptService {
 public:
     // Shows one box on the GUI thread and answers its button.

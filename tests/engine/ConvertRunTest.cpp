@@ -11,6 +11,7 @@
 #include "ConvertMode.h"
 #include "ConvertRun.h"
 #include "FileRowInfo.h"
+#include "PromptService.h"
 #include "RecordingHandler.h"
 #include "TestSupport.h"
 
@@ -236,7 +237,6 @@ TEST_F(RunFixture, ARunDrivesTheModeOnTheWorkerAndFinishesInOrder)
         g_script.calls = 0;
     }
     ConvertMode::Install(&ScriptedMode());
-    RunState = RUN_RUNNING;
     ASSERT_EQ(StartConvertRun(view), wxTHREAD_NO_ERROR);
     ASSERT_TRUE(WaitFor([&] { return top.CountOf(EVT_CONVERT_FINISHED) == 1; }));
     ASSERT_TRUE(WaitFor([] { return WorkerIdle == 1; }));
@@ -249,13 +249,18 @@ TEST_F(RunFixture, ARunDrivesTheModeOnTheWorkerAndFinishesInOrder)
     // Two events per row, all queued before the finished event.
     ASSERT_EQ(list.Count(), 6u);
     ExpectStatus(5, 6, STATUS_PERCENT, 100);
-    // The finished event is queued after RunState is 3 but while the worker still counts
-    // as alive, so a closing frame cannot be gone yet.
-    ASSERT_EQ(top.Count(), 1u);
-    EXPECT_EQ(top.At(0).runState, RUN_FINISHED);
-    EXPECT_EQ(top.At(0).workerIdle, 0);
-    EXPECT_FALSE(top.At(0).onMainThread);
-    EXPECT_EQ(top.At(0).event->GetId(), 2000);
+    // The started event is queued on this thread before the worker exists; the finished
+    // event after RunState is 3 but while the worker still counts as alive, so a closing
+    // frame cannot be gone yet.
+    ASSERT_EQ(top.Count(), 2u);
+    EXPECT_EQ(top.At(0).event->GetEventType(), EVT_CONVERT_STARTED);
+    EXPECT_EQ(top.At(0).runState, RUN_RUNNING);
+    EXPECT_TRUE(top.At(0).onMainThread);
+    EXPECT_EQ(top.At(1).event->GetEventType(), EVT_CONVERT_FINISHED);
+    EXPECT_EQ(top.At(1).runState, RUN_FINISHED);
+    EXPECT_EQ(top.At(1).workerIdle, 0);
+    EXPECT_FALSE(top.At(1).onMainThread);
+    EXPECT_EQ(top.At(1).event->GetId(), 2000);
 
     // A second run starts from a finished one and runs just the same.
     EXPECT_EQ(RunState, RUN_FINISHED);
@@ -265,7 +270,6 @@ TEST_F(RunFixture, ARunDrivesTheModeOnTheWorkerAndFinishesInOrder)
     second->SetStatusColumn(4);
     second->SetHandlers(&list, &top, 2000);
     list.Clear();
-    RunState = RUN_RUNNING;
     ASSERT_EQ(StartConvertRun(second), wxTHREAD_NO_ERROR);
     ASSERT_TRUE(WaitFor([&] { return top.CountOf(EVT_CONVERT_FINISHED) == 2; }));
     ASSERT_TRUE(WaitFor([] { return WorkerIdle == 1; }));
@@ -279,12 +283,23 @@ TEST_F(RunFixture, ARunDrivesTheModeOnTheWorkerAndFinishesInOrder)
 TEST_F(RunFixture, AModeWithoutDriverStillEndsItsRun)
 {
     ConvertMode::Install(&ConvertMode::Mobi());
-    RunState = RUN_RUNNING;
     ASSERT_EQ(StartConvertRun(view), wxTHREAD_NO_ERROR);
     ASSERT_TRUE(WaitFor([&] { return top.CountOf(EVT_CONVERT_FINISHED) == 1; }));
     ASSERT_TRUE(WaitFor([] { return WorkerIdle == 1; }));
     EXPECT_EQ(RunState, RUN_FINISHED);
     EXPECT_EQ(list.Count(), 0u);
+    EXPECT_EQ(top.Count(), 2u);
+}
+
+TEST_F(RunFixture, WithoutAGuiTheStandardPromptAnswersWithoutHanging)
+{
+    PromptRequest question;
+    question.message = "replace?";
+    question.style = wxYES_NO;
+    int answer = 0;
+    std::thread([&] { answer = PromptService::Get().Ask(question); }).join();
+    EXPECT_EQ(answer, wxNO);
+    PromptService::Get().Tell(question);
 }
 
 TEST_F(RunFixture, AnOldWorkerFinishingLateLeavesTheNewOneAlive)
