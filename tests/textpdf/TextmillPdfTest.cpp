@@ -1,0 +1,111 @@
+// textmill end to end through the real pagesmith: text files of every encoding merged into
+// one PDF and read back with pdftotext.
+#include "TestSupport.h"
+#include "TextmillService.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+
+using testsupport::Exists;
+using testsupport::RunCommand;
+using testsupport::ShellQuote;
+using testsupport::TempDir;
+using testsupport::WriteFile;
+
+namespace {
+
+struct TextmillDeleter {
+    void operator()(TextmillService* service) const { FreeT2PService(service); }
+};
+using TextmillPtr = std::unique_ptr<TextmillService, TextmillDeleter>;
+
+std::string Utf16(const std::string& text) {
+    std::string bytes("\xFF\xFE", 2);
+    for (char c : text) {
+        bytes += c;
+        bytes += '\0';
+    }
+    return bytes;
+}
+
+// The non-empty lines pdftotext finds, page breaks dropped.
+std::vector<std::string> PdfLines(const std::string& pdf) {
+    int status = -1;
+    const std::string text = RunCommand("pdftotext " + ShellQuote(pdf) + " - 2>&1", &status);
+    EXPECT_EQ(status, 0) << text;
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        line.erase(std::remove(line.begin(), line.end(), '\f'), line.end());
+        if (!line.empty())
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+struct Settings {
+    std::string author = "Ann", creator = "Brivexa Folionix", title = "Merged", empty;
+};
+
+void Fill(TextmillService* service, const Settings& s) {
+    service->author = s.author.c_str();
+    service->creator = s.creator.c_str();
+    service->producer = s.creator.c_str();
+    service->title = s.title.c_str();
+    service->ownerPassword = s.empty.c_str();
+    service->userPassword = s.empty.c_str();
+    service->allowCopy = service->allowPrint = service->allowEdit = 1;
+    service->pageHeight = 842;
+    service->pageWidth = 595;
+    service->marginLeft = service->marginTop = service->marginRight = service->marginBottom = 40;
+}
+
+}  // namespace
+
+TEST(TextmillPdf, ThreeEncodingsMergedInOrder) {
+    TempDir dir;
+    WriteFile(dir / "utf16.txt", Utf16("UTF-16 first line\r\nUTF-16 second line\r\n"));
+    WriteFile(dir / "utf8.txt", "\xEF\xBB\xBF" "UTF-8 line one\nUTF-8 line two caf\xC3\xA9\n");
+    WriteFile(dir / "ascii.txt", "ASCII alpha\nASCII <b> & \"beta\"\n    ASCII indented\n");
+    TextmillPtr service(CreateT2PService());
+    const Settings settings;
+    Fill(service.get(), settings);
+    for (const char* name : {"utf16.txt", "utf8.txt", "ascii.txt"})
+        service->addInput(service.get(), (dir / name).c_str());
+    const std::string pdf = dir / "merged.pdf";
+    ASSERT_EQ(service->convert(service.get(), pdf.c_str(), nullptr, nullptr), 0);
+
+    EXPECT_EQ(PdfLines(pdf),
+              (std::vector<std::string>{"UTF-16 first line", "UTF-16 second line", "UTF-8 line one",
+                                        "UTF-8 line two caf", "ASCII alpha", "ASCII <b> & \"beta\"",
+                                        "ASCII indented"}));
+    EXPECT_NE(RunCommand("pdfinfo " + ShellQuote(pdf)).find("Merged"), std::string::npos);
+}
+
+TEST(TextmillPdf, MissingInputGivesAPdfOfTheOthersAndAFailure) {
+    TempDir dir;
+    WriteFile(dir / "a.txt", "kept text\n");
+    TextmillPtr service(CreateT2PService());
+    const Settings settings;
+    Fill(service.get(), settings);
+    service->addInput(service.get(), (dir / "gone.txt").c_str());
+    service->addInput(service.get(), (dir / "a.txt").c_str());
+    const std::string pdf = dir / "out.pdf";
+    EXPECT_EQ(service->convert(service.get(), pdf.c_str(), nullptr, nullptr), TEXTMILL_ERROR_INPUT);
+    EXPECT_EQ(PdfLines(pdf), (std::vector<std::string>{"kept text"}));
+}
+
+TEST(TextmillPdf, UnwritableOutputIsAFailureAndLeavesNoFile) {
+    TempDir dir;
+    WriteFile(dir / "a.txt", "text\n");
+    TextmillPtr service(CreateT2PService());
+    const Settings settings;
+    Fill(service.get(), settings);
+    service->addInput(service.get(), (dir / "a.txt").c_str());
+    const std::string pdf = dir / "no-such-folder/out.pdf";
+    EXPECT_EQ(service->convert(service.get(), pdf.c_str(), nullptr, nullptr), TEXTMILL_ERROR_OUTPUT);
+    EXPECT_FALSE(Exists(pdf));
+}

@@ -1,0 +1,157 @@
+// textmill's exported functions and its conversion loop: each input is read through the
+// reader chain and written line by line through pagesmith.
+#include "TextmillService.h"
+
+#include "AsciiReader.h"
+#include "LineMarkup.h"
+#include "PagesmithService.h"
+#include "UnicodeReader.h"
+#include "Utf8Reader.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+struct TextmillInputList {
+    std::vector<std::string> paths;
+};
+
+namespace {
+
+using namespace textmill;
+
+struct FileCloser {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+using FilePtr = std::unique_ptr<FILE, FileCloser>;
+
+struct PdfServiceDeleter {
+    void operator()(PagesmithService* service) const { FreePdf2Service(service); }
+};
+
+// Opens a regular file for reading; folders, devices and pipes are refused, since reading
+// them would fail or never end.
+FilePtr OpenInput(const std::string& path) {
+    FilePtr file(std::fopen(path.c_str(), "rb"));
+    struct stat info;
+    if (file && (fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode)))
+        file.reset();
+    return file;
+}
+
+// Hands every line of one file to the writer, then the file's closing empty string. Answers
+// false when the file could not be read to its end.
+bool WriteFile(FILE* file, Utf8Reader& chain, LineMarkup& markup, PagesmithService* pdf) {
+    TxtReader* reader = chain.detect(file);
+    if (!reader)
+        return false;
+    reader->detectLineEnds(file);
+    std::string line;
+    while (!reader->atEnd(file)) {
+        reader->readLine(line, file);
+        markup.build(line);
+        for (int i = 0; i < markup.pendingCount(); ++i)
+            pdf->addMarkup(pdf, markup.pending(i).c_str());
+        markup.reset();
+        line.clear();
+    }
+    markup.build(line);
+    pdf->addMarkup(pdf, markup.pending(0).c_str());
+    markup.reset();
+    return std::ferror(file) == 0;
+}
+
+int Convert(TextmillService* self, const char* outputPath, void* progressData, TextmillProgressFn progressFn) {
+    if (!self || !self->inputs)
+        return TEXTMILL_ERROR_OUTPUT;
+    try {
+        Utf8Reader utf8;
+        UnicodeReader unicode;
+        AsciiReader ascii;
+        utf8.setNext(&unicode);
+        unicode.setNext(&ascii);
+
+        std::unique_ptr<PagesmithService, PdfServiceDeleter> pdf(CreatePdf2Service());
+        pdf->setOutput(pdf.get(), outputPath ? outputPath : "");
+        pdf->author = self->author;
+        pdf->creator = self->creator;
+        pdf->producer = self->producer;
+        pdf->title = self->title;
+        pdf->ownerPassword = self->ownerPassword;
+        pdf->userPassword = self->userPassword;
+        pdf->allowCopy = self->allowCopy;
+        pdf->allowPrint = self->allowPrint;
+        pdf->allowEdit = self->allowEdit;
+        pdf->pageHeight = self->pageHeight;
+        pdf->pageWidth = self->pageWidth;
+        pdf->marginLeft = self->marginLeft;
+        pdf->marginTop = self->marginTop;
+        pdf->marginRight = self->marginRight;
+        pdf->marginBottom = self->marginBottom;
+        pdf->begin(pdf.get());
+
+        LineMarkup markup;
+        bool inputFailed = false;
+        std::vector<std::string>& paths = self->inputs->paths;
+        const int count = static_cast<int>(paths.size());
+        for (int i = 0; i < count; ++i) {
+            // An input that cannot be opened is left out; the caller hears of it from the result.
+            FilePtr file = OpenInput(paths[i]);
+            if (!file || !WriteFile(file.get(), utf8, markup, pdf.get()))
+                inputFailed = true;
+            if (progressFn)
+                progressFn(progressData, 1, 1, i);
+        }
+        const int written = pdf->finish(pdf.get());
+        paths.clear();
+        if (written != PAGESMITH_OK)
+            return TEXTMILL_ERROR_OUTPUT;
+        return inputFailed ? TEXTMILL_ERROR_INPUT : TEXTMILL_OK;
+    } catch (...) {
+        self->inputs->paths.clear();
+        return TEXTMILL_ERROR_OUTPUT;
+    }
+}
+
+int AddInput(TextmillService* self, const char* path) {
+    if (!self || !self->inputs)
+        return 1;
+    try {
+        self->inputs->paths.emplace_back(path ? path : "");
+    } catch (...) {
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+extern "C" TEXTMILL_API TextmillService* CreateT2PService(void) {
+    auto* service = static_cast<TextmillService*>(std::calloc(1, sizeof(TextmillService)));
+    auto* inputs = new (std::nothrow) TextmillInputList();
+    if (!service || !inputs) {
+        std::free(service);
+        delete inputs;
+        return nullptr;
+    }
+    service->convert = Convert;
+    service->addInput = AddInput;
+    service->inputs = inputs;
+    return service;
+}
+
+extern "C" TEXTMILL_API void FreeT2PService(TextmillService* service) {
+    if (!service)
+        return;
+    delete service->inputs;
+    std::free(service);
+}
+
+extern "C" TEXTMILL_API const char* GetT2PCopyright(void) {
+    return "textmill text to PDF converter, Copyright (C) Brivexa. All rights reserved.";
+}

@@ -1,0 +1,65 @@
+/* textmill: turns plain-text files (UTF-8, UTF-16LE or 8-bit) into one PDF through pagesmith.
+   A plain C record of operations and settings; create it with CreateT2PService. */
+#ifndef TEXTMILL_SERVICE_H
+#define TEXTMILL_SERVICE_H
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#if defined(__GNUC__)
+#define TEXTMILL_API __attribute__((visibility("default")))
+#else
+#define TEXTMILL_API
+#endif
+
+/* Results of convert. */
+#define TEXTMILL_OK 0
+#define TEXTMILL_ERROR_INPUT 1  /* an input could not be read; the others are in the PDF */
+#define TEXTMILL_ERROR_OUTPUT 2 /* the PDF could not be written; no file under the output name */
+
+/* Called after each input file as progressFn(data, 1, 1, index of the file). Its answer is
+   not looked at: a conversion that has begun runs to its end. */
+typedef int (*TextmillProgressFn)(void* data, int done, int total, int index);
+
+typedef struct TextmillService TextmillService;
+typedef struct TextmillInputList TextmillInputList;
+
+struct TextmillService {
+    /* Writes every input added since the last convert, in order, into one PDF. */
+    int (*convert)(TextmillService* self, const char* outputPath, void* progressData, TextmillProgressFn progressFn);
+    /* Appends a copy of path to the input list; answers 0. */
+    int (*addInput)(TextmillService* self, const char* path);
+    TextmillInputList* inputs; /* owned by the library */
+    /* The settings, handed unchanged to the PDF writer; texts stay the caller's and must
+       live until convert returns. */
+    const char* author;
+    const char* creator;
+    const char* producer;
+    const char* title;
+    const char* ownerPassword;
+    const char* userPassword;
+    int allowCopy; /* 1 = allowed */
+    int allowPrint;
+    int allowEdit;
+    float pageHeight; /* points */
+    float pageWidth;
+    float marginLeft;
+    float marginTop;
+    float marginRight;
+    float marginBottom;
+    int unused;
+};
+
+/* A zero-filled record with an empty input list. */
+TEXTMILL_API TextmillService* CreateT2PService(void);
+/* Frees a record from CreateT2PService with its input list; null is ignored. */
+TEXTMILL_API void FreeT2PService(TextmillService* service);
+/* The library's one-line copyright notice. */
+TEXTMILL_API const char* GetT2PCopyright(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
