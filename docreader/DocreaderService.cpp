@@ -1,0 +1,225 @@
+// docreader's service record: documents to read, the run that drives a layout through
+// callbacks, picture extraction into a private work sub-folder and the record look-ups.
+#include "DocreaderService.h"
+
+#include "Document.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace docreader {
+namespace {
+
+struct ServiceState {
+    std::vector<std::string> paths;
+    // Set only while run works.
+    std::string workFolder;
+    std::string workSubFolder;
+    Document* current = nullptr;
+    std::map<std::string, std::string> extracted;
+};
+
+ServiceState* State(DocreaderService* self)
+{
+    return self ? static_cast<ServiceState*>(self->state) : nullptr;
+}
+
+// Removes only the sub-folder this run made; the work folder itself holds the user's files.
+class WorkSubFolderGuard {
+public:
+    explicit WorkSubFolderGuard(ServiceState& state) : m_state(state) {}
+    ~WorkSubFolderGuard()
+    {
+        if (!m_state.workSubFolder.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(m_state.workSubFolder, ec);
+        }
+        m_state.workSubFolder.clear();
+        m_state.workFolder.clear();
+        m_state.current = nullptr;
+        m_state.extracted.clear();
+    }
+
+private:
+    ServiceState& m_state;
+};
+
+int AddDocument(DocreaderService* self, const char* path)
+{
+    ServiceState* state = State(self);
+    if (!state || !path || !*path)
+        return DR_ERROR_ARGUMENT;
+    state->paths.emplace_back(path);
+    std::ifstream probe(path, std::ios::binary);
+    return probe ? 0 : DR_ERROR_OPEN;
+}
+
+int CallProgress(DrProgressFn progress, void* data, int index, int done, int total, int flag)
+{
+    return progress ? progress(data, index, done, total, flag) : 0;
+}
+
+int Run(DocreaderService* self, const char* workFolder, DrSectionFn sectionCb, DrBlockFn blockCb,
+        DrDocumentEndFn thirdCb, void* context, DrProgressFn progress1, void* progress2)
+{
+    ServiceState* state = State(self);
+    if (!state || !sectionCb || !blockCb)
+        return DR_ERROR_ARGUMENT;
+    if (state->paths.empty())
+        return DR_ERROR_NO_DOCUMENT;
+
+    WorkSubFolderGuard guard(*state);
+    state->workFolder = workFolder ? workFolder : "";
+    // Every document's records live until the run ends: the layout keeps the previous block.
+    std::vector<std::unique_ptr<Document>> documents;
+    DrBlock* previous = nullptr;
+
+    for (size_t index = 0; index < state->paths.size(); ++index) {
+        int docIndex = static_cast<int>(index);
+        if (CallProgress(progress1, progress2, docIndex, 0, 1, 0) == -2)
+            return DR_ERROR_STOPPED;
+        documents.push_back(std::make_unique<Document>());
+        Document& document = *documents.back();
+        if (int result = document.Load(state->paths[index]))
+            return result;
+        state->current = &document;
+        state->extracted.clear();
+
+        DrSection section{document.record()};
+        sectionCb(&section, context);
+        const std::vector<BodyBlock>& blocks = document.blocks();
+        int total = blocks.empty() ? 1 : static_cast<int>(blocks.size());
+        int shownPercent = -1;
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            DrBlockHolder holder{document.record(), document.numbering(), blocks[i].block, previous};
+            blockCb(&holder, context);
+            previous = blocks[i].block;
+            if (blocks[i].endsSection && i + 1 < blocks.size())
+                sectionCb(&section, context);
+            int done = static_cast<int>(i + 1);
+            int percent = static_cast<int>(static_cast<long long>(done) * 100 / total);
+            int flag = percent != shownPercent ? 1 : 0;
+            shownPercent = percent;
+            if (CallProgress(progress1, progress2, docIndex, done, total, flag) == -2)
+                return DR_ERROR_STOPPED;
+        }
+        if (blocks.empty() && CallProgress(progress1, progress2, docIndex, 1, 1, 1) == -2)
+            return DR_ERROR_STOPPED;
+        if (thirdCb && thirdCb() != 0)
+            return DR_ERROR_CALLBACK;
+        state->current = nullptr;
+        document.ClosePackage();
+    }
+    return 0;
+}
+
+// A file name safe to create: the part's last segment with anything odd replaced.
+std::string SafeFileName(const std::string& partName, size_t number)
+{
+    std::string base = partName.substr(partName.rfind('/') + 1);
+    std::string safe;
+    for (char c : base) {
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                     c == '.' || c == '-' || c == '_';
+        safe += plain ? c : '_';
+    }
+    if (safe.empty() || safe[0] == '.')
+        safe = "part" + safe;
+    return std::to_string(number) + "-" + safe;
+}
+
+char* PicturePath(DocreaderService* self, const char* name)
+{
+    ServiceState* state = State(self);
+    if (!state || !name || !state->current || !state->current->package() || state->workFolder.empty())
+        return nullptr;
+    std::string partName;
+    if (!Package::ResolvePartName("", name, partName))
+        return nullptr;
+    auto known = state->extracted.find(partName);
+    if (known != state->extracted.end())
+        return strdup(known->second.c_str());
+
+    std::string bytes;
+    if (state->current->package()->Read(partName, bytes) != 0)
+        return nullptr;
+    if (state->workSubFolder.empty()) {
+        std::string pattern = state->workFolder + "/docreader-XXXXXX";
+        if (!mkdtemp(pattern.data()))
+            return nullptr;
+        state->workSubFolder = pattern;
+    }
+    std::string path = state->workSubFolder + "/" + SafeFileName(partName, state->extracted.size() + 1);
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out) {
+            out.close();
+            std::error_code ec;
+            std::filesystem::remove(path, ec);
+            return nullptr;
+        }
+    }
+    state->extracted.emplace(partName, path);
+    return strdup(path.c_str());
+}
+
+DrRelationship* LookUp(DrDocument* doc, const char* id)
+{
+    return doc && doc->owner ? static_cast<Document*>(doc->owner)->Relationship(id) : nullptr;
+}
+
+DrStyles* Styles(DrDocument* doc, int)
+{
+    return doc && doc->owner ? static_cast<Document*>(doc->owner)->styles() : nullptr;
+}
+
+DrNumbering* Numbering(DrDocument* doc, int)
+{
+    return doc && doc->owner ? static_cast<Document*>(doc->owner)->numbering() : nullptr;
+}
+
+DrStyle* StyleOf(DrStyles* styles, const char* id)
+{
+    return styles ? Document::FindStyle(styles, id) : nullptr;
+}
+
+DrNumberingEntry* NumberingEntry(DrNumbering* table, int numId)
+{
+    return table ? Document::FindNumbering(table, numId) : nullptr;
+}
+
+}  // namespace
+}  // namespace docreader
+
+DocreaderService* CreateWord2Service(void)
+{
+    using namespace docreader;
+    auto* service = static_cast<DocreaderService*>(std::calloc(1, sizeof(DocreaderService)));
+    if (!service)
+        return nullptr;
+    service->state = new ServiceState();
+    service->addDocument = AddDocument;
+    service->run = Run;
+    service->picturePath = PicturePath;
+    service->lookUp = LookUp;
+    service->styles = Styles;
+    service->numbering = Numbering;
+    service->style = StyleOf;
+    service->numberingEntry = NumberingEntry;
+    return service;
+}
+
+void FreeWord2Service(DocreaderService* service)
+{
+    if (!service)
+        return;
+    delete static_cast<docreader::ServiceState*>(service->state);
+    std::free(service);
+}

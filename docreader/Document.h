@@ -1,0 +1,76 @@
+// One Word document of a run: its package, relationships, styles, numbering and the blocks
+// of its body, all as docreader's plain records.
+#pragma once
+
+#include "Arena.h"
+#include "DocreaderService.h"
+#include "Package.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace docreader {
+
+// The style table behind DrStyles::lookup.
+struct StyleIndex {
+    std::unordered_map<std::string, DrStyle*> byId;
+    // Empty styles handed out for ids the document does not define, one per id.
+    std::unordered_map<std::string, DrStyle*> unknown;
+    Arena* arena = nullptr;
+};
+
+// The numbering table behind DrNumbering::lookup.
+struct NumberingIndex {
+    std::map<int, DrNumberingEntry*> byId;
+};
+
+struct BodyBlock {
+    DrBlock* block;
+    bool endsSection;
+};
+
+class Document {
+public:
+    Document();
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    // Opens and reads the whole document; answers 0 or a DocreaderResult code. The package
+    // stays open for picture extraction until ClosePackage.
+    int Load(const std::string& path);
+    void ClosePackage() { m_package.reset(); }
+    const Package* package() const { return m_package.get(); }
+
+    DrDocument* record() { return &m_record; }
+    DrStyles* styles() { return &m_styles; }
+    DrNumbering* numbering() { return &m_numbering; }
+    const std::vector<BodyBlock>& blocks() const { return m_blocks; }
+    DrRelationship* Relationship(const char* id);
+
+    static DrStyle* FindStyle(DrStyles* styles, const char* id);
+    static DrNumberingEntry* FindNumbering(DrNumbering* table, int numId);
+
+    // The record-building steps, open for tests that feed XML directly.
+    int ReadRelationships(const std::string& xml);
+    int ReadStyles(const std::string& xml);
+    int ReadNumbering(const std::string& xml);
+    int ReadBody(const std::string& xml);
+
+private:
+    Arena m_arena;
+    std::unique_ptr<Package> m_package;
+    DrDocument m_record{};
+    DrStyles m_styles{};
+    DrNumbering m_numbering{};
+    StyleIndex m_styleIndex;
+    NumberingIndex m_numberingIndex;
+    std::unordered_map<std::string, DrRelationship*> m_relationships;
+    std::vector<BodyBlock> m_blocks;
+    std::string m_defaultParagraphStyle;
+    std::string m_mainFolder;
+};
+
+}  // namespace docreader

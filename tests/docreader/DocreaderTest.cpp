@@ -1,0 +1,633 @@
+// Tests of docreader: the records it builds from .docx packages made at test time, the call
+// order of its callbacks, progress and stop, the work folder, and hostile packages.
+#include "DocreaderService.h"
+#include "DocxFixture.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using docxfixture::DocxSpec;
+using docxfixture::P;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ServiceDeleter {
+    void operator()(DocreaderService* service) const { FreeWord2Service(service); }
+};
+using Service = std::unique_ptr<DocreaderService, ServiceDeleter>;
+
+std::string DumpRun(const DrRun* run)
+{
+    std::string text = "[";
+    if (run->breakBefore)
+        text += "^";
+    if (run->tabBefore)
+        text += ">";
+    if (run->text)
+        text += run->text;
+    if (run->picture)
+        text += std::string("#") + (run->picture->referenceId ? run->picture->referenceId : "?");
+    return text + "]";
+}
+
+std::string DumpParagraph(const DrParagraph* paragraph)
+{
+    std::string text = "P";
+    if (paragraph->properties->styleId)
+        text += std::string("<") + paragraph->properties->styleId + ">";
+    for (const DrItem* item = paragraph->items; item; item = item->next) {
+        if (item->kind == DR_ITEM_RUN) {
+            text += DumpRun(item->data.run);
+        } else {
+            const DrHyperlink* link = item->data.hyperlink;
+            text += std::string("{") + (link->reference ? link->reference : "") + ":";
+            for (const DrRun* run = link->runs; run; run = run->next)
+                text += DumpRun(run);
+            text += "}";
+        }
+    }
+    return text;
+}
+
+std::string DumpBlock(const DrBlock* block)
+{
+    if (block->kind == DR_BLOCK_PARAGRAPH)
+        return DumpParagraph(block->body.paragraph);
+    std::string text = "T";
+    for (const DrGridColumn* column = block->body.table->columns; column; column = column->next)
+        text += "c" + std::to_string(column->width);
+    for (const DrRow* row = block->body.table->rows; row; row = row->next) {
+        text += "(" + std::to_string(row->cellCount);
+        for (const DrCell* cell = row->cells; cell; cell = cell->next) {
+            text += "|";
+            for (const DrParagraph* paragraph = cell->paragraphs; paragraph; paragraph = paragraph->next)
+                text += DumpParagraph(paragraph);
+        }
+        text += ")";
+    }
+    return text;
+}
+
+// What one run of the service did: its answer, the callbacks in order, progress calls.
+struct Reading {
+    int result = -1;
+    std::string dump;
+    std::vector<std::string> progress;
+    std::function<void(DrBlockHolder*)> onBlock;
+    std::function<int(int, int, int, int)> onProgress;
+    DocreaderService* service = nullptr;
+};
+
+int OnSection(DrSection* section, void* context)
+{
+    auto* reading = static_cast<Reading*>(context);
+    EXPECT_NE(section, nullptr);
+    EXPECT_NE(section->doc, nullptr);
+    reading->dump += "S;";
+    return 0;
+}
+
+int OnBlock(DrBlockHolder* holder, void* context)
+{
+    auto* reading = static_cast<Reading*>(context);
+    reading->dump += DumpBlock(holder->block) + ";";
+    if (reading->onBlock)
+        reading->onBlock(holder);
+    return 0;
+}
+
+int OnDocumentEnd()
+{
+    return 0;
+}
+
+int OnProgress(void* data, int index, int done, int total, int flag)
+{
+    auto* reading = static_cast<Reading*>(data);
+    EXPECT_GT(total, 0);
+    reading->progress.push_back(std::to_string(index) + ":" + std::to_string(done) + "/" +
+                                std::to_string(total) + (flag ? "!" : ""));
+    return reading->onProgress ? reading->onProgress(index, done, total, flag) : 0;
+}
+
+void RunPaths(Reading& reading, const std::vector<std::string>& paths, const std::string& workFolder)
+{
+    Service service(CreateWord2Service());
+    ASSERT_NE(service, nullptr);
+    reading.service = service.get();
+    for (const std::string& path : paths)
+        service->addDocument(service.get(), path.c_str());
+    reading.result = service->run(service.get(), workFolder.c_str(), OnSection, OnBlock, OnDocumentEnd,
+                                  &reading, OnProgress, &reading);
+    reading.service = nullptr;
+}
+
+Reading ReadSpec(const DocxSpec& spec, std::function<void(DrBlockHolder*)> onBlock = nullptr)
+{
+    testsupport::TempDir dir;
+    std::string path = dir / "in.docx";
+    docxfixture::WriteDocx(path, spec);
+    Reading reading;
+    reading.onBlock = std::move(onBlock);
+    RunPaths(reading, {path}, dir.path());
+    return reading;
+}
+
+const char* kDrawing =
+    "<w:drawing><wp:inline><wp:extent cx=\"914400\" cy=\"457200\"/><a:graphic><a:graphicData>"
+    "<pic:pic><pic:blipFill><a:blip r:embed=\"rId5\"/></pic:blipFill></pic:pic></a:graphicData></a:graphic>"
+    "</wp:inline></w:drawing>";
+
+struct BodyCase {
+    const char* name;
+    std::string body;
+    std::string expected;
+};
+
+void CheckBody(const BodyCase& row)
+{
+    SCOPED_TRACE(row.name);
+    DocxSpec spec;
+    spec.body = row.body;
+    Reading reading = ReadSpec(spec);
+    EXPECT_EQ(reading.result, 0);
+    EXPECT_EQ(reading.dump, row.expected);
+}
+
+}  // namespace
+
+TEST(DocreaderRecords, RunsSplitAndContainersFlatten)
+{
+    const BodyCase rows[] = {
+        {"plain", P("Hello"), "S;P[Hello];"},
+        {"utf8 kept", P("caf\xC3\xA9 \xE2\x82\xAC"), "S;P[caf\xC3\xA9 \xE2\x82\xAC];"},
+        {"space only text kept", "<w:p><w:r><w:t xml:space=\"preserve\"> </w:t></w:r></w:p>", "S;P[ ];"},
+        {"break splits", "<w:p><w:r><w:t>a</w:t><w:br/><w:t>b</w:t></w:r></w:p>", "S;P[a][^b];"},
+        {"tab splits", "<w:p><w:r><w:t>a</w:t><w:tab/><w:t>b</w:t></w:r></w:p>", "S;P[a][>b];"},
+        {"break then tab share a record", "<w:p><w:r><w:br/><w:tab/><w:t>x</w:t></w:r></w:p>", "S;P[^>x];"},
+        {"two tabs", "<w:p><w:r><w:tab/><w:tab/><w:t>x</w:t></w:r></w:p>", "S;P[>][>x];"},
+        {"picture ends a record", std::string("<w:p><w:r><w:t>a</w:t>") + kDrawing + "<w:t>b</w:t></w:r></w:p>",
+         "S;P[a#rId5][b];"},
+        {"empty run dropped", "<w:p><w:r><w:rPr><w:b/></w:rPr></w:r><w:r><w:t>x</w:t></w:r></w:p>", "S;P[x];"},
+        {"inserted, smart tag, simple field, run content control flattened",
+         "<w:p><w:ins><w:r><w:t>a</w:t></w:r></w:ins><w:smartTag><w:r><w:t>b</w:t></w:r></w:smartTag>"
+         "<w:fldSimple w:instr=\"PAGE\"><w:r><w:t>c</w:t></w:r></w:fldSimple>"
+         "<w:sdt><w:sdtContent><w:r><w:t>d</w:t></w:r></w:sdtContent></w:sdt></w:p>",
+         "S;P[a][b][c][d];"},
+        {"deleted, field codes and moved-away text skipped",
+         "<w:p><w:del><w:r><w:delText>gone</w:delText></w:r></w:del>"
+         "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText>PAGE</w:instrText></w:r>"
+         "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>7</w:t></w:r>"
+         "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>"
+         "<w:moveFrom><w:r><w:t>old</w:t></w:r></w:moveFrom><w:moveTo><w:r><w:t>new</w:t></w:r></w:moveTo></w:p>",
+         "S;P[7][new];"},
+        {"one branch of alternate content",
+         "<w:p><w:r><mc:AlternateContent><mc:Choice Requires=\"wps\"><w:t>choice</w:t></mc:Choice>"
+         "<mc:Fallback><w:t>fallback</w:t></mc:Fallback></mc:AlternateContent></w:r></w:p>",
+         "S;P[choice];"},
+        {"hyperlink group", "<w:p><w:r><w:t>see </w:t></w:r><w:hyperlink r:id=\"rId9\"><w:r><w:t>here</w:t></w:r>"
+                            "<w:r><w:tab/><w:t>too</w:t></w:r></w:hyperlink></w:p>",
+         "S;P[see ]{rId9:[here][>too]};"},
+        {"block containers", "<w:sdt><w:sdtContent>" + P("a") + "</w:sdtContent></w:sdt><w:customXml>" + P("b") +
+                                 "</w:customXml>",
+         "S;P[a];P[b];"},
+        {"vml picture", "<w:p><w:r><w:pict><v:shape style=\"width:72pt;height:36pt\"><v:imagedata r:id=\"rId7\"/>"
+                        "</v:shape></w:pict></w:r></w:p>",
+         "S;P[#rId7];"},
+        {"table", "<w:tbl><w:tblGrid><w:gridCol w:w=\"2000\"/><w:gridCol w:w=\"3000\"/></w:tblGrid>"
+                  "<w:tr><w:tc>" + P("a") + P("b") + "</w:tc><w:tc>" + P("c") + "</w:tc></w:tr></w:tbl>",
+         "S;Tc2000c3000(2|P[a]P[b]|P[c]);"},
+        {"empty paragraph", "<w:p/>", "S;P;"},
+    };
+    for (const BodyCase& row : rows)
+        CheckBody(row);
+}
+
+TEST(DocreaderRecords, SectionCallbackOrder)
+{
+    const std::string sectionEnd = "<w:p><w:pPr><w:sectPr/></w:pPr><w:r><w:t>end</w:t></w:r></w:p>";
+    const BodyCase rows[] = {
+        {"no block still gets a section", "", "S;"},
+        {"section break inside", P("a") + sectionEnd + P("b"), "S;P[a];P[end];S;P[b];"},
+        {"section break at the end adds nothing", P("a") + sectionEnd, "S;P[a];P[end];"},
+        {"final body sectPr adds nothing", P("a") + "<w:sectPr/>", "S;P[a];"},
+    };
+    for (const BodyCase& row : rows)
+        CheckBody(row);
+}
+
+TEST(DocreaderRecords, PictureAndExtentRecord)
+{
+    DocxSpec spec;
+    spec.body = std::string("<w:p><w:r>") + kDrawing + "</w:r></w:p>";
+    const DrPicture* seen = nullptr;
+    float width = 0, height = 0;
+    ReadSpec(spec, [&](DrBlockHolder* holder) {
+        seen = holder->block->body.paragraph->items->data.run->picture;
+        ASSERT_NE(seen->extent, nullptr);
+        width = seen->extent->width;
+        height = seen->extent->height;
+    });
+    ASSERT_NE(seen, nullptr);
+    EXPECT_FLOAT_EQ(width, 914400);
+    EXPECT_FLOAT_EQ(height, 457200);
+}
+
+namespace {
+
+const char* kStyles =
+    "<w:docDefaults><w:rPrDefault><w:rPr><w:sz w:val=\"22\"/></w:rPr></w:rPrDefault>"
+    "<w:pPrDefault><w:pPr><w:spacing w:after=\"160\"/></w:pPr></w:pPrDefault></w:docDefaults>"
+    "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:rPr><w:sz w:val=\"24\"/></w:rPr></w:style>"
+    "<w:style w:type=\"paragraph\" w:styleId=\"Heading1\"><w:basedOn w:val=\"Normal\"/>"
+    "<w:pPr><w:outlineLvl w:val=\"0\"/><w:spacing w:after=\"240\"/></w:pPr>"
+    "<w:rPr><w:sz w:val=\"32\"/><w:color w:val=\"FF0000\"/></w:rPr></w:style>"
+    "<w:style w:type=\"paragraph\" w:styleId=\"LoopA\"><w:basedOn w:val=\"LoopB\"/></w:style>"
+    "<w:style w:type=\"paragraph\" w:styleId=\"LoopB\"><w:basedOn w:val=\"LoopC\"/></w:style>"
+    "<w:style w:type=\"paragraph\" w:styleId=\"LoopC\"><w:basedOn w:val=\"LoopA\"/></w:style>"
+    "<w:style w:type=\"paragraph\" w:styleId=\"Self\"><w:basedOn w:val=\"Self\"/></w:style>";
+
+// Follows a basedOn chain the way a layout would; answers its length, or -1 if it loops.
+int ChainLength(DocreaderService* service, DrStyles* styles, const char* id)
+{
+    DrStyle* style = service->style(styles, id);
+    for (int length = 1; length < 100; ++length) {
+        if (!style->basedOn)
+            return length;
+        style = service->style(styles, style->basedOn);
+    }
+    return -1;
+}
+
+}  // namespace
+
+TEST(DocreaderStyles, DefaultsStylesAndChains)
+{
+    DocxSpec spec;
+    spec.styles = kStyles;
+    spec.body = P("title", "Heading1") + P("body") + P("odd", "NoSuchStyle");
+    bool checked = false;
+    Reading reading;
+    testsupport::TempDir dir;
+    docxfixture::WriteDocx(dir / "in.docx", spec);
+    reading.onBlock = [&](DrBlockHolder* holder) {
+        if (checked)
+            return;
+        checked = true;
+        DocreaderService* service = reading.service;
+        DrStyles* styles = service->styles(holder->doc, 0);
+        ASSERT_NE(styles, nullptr);
+        EXPECT_EQ(styles->defaults->run->properties->size, 22);
+        ASSERT_NE(styles->defaults->paragraph->properties->spacing, nullptr);
+        EXPECT_EQ(styles->defaults->paragraph->properties->spacing->after, 160);
+
+        DrStyle* heading = service->style(styles, "Heading1");
+        EXPECT_STREQ(heading->id, "Heading1");
+        EXPECT_STREQ(heading->basedOn, "Normal");
+        EXPECT_EQ(heading->run->size, 32);
+        ASSERT_NE(heading->run->color, nullptr);
+        EXPECT_STREQ(heading->run->color->value, "FF0000");
+        EXPECT_EQ(heading->paragraph->outlineLevelSet, 1);
+        EXPECT_EQ(heading->paragraph->outlineLevel, 0);
+        EXPECT_EQ(heading->paragraph->spacing->after, 240);
+
+        DrStyle* unknown = service->style(styles, "NoSuchStyle");
+        ASSERT_NE(unknown, nullptr);
+        ASSERT_NE(unknown->paragraph, nullptr);
+        ASSERT_NE(unknown->run, nullptr);
+        EXPECT_EQ(unknown->basedOn, nullptr);
+        EXPECT_NE(service->style(styles, nullptr), nullptr);
+
+        EXPECT_EQ(ChainLength(service, styles, "Heading1"), 2);
+        EXPECT_GT(ChainLength(service, styles, "LoopA"), 0);
+        EXPECT_GT(ChainLength(service, styles, "LoopB"), 0);
+        EXPECT_EQ(ChainLength(service, styles, "Self"), 1);
+    };
+    RunPaths(reading, {dir / "in.docx"}, dir.path());
+    EXPECT_EQ(reading.result, 0);
+    EXPECT_TRUE(checked);
+    // A paragraph without a style gets the default paragraph style.
+    EXPECT_EQ(reading.dump, "S;P<Heading1>[title];P<Normal>[body];P<NoSuchStyle>[odd];");
+}
+
+TEST(DocreaderStyles, PackageWithoutStylesStillHasEmptyRecords)
+{
+    DocxSpec spec;
+    spec.body = P("x", "Anything");
+    bool checked = false;
+    Reading reading;
+    testsupport::TempDir dir;
+    docxfixture::WriteDocx(dir / "in.docx", spec);
+    reading.onBlock = [&](DrBlockHolder* holder) {
+        checked = true;
+        DrStyles* styles = reading.service->styles(holder->doc, 0);
+        ASSERT_NE(styles, nullptr);
+        ASSERT_NE(styles->defaults, nullptr);
+        EXPECT_EQ(styles->defaults->run->properties->size, 0);
+        EXPECT_EQ(styles->defaults->paragraph->properties->spacing, nullptr);
+        DrStyle* style = reading.service->style(styles, "Anything");
+        ASSERT_NE(style, nullptr);
+        EXPECT_NE(style->run, nullptr);
+        ASSERT_NE(reading.service->numbering(holder->doc, 0), nullptr);
+        EXPECT_EQ(reading.service->numberingEntry(holder->numbering, 1), nullptr);
+        EXPECT_EQ(reading.service->lookUp(holder->doc, "rId404"), nullptr);
+    };
+    RunPaths(reading, {dir / "in.docx"}, dir.path());
+    EXPECT_EQ(reading.result, 0);
+    EXPECT_TRUE(checked);
+}
+
+TEST(DocreaderNumbering, EntriesLevelsAndStyleLinks)
+{
+    DocxSpec spec;
+    spec.styles = "<w:style w:type=\"numbering\" w:styleId=\"MyList\"><w:pPr><w:numPr><w:numId w:val=\"3\"/>"
+                  "</w:numPr></w:pPr></w:style>";
+    spec.numbering =
+        "<w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/><w:numFmt w:val=\"decimal\"/>"
+        "<w:lvlText w:val=\"%1.\"/><w:pPr><w:ind w:left=\"720\" w:hanging=\"360\"/></w:pPr></w:lvl>"
+        "<w:lvl w:ilvl=\"1\"><w:numFmt w:val=\"bullet\"/><w:lvlText w:val=\"o\"/></w:lvl></w:abstractNum>"
+        "<w:abstractNum w:abstractNumId=\"1\"><w:numStyleLink w:val=\"MyList\"/></w:abstractNum>"
+        "<w:abstractNum w:abstractNumId=\"2\"><w:styleLink w:val=\"MyList\"/><w:lvl w:ilvl=\"0\">"
+        "<w:numFmt w:val=\"lowerLetter\"/><w:lvlText w:val=\"%1)\"/></w:lvl></w:abstractNum>"
+        "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>"
+        "<w:num w:numId=\"2\"><w:abstractNumId w:val=\"1\"/></w:num>"
+        "<w:num w:numId=\"3\"><w:abstractNumId w:val=\"2\"/></w:num>";
+    spec.body = "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"1\"/><w:numId w:val=\"1\"/></w:numPr></w:pPr>"
+                "<w:r><w:t>x</w:t></w:r></w:p>";
+    bool checked = false;
+    Reading reading;
+    testsupport::TempDir dir;
+    docxfixture::WriteDocx(dir / "in.docx", spec);
+    reading.onBlock = [&](DrBlockHolder* holder) {
+        checked = true;
+        DocreaderService* service = reading.service;
+        DrNumberingRef* reference = holder->block->body.paragraph->properties->numbering;
+        ASSERT_NE(reference, nullptr);
+        EXPECT_EQ(reference->numId, 1);
+        EXPECT_EQ(reference->level, 1);
+        DrNumberingEntry* entry = service->numberingEntry(holder->numbering, 1);
+        ASSERT_NE(entry, nullptr);
+        ASSERT_NE(entry->level, nullptr);
+        EXPECT_STREQ(entry->level->format, "decimal");
+        EXPECT_STREQ(entry->level->text, "%1.");
+        ASSERT_NE(entry->level->paragraph->indent, nullptr);
+        EXPECT_EQ(entry->level->paragraph->indent->left, 720);
+        ASSERT_NE(entry->levels[1], nullptr);
+        EXPECT_STREQ(entry->levels[1]->format, "bullet");
+        DrNumberingEntry* linked = service->numberingEntry(holder->numbering, 2);
+        ASSERT_NE(linked, nullptr);
+        ASSERT_NE(linked->level, nullptr);
+        EXPECT_STREQ(linked->level->format, "lowerLetter");
+        EXPECT_EQ(service->numberingEntry(holder->numbering, 99), nullptr);
+    };
+    RunPaths(reading, {dir / "in.docx"}, dir.path());
+    EXPECT_EQ(reading.result, 0);
+    EXPECT_TRUE(checked);
+}
+
+TEST(DocreaderRun, MergedRunKeepsPreviousBlockAcrossDocuments)
+{
+    testsupport::TempDir dir;
+    DocxSpec first, second;
+    first.body = P("one") + P("two");
+    second.body = P("three");
+    docxfixture::WriteDocx(dir / "a.docx", first);
+    docxfixture::WriteDocx(dir / "b.docx", second);
+    Reading reading;
+    std::vector<std::string> previousTexts;
+    reading.onBlock = [&](DrBlockHolder* holder) {
+        previousTexts.push_back(holder->previous ? DumpBlock(holder->previous) : "none");
+    };
+    RunPaths(reading, {dir / "a.docx", dir / "b.docx"}, dir.path());
+    EXPECT_EQ(reading.result, 0);
+    EXPECT_EQ(reading.dump, "S;P[one];P[two];S;P[three];");
+    EXPECT_EQ(previousTexts, (std::vector<std::string>{"none", "P[one]", "P[two]"}));
+    // Progress names each document by its index and ends each at its total.
+    ASSERT_FALSE(reading.progress.empty());
+    EXPECT_EQ(reading.progress.back(), "1:1/1!");
+    EXPECT_NE(std::find(reading.progress.begin(), reading.progress.end(), "0:2/2!"), reading.progress.end());
+}
+
+TEST(DocreaderRun, ProgressAnswerOfMinusTwoStops)
+{
+    testsupport::TempDir dir;
+    DocxSpec spec;
+    spec.body = P("a") + P("b") + P("c");
+    docxfixture::WriteDocx(dir / "in.docx", spec);
+    Reading reading;
+    reading.onProgress = [](int, int done, int, int) { return done >= 1 ? -2 : 0; };
+    RunPaths(reading, {dir / "in.docx"}, dir.path());
+    EXPECT_EQ(reading.result, DR_ERROR_STOPPED);
+    EXPECT_EQ(reading.dump, "S;P[a];");
+}
+
+TEST(DocreaderRun, NothingAddedAndNullArguments)
+{
+    Service service(CreateWord2Service());
+    Reading reading;
+    EXPECT_EQ(service->run(service.get(), "/tmp", OnSection, OnBlock, OnDocumentEnd, &reading, OnProgress, &reading),
+              DR_ERROR_NO_DOCUMENT);
+    EXPECT_NE(service->addDocument(service.get(), nullptr), 0);
+    EXPECT_NE(service->addDocument(service.get(), "/no/such/file.docx"), 0);
+    EXPECT_EQ(service->run(service.get(), "/tmp", nullptr, OnBlock, OnDocumentEnd, &reading, OnProgress, &reading),
+              DR_ERROR_ARGUMENT);
+}
+
+namespace {
+
+// Names in a folder, sorted.
+std::vector<std::string> Listing(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+const std::string kPngBytes("\x89PNG\r\n\x1a\nnot really a picture", 29);
+
+}  // namespace
+
+TEST(DocreaderWorkFolder, PicturesGoToAPrivateSubFolderThatIsRemoved)
+{
+    testsupport::TempDir dir;
+    std::string work = dir / "work";
+    testsupport::MakeDirs(work);
+    testsupport::WriteFile(work + "/page.xml", "<user's page options/>");
+    testsupport::MakeDirs(work + "/Log");
+
+    DocxSpec spec;
+    spec.body = std::string("<w:p><w:r>") + kDrawing + "</w:r></w:p>";
+    spec.relationships = {{"rId5", "image", "media/image1.png", false},
+                          {"rId6", "image", "../../../etc/passwd", false}};
+    spec.extraParts = {{"word/media/image1.png", kPngBytes}};
+    docxfixture::WriteDocx(dir / "in.docx", spec);
+
+    Reading reading;
+    std::string extracted, extractedBytes;
+    bool escapeRefused = false;
+    reading.onBlock = [&](DrBlockHolder* holder) {
+        DocreaderService* service = reading.service;
+        DrRelationship* relationship = service->lookUp(holder->doc, "rId5");
+        ASSERT_NE(relationship, nullptr);
+        std::string name = std::string(holder->doc->pictureFolder) + relationship->target;
+        EXPECT_EQ(name, "word/media/image1.png");
+        char* path = service->picturePath(service, name.c_str());
+        ASSERT_NE(path, nullptr);
+        extracted = path;
+        extractedBytes = testsupport::ReadFile(path);
+        std::free(path);
+        std::string escape = std::string(holder->doc->pictureFolder) + service->lookUp(holder->doc, "rId6")->target;
+        char* outside = service->picturePath(service, escape.c_str());
+        escapeRefused = outside == nullptr;
+        std::free(outside);
+    };
+    RunPaths(reading, {dir / "in.docx"}, work);
+    EXPECT_EQ(reading.result, 0);
+    EXPECT_EQ(extractedBytes, kPngBytes);
+    EXPECT_EQ(extracted.rfind(work + "/", 0), 0u) << extracted;
+    EXPECT_NE(fs::path(extracted).parent_path(), fs::path(work));
+    EXPECT_TRUE(escapeRefused);
+    EXPECT_FALSE(testsupport::Exists(extracted));
+    EXPECT_EQ(Listing(work), (std::vector<std::string>{"Log", "page.xml"}));
+}
+
+namespace {
+
+struct BadCase {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+    int expected;
+};
+
+std::vector<std::pair<std::string, std::string>> PlainParts()
+{
+    DocxSpec spec;
+    spec.body = P("x");
+    return docxfixture::DocxParts(spec);
+}
+
+std::vector<std::pair<std::string, std::string>> WithPart(const std::string& name, const std::string& bytes)
+{
+    auto parts = PlainParts();
+    for (auto& part : parts)
+        if (part.first == name)
+            part.second = bytes;
+    return parts;
+}
+
+void MakeZipBomb(const std::string& path)
+{
+    // 80 MiB of zeros deflate to well under a megabyte.
+    std::string script =
+        "import zipfile,sys\n"
+        "z=zipfile.ZipFile(sys.argv[1],'w',zipfile.ZIP_DEFLATED)\n"
+        "z.writestr('_rels/.rels','<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/"
+        "package/2006/relationships\"><Relationship Id=\"r\" Type=\"http://schemas.openxmlformats.org/"
+        "officeDocument/2006/relationships/officeDocument\" Target=\"word/document.xml\"/></Relationships>')\n"
+        "with z.open('word/document.xml','w',force_zip64=True) as f:\n"
+        "    block=b' '*(1<<20)\n"
+        "    f.write(b'<w:document xmlns:w=\"x\"><w:body>')\n"
+        "    for i in range(80): f.write(block)\n"
+        "    f.write(b'</w:body></w:document>')\n"
+        "z.close()\n";
+    testsupport::WriteFile(path + ".py", script);
+    int status = -1;
+    testsupport::RunCommand("/usr/bin/python3 " + testsupport::ShellQuote(path + ".py") + " " +
+                                testsupport::ShellQuote(path),
+                            &status);
+    ASSERT_EQ(status, 0);
+    std::remove((path + ".py").c_str());
+}
+
+void CheckBadPackage(const BadCase& row)
+{
+    SCOPED_TRACE(row.name);
+    testsupport::TempDir dir;
+    std::string work = dir / "work";
+    testsupport::MakeDirs(work);
+    testsupport::WriteFile(work + "/settings.cfg", "keep me");
+    std::string path = dir / "bad.docx";
+    row.make(path);
+    Reading reading;
+    RunPaths(reading, {path}, work);
+    EXPECT_EQ(reading.result, row.expected);
+    EXPECT_EQ(Listing(work), (std::vector<std::string>{"settings.cfg"}));
+    EXPECT_EQ(testsupport::ReadFile(work + "/settings.cfg"), "keep me");
+}
+
+}  // namespace
+
+TEST(DocreaderBadInput, AnswersNonZeroWithoutCrashOrLeftovers)
+{
+    const std::string relsBase =
+        "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+        "officeDocument\" Target=\"";
+    const BadCase rows[] = {
+        {"plain text file", [](const std::string& p) { testsupport::WriteFile(p, "just some words\n"); },
+         DR_ERROR_NOT_ZIP},
+        {"empty file", [](const std::string& p) { testsupport::WriteFile(p, ""); }, DR_ERROR_NOT_ZIP},
+        {"missing file", [](const std::string&) {}, DR_ERROR_OPEN},
+        {"legacy or encrypted compound file",
+         [](const std::string& p) {
+             testsupport::WriteFile(p, std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0'));
+         },
+         DR_ERROR_PROTECTED},
+        {"zip without a main document",
+         [](const std::string& p) { docxfixture::WriteZip(p, {{"hello.txt", "hi"}}); }, DR_ERROR_NO_MAIN_PART},
+        {"relationship names a missing main part",
+         [&](const std::string& p) {
+             docxfixture::WriteZip(p, WithPart("_rels/.rels", relsBase + "word/other.xml\"/></Relationships>"));
+         },
+         DR_ERROR_NO_MAIN_PART},
+        {"main part outside the package",
+         [&](const std::string& p) {
+             docxfixture::WriteZip(p, WithPart("_rels/.rels", relsBase + "../../etc/passwd\"/></Relationships>"));
+         },
+         DR_ERROR_BAD_PART_NAME},
+        {"malformed document xml",
+         [](const std::string& p) {
+             docxfixture::WriteZip(p, WithPart("word/document.xml", "<w:document><w:body><w:p></w:body>"));
+         },
+         DR_ERROR_XML},
+        {"malformed relationships",
+         [](const std::string& p) { docxfixture::WriteZip(p, WithPart("_rels/.rels", "<Relationships")); },
+         DR_ERROR_XML},
+        {"zip bomb", [](const std::string& p) { MakeZipBomb(p); }, DR_ERROR_TOO_LARGE},
+        {"truncated zip",
+         [](const std::string& p) {
+             docxfixture::WriteDocx(p, DocxSpec{P("x"), "", "", {}, {}});
+             std::string bytes = testsupport::ReadFile(p);
+             testsupport::WriteFile(p, bytes.substr(0, bytes.size() / 2));
+         },
+         DR_ERROR_NOT_ZIP},
+    };
+    for (const BadCase& row : rows)
+        CheckBadPackage(row);
+}
+
+TEST(DocreaderBadInput, DeepNestingDoesNotOverflowTheStack)
+{
+    std::string body;
+    for (int i = 0; i < 20000; ++i)
+        body += "<w:sdt><w:sdtContent>";
+    body += P("deep");
+    for (int i = 0; i < 20000; ++i)
+        body += "</w:sdtContent></w:sdt>";
+    DocxSpec spec;
+    spec.body = body + P("after");
+    Reading reading = ReadSpec(spec);
+    EXPECT_EQ(reading.result, 0);
+    EXPECT_EQ(reading.dump, "S;P[after];");
+}

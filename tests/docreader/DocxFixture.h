@@ -1,0 +1,36 @@
+// Builds small .docx packages for tests from XML strings, with libzip (stored entries).
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace docxfixture {
+
+struct Relationship {
+    std::string id;
+    std::string type;  // last segment, e.g. "hyperlink", "image"
+    std::string target;
+    bool external = false;
+};
+
+struct DocxSpec {
+    std::string body;       // inside w:body
+    std::string styles;     // inside w:styles; empty for no styles part
+    std::string numbering;  // inside w:numbering; empty for no numbering part
+    std::vector<Relationship> relationships;
+    std::vector<std::pair<std::string, std::string>> extraParts;  // name, bytes
+};
+
+// Writes a zip holding the entries as given.
+void WriteZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries);
+// Writes a .docx made from spec.
+void WriteDocx(const std::string& path, const DocxSpec& spec);
+// The usual parts of a .docx for spec, for tests that want to change one before writing.
+std::vector<std::pair<std::string, std::string>> DocxParts(const DocxSpec& spec);
+
+// A paragraph of plain runs: P("Hello") = <w:p><w:r><w:t>Hello</w:t></w:r></w:p>.
+std::string P(const std::string& text, const std::string& style = "");
+
+}  // namespace docxfixture
