@@ -261,6 +261,10 @@ TEST_F(RunFixture, ARunDrivesTheModeOnTheWorkerAndFinishesInOrder)
     EXPECT_EQ(top.At(1).workerIdle, 0);
     EXPECT_FALSE(top.At(1).onMainThread);
     EXPECT_EQ(top.At(1).event->GetId(), 2000);
+    EXPECT_LT(top.At(0).sequence, list.At(0).sequence);
+    EXPECT_GT(top.At(1).sequence, list.At(5).sequence);
+    EXPECT_LT(top.At(0).sequence, list.At(0).sequence);
+    EXPECT_GT(top.At(1).sequence, list.At(5).sequence);
 
     // A second run starts from a finished one and runs just the same.
     EXPECT_EQ(RunState, RUN_FINISHED);

@@ -2,6 +2,7 @@
 // globals as they were at that moment; safe to queue to from any thread.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -16,6 +17,7 @@ struct QueuedEvent {
     int runState;
     int workerIdle;
     bool onMainThread;
+    int sequence;  // order among the events of every recorder
 };
 
 class RecordingHandler : public wxEvtHandler {
@@ -23,8 +25,9 @@ public:
     void QueueEvent(wxEvent* event) override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        static std::atomic<int> s_sequence{0};
         m_events.push_back({std::unique_ptr<wxEvent>(event), RunState.load(), WorkerIdle.load(),
-                            wxThread::IsMain()});
+                            wxThread::IsMain(), ++s_sequence});
     }
 
     size_t Count() const
