@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -121,14 +122,18 @@ bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes) {
     return !in.bad() && !bytes.empty();
 }
 
-// A fresh, exclusively created file beside target, so the rename into place stays on one
-// file system. Created with mode 0666 so the umask gives the finished PDF normal rights.
+// A fresh, exclusively created hidden file in the target's folder, so the rename into place
+// stays on one file system. Created with mode 0666 so the umask gives the finished PDF
+// normal rights.
 std::string CreateTempBeside(const std::string& target) {
+    const size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
     std::random_device device;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        char suffix[32];
-        std::snprintf(suffix, sizeof suffix, ".%08x.part", static_cast<unsigned>(device()));
-        const std::string candidate = target + suffix;
+        char name[40];
+        std::snprintf(name, sizeof name, "%s.pagesmith-%08x.part", folder.back() == '/' ? "" : "/",
+                      static_cast<unsigned>(device()));
+        const std::string candidate = folder + name;
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             ::close(fd);
