@@ -160,7 +160,7 @@ void GaBitmapButton::OnLeftUp(wxMouseEvent& event)
     ShowState(Released, true);
     wxCommandEvent click(wxEVT_COMMAND_BUTTON_CLICKED, GetId());
     click.SetEventObject(this);
-    ProcessEvent(click);
+    HandleWindowEvent(click);
 }
 
 void GaBitmapButton::OnPaint(wxPaintEvent&)

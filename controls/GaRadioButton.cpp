@@ -117,7 +117,7 @@ void GaRadioButton::OnLeftDown(wxMouseEvent&)
     }
     auto* checkedEvent = new wxCommandEvent(GARADIOBUTTON_EVENT, GetId());
     checkedEvent->SetEventObject(this);
-    QueueEvent(checkedEvent);
+    GetEventHandler()->QueueEvent(checkedEvent);
 }
 
 GaRadioGroup* GaRadioGroup::Add(GaRadioButton* button)

@@ -72,7 +72,7 @@ void NyButton::OnLeftDown(wxMouseEvent&)
     wxCommandEvent ask(NYBUTTON_EVENT, GetId());
     ask.SetEventObject(this);
     ask.SetInt(1);
-    ProcessEvent(ask);
+    HandleWindowEvent(ask);
     if (ask.GetInt() != 0 && m_group && m_index >= 0)
         m_group->Select(m_index);
 }

@@ -43,8 +43,12 @@ void PuGrid::OnGridLeftDown(wxMouseEvent& event)
 {
     // The click position is in the visible window; rows are laid out on the whole list.
     const wxPoint logical = CalcUnscrolledPosition(event.GetPosition());
-    if (YToRow(logical.y) == wxNOT_FOUND)
+    if (YToRow(logical.y) == wxNOT_FOUND) {
+        // Not passed on: in a scrolled list the grid's own handling would take a press in
+        // the band under the last row for that row and select it again.
         ClearSelection();
+        return;
+    }
     event.Skip();
 }
 

@@ -19,6 +19,9 @@ cairo_region_t* ToCairoRegion(const wxRegion& region)
 
 void ApplyShape(GdkWindow* window, cairo_region_t* shape, bool redraw)
 {
+    // GTK draws client-side child windows clipped to their rectangle only; a native window
+    // gets its outline from the X server.
+    gdk_window_ensure_native(window);
     gdk_window_shape_combine_region(window, shape, 0, 0);
     gdk_window_input_shape_combine_region(window, shape, 0, 0);
     if (redraw)
