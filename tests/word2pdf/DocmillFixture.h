@@ -1,0 +1,43 @@
+// Runs docmill through its exported functions on .docx fixtures and reads the PDFs back
+// with poppler-utils and qpdf.
+#pragma once
+
+#include "DocmillService.h"
+#include "DocxFixture.h"
+#include "TestSupport.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace docmilltest {
+
+struct ServiceDeleter {
+    void operator()(DocmillService* service) const { FreeWord2PdfService(service); }
+};
+using Service = std::unique_ptr<DocmillService, ServiceDeleter>;
+
+// The staged font folder (build/stage/font).
+std::string FontFolder();
+
+struct Conversion {
+    int result = -1;
+    std::string pdf;  // output path
+};
+
+// Converts the given .docx files (merged) to dir/out.pdf; adjust may change the record's
+// settings before convert.
+Conversion ConvertFiles(const testsupport::TempDir& dir, const std::vector<std::string>& inputs,
+                        const std::function<void(DocmillService*)>& adjust = nullptr,
+                        DrProgressFn progress = nullptr, void* progressData = nullptr);
+// Writes spec as dir/in.docx and converts it.
+Conversion ConvertSpec(const testsupport::TempDir& dir, const docxfixture::DocxSpec& spec,
+                       const std::function<void(DocmillService*)>& adjust = nullptr);
+
+std::string PdfText(const std::string& pdf, const std::string& password = "");
+std::string PdfInfo(const std::string& pdf, const std::string& password = "");
+// A field of pdfinfo's output ("Title", "Pages"), trimmed.
+std::string InfoField(const std::string& info, const std::string& field);
+std::string Command(const std::string& command, int* status = nullptr);
+
+}  // namespace docmilltest

@@ -1,0 +1,170 @@
+// Tests of docmill's pure layout pieces: line fitting, colour texts, list markers,
+// permission flags, CP1252 text and outline parents.
+#include "TextTools.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace docmill;
+
+namespace {
+
+// Every byte 10 units wide at size 100, so room counts bytes.
+struct UniformWidths {
+    float widths[256];
+    UniformWidths()
+    {
+        for (float& width : widths)
+            width = 100.0f;
+    }
+};
+
+struct FitCase {
+    const char* name;
+    std::string text;
+    float room;  // in bytes of width 10
+    size_t expected;
+};
+
+void CheckFit(const FitCase& row)
+{
+    SCOPED_TRACE(row.name);
+    static const UniformWidths uniform;
+    EXPECT_EQ(FitBytes(row.text.data(), row.text.size(), uniform.widths, 100.0f, row.room * 10.0f), row.expected);
+}
+
+}  // namespace
+
+TEST(LineFitting, SeparatorRuleAndLimits)
+{
+    const FitCase rows[] = {
+        {"all fit", "hello world", 20, 11},
+        {"exact fit", "hello", 5, 5},
+        {"break after the space", "hello world", 8, 6},
+        {"space at the overflow stays on the line", "hello world", 5, 6},
+        {"no separator: cut at the room", "abcdefghij", 4, 4},
+        {"separator at index 0 is not used", " abcdefghij", 4, 4},
+        {"separator 18 bytes back is used", "a " + std::string(18, 'x'), 19, 2},
+        {"separator 19 bytes back is not used", "a " + std::string(19, 'x'), 20, 20},
+        {"bytes from 128 are separators", "ab\xE9" "cdef", 5, 3},
+        {"punctuation is a separator", "well-known", 7, 5},
+        {"at least one byte", "abc", 0, 1},
+        {"empty text", "", 5, 0},
+    };
+    for (const FitCase& row : rows)
+        CheckFit(row);
+}
+
+TEST(LineFitting, UsesEachBytesWidth)
+{
+    float widths[256] = {};
+    widths['i'] = 200;
+    widths['W'] = 1000;
+    std::string text = "iiiiW";
+    // Size 10: i = 2 points, W = 10 points.
+    EXPECT_EQ(FitBytes(text.data(), text.size(), widths, 10.0f, 8.0f), 4u);
+    EXPECT_EQ(FitBytes(text.data(), text.size(), widths, 10.0f, 18.0f), 5u);
+}
+
+TEST(ColourText, ExactlySixHexDigits)
+{
+    struct Row {
+        const char* text;
+        bool parsed;
+        float red, green, blue;
+    } rows[] = {
+        {"FF0000", true, 1, 0, 0},
+        {"00ff80", true, 0, 1, 128 / 255.0f},
+        {"auto", false, 0.5f, 0.5f, 0.5f},
+        {"FF00", false, 0.5f, 0.5f, 0.5f},
+        {"FF0000FF", false, 0.5f, 0.5f, 0.5f},
+        {"GG0000", false, 0.5f, 0.5f, 0.5f},
+        {"", false, 0.5f, 0.5f, 0.5f},
+        {nullptr, false, 0.5f, 0.5f, 0.5f},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text ? row.text : "(null)");
+        float red = 0.5f, green = 0.5f, blue = 0.5f;
+        EXPECT_EQ(ParseColour(row.text, red, green, blue), row.parsed);
+        EXPECT_FLOAT_EQ(red, row.red);
+        EXPECT_FLOAT_EQ(green, row.green);
+        EXPECT_FLOAT_EQ(blue, row.blue);
+        EXPECT_TRUE(red >= 0 && red <= 1 && green >= 0 && green <= 1 && blue >= 0 && blue <= 1);
+    }
+}
+
+TEST(ListMarker, LevelTextSubstitution)
+{
+    struct Row {
+        const char* text;
+        int counter;
+        std::string expected;
+    } rows[] = {
+        {"%1.", 3, "3."},
+        {"(%1)", 12, "(12)"},
+        {"%1.%2.", 2, "2.2."},
+        {"%s%n%d%%", 5, "%s%n%d%%"},
+        {"%", 1, "%"},
+        {"", 1, ""},
+        {nullptr, 1, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text ? row.text : "(null)");
+        EXPECT_EQ(FormatLevelText(row.text, row.counter), row.expected);
+    }
+    std::string longText(1000, '%');
+    for (size_t i = 1; i < longText.size(); i += 2)
+        longText[i] = '1';
+    EXPECT_LE(FormatLevelText(longText.c_str(), 123456789).size(), 64u);
+}
+
+TEST(Permissions, SwitchesAndPdfValue)
+{
+    struct Row {
+        const char* name;
+        int bits, copy, print, edit;
+        int expected;
+    } rows[] = {
+        {"all allowed", 60, 1, 1, 1, 0x3C},
+        {"copy off, print on, edit kept", 60, 0, 1, -1, 0x2C},
+        {"all off", 60, 0, 0, 0, 0},
+        {"all kept", 0x14, -1, -1, -1, 0x14},
+        {"edit on from nothing", 0, -1, -1, 1, 0x28},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(ApplyPermissions(row.bits, row.copy, row.print, row.edit), row.expected);
+    }
+    EXPECT_EQ(PdfPermissionValue(0x3C), 0xFFFFFFFCu);
+    EXPECT_EQ(PdfPermissionValue(0), 0xFFFFF0C0u);
+    EXPECT_EQ(PdfPermissionValue(0x04), 0xFFFFF8C4u);
+}
+
+TEST(Cp1252, ConversionAndFallback)
+{
+    Cp1252Converter converter;
+    EXPECT_EQ(converter.Convert("caf\xC3\xA9 \xE2\x82\xAC \xC3\xBC"), "caf\xE9 \x80 \xFC");
+    EXPECT_EQ(converter.Convert("plain"), "plain");
+    // A character CP1252 lacks: the run's UTF-8 bytes go on unchanged.
+    EXPECT_EQ(converter.Convert("\xE4\xB8\xAD x"), "\xE4\xB8\xAD x");
+    EXPECT_EQ(converter.Convert(nullptr), "");
+    EXPECT_EQ(Cp1252ToUnicode(0x80), 0x20ACu);
+    EXPECT_EQ(Cp1252ToUnicode(0xE9), 0xE9u);
+    EXPECT_EQ(Cp1252ToUnicode(0x81), 0u);
+}
+
+TEST(Outline, ParentIsNearestEntryWithLowerLevel)
+{
+    // h1 > h2 > h3, then another h2 and an h1.
+    OutlineNode h1{0, nullptr};
+    OutlineNode h2{1, &h1};
+    OutlineNode h3{2, &h2};
+    EXPECT_EQ(FindOutlineParent(nullptr, 0), nullptr);
+    EXPECT_EQ(FindOutlineParent(&h3, 3), &h3);
+    EXPECT_EQ(FindOutlineParent(&h3, 2), &h2);
+    EXPECT_EQ(FindOutlineParent(&h3, 1), &h1);
+    EXPECT_EQ(FindOutlineParent(&h3, 0), nullptr);
+    // A level jump: an h3 right under an h1 hangs under the h1.
+    EXPECT_EQ(FindOutlineParent(&h1, 2), &h1);
+}

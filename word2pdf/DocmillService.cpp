@@ -1,0 +1,264 @@
+// docmill's service record: document settings, PDF set-up (font, permissions, metadata,
+// encryption), the run of the reading service and the save.
+#include "DocmillService.h"
+
+#include "Layout.h"
+#include "TextTools.h"
+
+#include <hpdf.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace docmill {
+namespace {
+
+struct PdfDeleter {
+    void operator()(HPDF_Doc pdf) const { HPDF_Free(pdf); }
+};
+using PdfHandle = std::unique_ptr<std::remove_pointer_t<HPDF_Doc>, PdfDeleter>;
+
+// Reports libharu's errors in the system's log-line form. libharu leaves the document in
+// its error state afterwards; the code that made the call resets it where work can go on.
+void HPDF_STDCALL ErrorHandler(HPDF_STATUS error, HPDF_STATUS detail, void*)
+{
+    std::printf("HPDF_STATUS: %lu HPDF_STATUS: %lu\n", static_cast<unsigned long>(error),
+                static_cast<unsigned long>(detail));
+    std::fflush(stdout);
+}
+
+bool Ok(HPDF_Doc pdf, HPDF_STATUS status)
+{
+    if (status == HPDF_OK)
+        return true;
+    HPDF_ResetError(pdf);
+    return false;
+}
+
+const char* NonEmpty(const char* text)
+{
+    return text && *text ? text : nullptr;
+}
+
+// The install folder is the parent of the running program's folder.
+std::string DefaultFontFolder()
+{
+    std::error_code ec;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return std::string();
+    return (program.parent_path().parent_path() / "font").string();
+}
+
+// A password nobody knows, for when the owner password is missing or libharu would refuse it.
+std::string RandomPassword()
+{
+    unsigned char bytes[16] = {};
+    int fd = open("/dev/urandom", O_RDONLY | O_CLOEXEC);
+    bool filled = false;
+    if (fd >= 0) {
+        filled = read(fd, bytes, sizeof bytes) == static_cast<ssize_t>(sizeof bytes);
+        close(fd);
+    }
+    if (!filled) {
+        std::srand(static_cast<unsigned>(std::time(nullptr)) ^ static_cast<unsigned>(getpid()));
+        for (unsigned char& byte : bytes)
+            byte = static_cast<unsigned char>(std::rand());
+    }
+    static const char kHex[] = "0123456789abcdef";
+    std::string text;
+    for (unsigned char byte : bytes) {
+        text += kHex[byte >> 4];
+        text += kHex[byte & 15];
+    }
+    return text;
+}
+
+bool SetDates(HPDF_Doc pdf)
+{
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    HPDF_Date date{};
+    date.year = local.tm_year + 1900;
+    date.month = local.tm_mon + 1;
+    date.day = local.tm_mday;
+    date.hour = local.tm_hour;
+    date.minutes = local.tm_min;
+    date.seconds = local.tm_sec > 59 ? 59 : local.tm_sec;
+    date.ind = '-';
+    date.off_hour = 0;
+    date.off_minutes = 0;
+    bool created = Ok(pdf, HPDF_SetInfoDateAttr(pdf, HPDF_INFO_CREATION_DATE, date));
+    bool modified = Ok(pdf, HPDF_SetInfoDateAttr(pdf, HPDF_INFO_MOD_DATE, date));
+    return created && modified;
+}
+
+// A temporary file beside the output, renamed over it only when the whole PDF was written.
+class TemporaryOutput {
+public:
+    explicit TemporaryOutput(const std::string& output) : m_output(output)
+    {
+        std::string pattern = output + ".part-XXXXXX";
+        int fd = mkstemp(pattern.data());
+        if (fd >= 0) {
+            close(fd);
+            m_path = pattern;
+        }
+    }
+    ~TemporaryOutput()
+    {
+        if (!m_path.empty())
+            unlink(m_path.c_str());
+    }
+    TemporaryOutput(const TemporaryOutput&) = delete;
+    TemporaryOutput& operator=(const TemporaryOutput&) = delete;
+
+    const std::string& path() const { return m_path; }
+    bool Commit()
+    {
+        if (m_path.empty() || std::rename(m_path.c_str(), m_output.c_str()) != 0)
+            return false;
+        m_path.clear();
+        return true;
+    }
+
+private:
+    std::string m_output;
+    std::string m_path;
+};
+
+int AddInput(DocmillService* self, const char* path)
+{
+    if (!self || !self->reader)
+        return DM_ERROR_ARGUMENT;
+    return self->reader->addDocument(self->reader, path);
+}
+
+int Convert(DocmillService* self, const char* workFolder, const char* outputPath,
+            DrProgressFn progress1, void* progress2)
+{
+    if (!self || !self->reader || !outputPath || !*outputPath)
+        return DM_ERROR_ARGUMENT;
+    PageSettings page{self->pageHeight, self->pageWidth, self->leftMargin,
+                      self->topMargin,  self->rightMargin, self->bottomMargin};
+    if (!(page.pageWidth >= HPDF_MIN_PAGE_SIZE && page.pageWidth <= HPDF_MAX_PAGE_SIZE &&
+          page.pageHeight >= HPDF_MIN_PAGE_SIZE && page.pageHeight <= HPDF_MAX_PAGE_SIZE &&
+          page.left >= 0 && page.right >= 0 && page.top >= 0 && page.bottom >= 0 &&
+          page.pageWidth - page.left - page.right > 0 && page.pageHeight - page.top - page.bottom > 0))
+        return DM_ERROR_PAGE_SETUP;
+
+    PdfHandle pdf(HPDF_New(ErrorHandler, nullptr));
+    if (!pdf)
+        return DM_ERROR_PDF;
+    HPDF_Doc doc = pdf.get();
+    if (!Ok(doc, HPDF_SetCompressionMode(doc, HPDF_COMP_ALL)) ||
+        !Ok(doc, HPDF_SetPageMode(doc, HPDF_PAGE_MODE_USE_OUTLINE)))
+        return DM_ERROR_PDF;
+
+    std::string fontFolder = NonEmpty(self->fontFolder) ? self->fontFolder : DefaultFontFolder();
+    std::string fontPath = fontFolder + "/FreeSans.ttf";
+    if (fontFolder.empty() || access(fontPath.c_str(), R_OK) != 0)
+        return DM_ERROR_FONT;
+    const char* fontName = HPDF_LoadTTFontFromFile(doc, fontPath.c_str(), HPDF_TRUE);
+    HPDF_Font font = fontName ? HPDF_GetFont(doc, fontName, "WinAnsiEncoding") : nullptr;
+    if (!font) {
+        HPDF_ResetError(doc);
+        return DM_ERROR_FONT;
+    }
+
+    int bits = ApplyPermissions(self->permissionBits, self->allowCopy, self->allowPrint, self->allowEdit);
+
+    // Metadata texts are UTF-8; libharu's UTF-8 encoder writes them so readers show them right.
+    if (!Ok(doc, HPDF_UseUTFEncodings(doc)) || !Ok(doc, HPDF_SetCurrentEncoder(doc, "UTF-8")))
+        return DM_ERROR_PDF;
+    const struct {
+        const char* value;
+        HPDF_InfoType type;
+    } info[] = {{self->author, HPDF_INFO_AUTHOR},
+                {self->creator, HPDF_INFO_CREATOR},
+                {self->producer, HPDF_INFO_PRODUCER},
+                {self->title, HPDF_INFO_TITLE}};
+    for (const auto& item : info)
+        if (item.value)
+            Ok(doc, HPDF_SetInfoAttr(doc, item.type, item.value));
+    SetDates(doc);
+
+    // An empty owner password is no password. A user password alone, or an owner password
+    // equal to it (which libharu refuses), still protects: the owner gets a random one.
+    const char* owner = NonEmpty(self->ownerPassword);
+    const char* user = NonEmpty(self->userPassword);
+    if (owner || user) {
+        std::string ownerText = owner ? owner : "";
+        if (!owner || (user && std::strcmp(owner, user) == 0))
+            ownerText = RandomPassword();
+        if (!Ok(doc, HPDF_SetPassword(doc, ownerText.c_str(), user ? user : "")) ||
+            !Ok(doc, HPDF_SetEncryptionMode(doc, HPDF_ENCRYPT_R3, 16)) ||
+            !Ok(doc, HPDF_SetPermission(doc, PdfPermissionValue(bits))))
+            return DM_ERROR_PDF;
+    }
+
+    int result = 0;
+    int failure = 0;
+    int pages = 0;
+    {
+        Layout layout(self->reader, doc, font, page);
+        result = self->reader->run(self->reader, workFolder, Layout::SectionCallback, Layout::BlockCallback,
+                                   Layout::DocumentEndCallback, &layout, progress1, progress2);
+        failure = layout.failure();
+        pages = layout.pageCount();
+    }
+    if (result != 0)
+        return result;
+    if (failure != 0)
+        return failure;
+    if (pages == 0)
+        return DM_ERROR_NO_PAGE;
+
+    HPDF_ResetError(doc);
+    TemporaryOutput output(outputPath);
+    if (output.path().empty())
+        return DM_ERROR_SAVE;
+    if (!Ok(doc, HPDF_SaveToFile(doc, output.path().c_str())))
+        return DM_ERROR_SAVE;
+    return output.Commit() ? 0 : DM_ERROR_SAVE;
+}
+
+}  // namespace
+}  // namespace docmill
+
+DocmillService* CreateWord2PdfService(void)
+{
+    auto* service = static_cast<DocmillService*>(std::calloc(1, sizeof(DocmillService)));
+    if (!service)
+        return nullptr;
+    service->reader = CreateWord2Service();
+    service->addInput = docmill::AddInput;
+    service->convert = docmill::Convert;
+    service->allowCopy = 1;
+    service->allowPrint = 1;
+    service->allowEdit = 1;
+    service->permissionBits = 60;
+    service->pageHeight = 841.89f;
+    service->pageWidth = 595.276f;
+    service->leftMargin = 44.0f;
+    service->topMargin = 36.0f;
+    service->rightMargin = 44.0f;
+    service->bottomMargin = 36.0f;
+    return service;
+}
+
+void FreeWord2PdfService(DocmillService* service)
+{
+    if (!service)
+        return;
+    FreeWord2Service(service->reader);
+    std::free(service);
+}

@@ -1,0 +1,134 @@
+// docmill's layout: the context one convert shares with the reading service's callbacks,
+// and the page flow that lays paragraphs, runs, lists, links, outlines, pictures and tables
+// out on libharu pages.
+#pragma once
+
+#include "DocreaderService.h"
+#include "TextTools.h"
+
+#include <hpdf.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace docmill {
+
+// The most pages a document may have; later content is not drawn.
+constexpr int kMaxPages = 8191;
+
+struct ParagraphFormat {
+    int outlineLevel = -1;
+    float fontSize = 0;
+    float red = 0, green = 0, blue = 0;
+    float spacing = 0;
+    int indent = 0;
+    int markerWidth = 0;
+    const char* numberFormat = nullptr;
+    const char* levelText = nullptr;
+    int counter = 0;
+    int continuation = 0;
+};
+
+struct RunFormat {
+    float fontSize = 0;
+    int colourSet = 0;
+    float red = 0, green = 0, blue = 0;
+};
+
+struct OutlineEntry : OutlineNode {
+    HPDF_Outline outline = nullptr;
+    HPDF_Destination destination = nullptr;
+    float x = 0, y = 0;
+    std::string title;
+    OutlineEntry* previous = nullptr;
+    OutlineEntry* next = nullptr;
+};
+
+struct TableRowLayout {
+    int lastCell = 0;
+    int cellCount = 0;
+    int pageSpan = 1;
+    int firstPage = 0;
+    int pageIndex = 0;
+    std::vector<float> columnWidths;
+    std::vector<float> lowestLine;
+    std::vector<float> topBorder;
+};
+
+struct PageSettings {
+    float pageHeight, pageWidth, left, top, right, bottom;
+};
+
+class Layout {
+public:
+    Layout(DocreaderService* reader, HPDF_Doc pdf, HPDF_Font font, const PageSettings& settings);
+
+    // The callbacks handed to the reading service; context is the Layout.
+    static int SectionCallback(DrSection* section, void* context);
+    static int BlockCallback(DrBlockHolder* holder, void* context);
+    static int DocumentEndCallback();
+
+    int pageCount() const { return m_pageCount; }
+    // 0, or the DocmillResult that stopped the layout (no page could be added).
+    int failure() const { return m_failure; }
+
+private:
+    int Section(DrSection* section);
+    int Block(DrBlockHolder* holder);
+    void Paragraph(DrBlockHolder* holder, DrParagraph* paragraph);
+    void ApplyStyleChain(DrBlockHolder* holder, DrStyles* styles, DrStyle* style,
+                         ParagraphFormat& format, int depth);
+    void ApplyNumbering(DrBlockHolder* holder, DrNumberingRef* reference, ParagraphFormat& format,
+                        bool ofStyle, const char* styleId);
+    void RunStyleColour(DrStyles* styles, DrStyle* style, RunFormat& format, int depth);
+    RunFormat MakeRunFormat(DrDocument* doc, DrRun* run);
+
+    bool AddPage();
+    bool Room() const { return m_y >= m_bottom; }
+    int TextPageCheck(float size);
+    void NewLine(float runSize);
+    void Tab(float size);
+    int WriteRun(const std::string& text, bool first, DrDocument* doc, const char* linkReference,
+                 const RunFormat& run);
+    float DrawMarker(float size);
+    void AddOutline(const std::string& title, int level, float x, float y);
+    void Picture(DrDocument* doc, DrPicture* picture);
+    HPDF_Image LoadPng(const char* path);
+
+    int Table(DrTable* table);
+    int RowPageCheck(TableRowLayout& row);
+    int NextLineInCell(TableRowLayout& row);
+    int WriteCellText(const std::string& text, float textWidth, float startX, TableRowLayout& row);
+
+    float LineHeightFor(float size) const { return (m_ascent - m_descent) * size / 1000.0f; }
+    static float ClampSize(float size);
+    void Recover();
+
+    DocreaderService* m_reader;
+    std::unique_ptr<ParagraphFormat> m_current;
+    std::unique_ptr<ParagraphFormat> m_previous;
+    HPDF_Doc m_pdf;
+    HPDF_Page m_page = nullptr;
+    int m_pageCount = 0;
+    float m_pageHeight, m_pageWidth, m_left, m_top, m_right, m_bottom;
+    float m_boxWidth = 0, m_boxHeight = 0;
+    float m_y = 0, m_x = 0;
+    HPDF_Font m_font;
+    int m_defaultSize = 12;
+    float m_lineHeight = 0;
+    float m_spacing = 10.0f;
+    OutlineEntry* m_lastOutline = nullptr;
+    float m_cellPadding = 5.05f;
+
+    std::vector<std::unique_ptr<OutlineEntry>> m_outlines;
+    int m_ascent = 0, m_descent = 0;
+    float m_widths[256] = {};
+    Cp1252Converter m_cp1252;
+    int m_failure = 0;
+    // Counters of paragraphs numbered by their own list, per list and level.
+    std::map<std::pair<int, int>, int> m_listCounters;
+};
+
+}  // namespace docmill

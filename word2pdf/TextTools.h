@@ -1,0 +1,55 @@
+// The pure pieces of docmill's layout: line fitting, colour texts, list markers, permission
+// flags, CP1252 text and outline parents. Kept apart from libharu so they can be tested alone.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace docmill {
+
+// How many bytes of text fit into room points at size, given per-byte widths in 1/1000 of
+// the size. A line breaks just after a separator (any byte but an ASCII letter or digit) at
+// most 18 bytes back, else before the overflowing byte; it always takes at least one byte.
+size_t FitBytes(const char* text, size_t length, const float widths[256], float size, float room);
+
+// Reads a colour text of exactly six hex digits into red, green and blue (0..1); any other
+// text leaves them untouched and answers false.
+bool ParseColour(const char* text, float& red, float& green, float& blue);
+
+// A list level text with every "%1".."%9" replaced by counter; other bytes, "%s" and "%n"
+// among them, are kept as they are. The result is at most maxLength bytes.
+std::string FormatLevelText(const char* levelText, int counter, size_t maxLength = 64);
+
+// Applies the allow switches to the permission flags in the order copy, edit, print: below 0
+// keeps a flag, above 0 sets it, 0 clears it.
+int ApplyPermissions(int bits, int allowCopy, int allowPrint, int allowEdit);
+// The P value written to the PDF: the flags with the reserved bits set and the finer
+// revision-3 flags following the switch they belong to.
+unsigned int PdfPermissionValue(int bits);
+
+// Unicode code point of a CP1252 byte (0 for the five bytes CP1252 leaves undefined).
+unsigned int Cp1252ToUnicode(unsigned char byte);
+
+// UTF-8 to CP1252 through iconv; when the text cannot be converted its bytes come back as
+// they are.
+class Cp1252Converter {
+public:
+    Cp1252Converter();
+    ~Cp1252Converter();
+    Cp1252Converter(const Cp1252Converter&) = delete;
+    Cp1252Converter& operator=(const Cp1252Converter&) = delete;
+    std::string Convert(const char* utf8) const;
+
+private:
+    void* m_iconv;
+};
+
+// Outline entries form a tree by level: a new entry hangs under the nearest entry above it
+// (walking from the most recent one up its parents) with a lower level.
+struct OutlineNode {
+    int level = 0;
+    OutlineNode* parent = nullptr;
+};
+OutlineNode* FindOutlineParent(OutlineNode* mostRecent, int level);
+
+}  // namespace docmill
