@@ -20,16 +20,31 @@ namespace {
 
 // The conversion workers that live, each with the run it works on. Normally one; for a
 // moment two, when a new run starts while the old worker is still in its finish hook.
+struct Worker {
+    void* user;
+    std::shared_ptr<RunView> view;
+    bool ending;  // in its finish hook: its run is over
+};
 std::mutex g_workerMutex;
-std::vector<std::pair<void*, std::shared_ptr<RunView>>> g_workers;
+std::vector<Worker> g_workers;
 
-std::shared_ptr<RunView> WorkerView(void* user)
+// The worker's run, marked as ending.
+std::shared_ptr<RunView> EndingWorkerView(void* user)
 {
     std::lock_guard<std::mutex> lock(g_workerMutex);
-    for (const auto& worker : g_workers)
-        if (worker.first == user)
-            return worker.second;
+    for (Worker& worker : g_workers) {
+        if (worker.user == user) {
+            worker.ending = true;
+            return worker.view;
+        }
+    }
     return nullptr;
+}
+
+bool IsRunActive()
+{
+    std::lock_guard<std::mutex> lock(g_workerMutex);
+    return std::any_of(g_workers.begin(), g_workers.end(), [](const Worker& worker) { return !worker.ending; });
 }
 
 void QueueTo(wxEvtHandler* handler, wxEvent* event)
@@ -66,7 +81,7 @@ void OnConvertThreadCreate(void* user)
 {
     std::shared_ptr<RunView> view = GetRunView();
     std::lock_guard<std::mutex> lock(g_workerMutex);
-    g_workers.emplace_back(user, std::move(view));
+    g_workers.push_back({user, std::move(view), false});
     WorkerIdle = 0;
 }
 
@@ -80,7 +95,7 @@ int RunConvertMode(void* user)
 
 void OnConvertThreadDestroy(void* user)
 {
-    std::shared_ptr<RunView> view = WorkerView(user);
+    std::shared_ptr<RunView> view = EndingWorkerView(user);
     if (!view)
         view = GetRunView();
     RunState = RUN_FINISHED;
@@ -89,7 +104,7 @@ void OnConvertThreadDestroy(void* user)
 
     std::lock_guard<std::mutex> lock(g_workerMutex);
     auto it = std::find_if(g_workers.begin(), g_workers.end(),
-                           [user](const auto& worker) { return worker.first == user; });
+                           [user](const Worker& worker) { return worker.user == user; });
     if (it != g_workers.end())
         g_workers.erase(it);
     WorkerIdle = g_workers.empty() ? 1 : 0;
@@ -97,6 +112,9 @@ void OnConvertThreadDestroy(void* user)
 
 wxThreadError StartConvertRun(std::shared_ptr<RunView> view)
 {
+    // Two drivers over one list would write the same outputs and mix their rows' status.
+    if (IsRunActive())
+        return wxTHREAD_RUNNING;
     // The view holds the run rows for as long as the worker lives: the start hook keeps a
     // reference until the finish hook has run.
     void* rows = view ? const_cast<wxArrayInt*>(&view->GetRunRows()) : nullptr;

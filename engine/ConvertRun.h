@@ -85,7 +85,8 @@ void OnConvertThreadDestroy(void* user);
 // queues EVT_CONVERT_STARTED (before the worker exists, so EVT_CONVERT_FINISHED always
 // comes after it; the caller does not post it again) and starts the conversion worker over
 // the view's run rows. When the thread cannot start, the finish hook still runs here, so
-// the run ends as usual with its finished event.
+// the run ends as usual with its finished event. Refused with wxTHREAD_RUNNING, changing
+// nothing, while the previous run's worker has not reached its finish hook.
 wxThreadError StartConvertRun(std::shared_ptr<RunView> view);
 
 // EVT_ROW_STARTED (id 2006, integer = row) to the list. Any thread.

@@ -322,6 +322,23 @@ TEST_F(RunFixture, AnOldWorkerFinishingLateLeavesTheNewOneAlive)
     EXPECT_EQ(top.CountOf(EVT_CONVERT_FINISHED), 2u);
 }
 
+TEST_F(RunFixture, NoSecondRunStartsWhileAWorkerStillConverts)
+{
+    int running = 0;
+    OnConvertThreadCreate(&running);
+    RunState = RUN_STOP_REQUESTED;
+    auto other = MakeView();
+    EXPECT_EQ(StartConvertRun(other), wxTHREAD_RUNNING);
+    EXPECT_EQ(GetRunView(), view);
+    EXPECT_EQ(RunState, RUN_STOP_REQUESTED);
+    EXPECT_EQ(top.Count(), 0u);
+    // Once that worker is in its finish hook, the next run may begin.
+    OnConvertThreadDestroy(&running);
+    ConvertMode::Install(&ConvertMode::Text());
+    EXPECT_EQ(StartConvertRun(other), wxTHREAD_NO_ERROR);
+    EXPECT_TRUE(WaitFor([&] { return top.CountOf(EVT_CONVERT_FINISHED) == 2; }));
+}
+
 TEST(AppEvents, TwentyDistinctTypesInIndexOrder)
 {
     std::set<wxEventType> seen;
