@@ -29,6 +29,7 @@ constexpr float kA4Height = 842.0f;
 // Courier: every glyph is 600/1000 em wide.
 constexpr float kCourierAdvance = 0.6f;
 constexpr float kLineSpacing = 1.2f;
+constexpr HPDF_UINT kPagesPerNode = 4096;
 
 // The reserved bits of the permission word must be 1 (libharu's HPDF_PERMISSION_PAD); bits 9
 // to 12 are real rights, so they are cleared here and set below with the right they belong to.
@@ -183,6 +184,9 @@ int PdfDocument::StartDocument(const PagesmithService& settings) {
         return PAGESMITH_ERROR_WRITE;
     HPDF_Doc doc = m_doc.get();
     if (HPDF_SetCompressionMode(doc, HPDF_COMP_ALL) != HPDF_OK)
+        return PAGESMITH_ERROR_WRITE;
+    // One flat page list holds at most 32767 pages in libharu; long texts need a page tree.
+    if (HPDF_SetPagesConfiguration(doc, kPagesPerNode) != HPDF_OK)
         return PAGESMITH_ERROR_WRITE;
 
     m_pageWidth = SanePageSide(settings.pageWidth, kA4Width);

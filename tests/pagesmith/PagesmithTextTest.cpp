@@ -159,3 +159,17 @@ TEST(PagesmithText, EmptyStringIsOneEmptyLine) {
     ASSERT_EQ(words.size(), 2u);
     EXPECT_NEAR(words[1].yMin - words[0].yMin, 36.0, 0.5);  // two empty lines of 12 points between
 }
+
+TEST(PagesmithText, MorePagesThanOneLibharuPageListHolds) {
+    TempDir dir;
+    const std::string pdf = dir / "long.pdf";
+    Settings settings;
+    settings.height = 50;
+    settings.top = settings.bottom = 30;  // one line a page
+    const int pages = 33000;
+    std::vector<std::string> lines(pages);
+    lines.back() = Markup(0, "last");
+    ASSERT_EQ(WriteLines(pdf, settings, lines), 0);
+    EXPECT_EQ(PageCount(pdf), pages);
+    EXPECT_EQ(TextLines(PdfText(pdf, "-f " + std::to_string(pages))), (std::vector<std::string>{"last"}));
+}

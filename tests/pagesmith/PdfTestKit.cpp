@@ -89,7 +89,11 @@ void WritePng(const std::string& path, const PngSpec& spec, const PixelFn& pixel
     ASSERT_NE(file, nullptr);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
-    ASSERT_FALSE(setjmp(png_jmpbuf(png)));
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        FAIL() << "libpng could not write " << path;
+    }
     png_init_io(png, file);
     png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colorType,
                  spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
@@ -105,8 +109,6 @@ void WritePng(const std::string& path, const PngSpec& spec, const PixelFn& pixel
     png_write_info(png, info);
     if (spec.bitDepth < 8)
         png_set_packing(png);
-    if (spec.bitDepth == 16)
-        png_set_swap(png);  // rows below are little-endian 16-bit samples
 
     const int channels = spec.colorType == PNG_COLOR_TYPE_RGB ? 3 : 1;
     const int sampleBytes = spec.bitDepth == 16 ? 2 : 1;
