@@ -52,16 +52,16 @@ inline constexpr int kListScrollBarRoom = 15;
 inline constexpr LayoutEntry kLayout[] = {
     {"titlebar", 0, 0, 800, 30},
     {"menubar", 0, 30, 800, 24},
-    {"radiobar", 8, 62, 784, 52},
-    {"selectwidow", 8, 170, 784, 290},
-    {"toolbar", 8, 122, 784, 40},
-    {"outputwindow", 8, 468, 620, 104},
+    {"radiobar", 7, 62, 786, 52},
+    {"selectwidow", 7, 170, 786, 290},
+    {"toolbar", 7, 122, 786, 40},
+    {"outputwindow", 7, 468, 622, 104},
     {"outputwindow:statictext", 14, 10, 120, 18},
     {"outputwindow:sourceradio", 14, 40, 260, 20},
     {"outputwindow:customizeradio", 14, 72, 90, 20},
     {"outputwindow:textctrl", 112, 70, 330, 24},
     {"outputwindow:browsebutton", 450, 69, 76, 26},
-    {"startwinow", 636, 468, 156, 104},
+    {"startwinow", 637, 468, 156, 104},
 };
 
 inline constexpr ImageEntry kImages[] = {
