@@ -59,10 +59,17 @@ std::string Text(const char* text) {
     return text ? text : "";
 }
 
-// Makes any byte string valid UTF-8 inside the Basic Multilingual Plane, which is all that
-// libharu 2.3.0's UTF-8 encoder can turn into a PDF text string: malformed bytes and
-// characters beyond U+FFFF become U+FFFD.
-std::string BmpUtf8(const std::string& text) {
+void AppendThreeBytes(std::string& out, unsigned long code) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+}
+
+// Prepares a text for libharu 2.3.0's UTF-8 encoder, which turns each sequence of up to three
+// bytes into one UTF-16 unit and cannot express characters beyond U+FFFF: those are handed
+// over as their two surrogates, three bytes each, so the PDF gets the right surrogate pair.
+// Malformed bytes become U+FFFD.
+std::string HaruUtf8(const std::string& text) {
     static const char kReplacement[] = "\xEF\xBF\xBD";
     std::string out;
     out.reserve(text.size());
@@ -97,10 +104,15 @@ std::string BmpUtf8(const std::string& text) {
             ++i;
             continue;
         }
-        if (length == 4)
+        if (length == 4 && (code < 0x10000 || code > 0x10FFFF)) {
             out += kReplacement;
-        else
+        } else if (length == 4) {
+            code -= 0x10000;
+            AppendThreeBytes(out, 0xD800 + (code >> 10));
+            AppendThreeBytes(out, 0xDC00 + (code & 0x3FF));
+        } else {
             out.append(text, i, length);
+        }
         i += length;
     }
     return out;
@@ -218,7 +230,7 @@ bool PdfDocument::ApplyInfo(const PagesmithService& settings) {
         {HPDF_INFO_TITLE, settings.title},
     };
     for (const auto& field : fields) {
-        const std::string value = BmpUtf8(Text(field.value));
+        const std::string value = HaruUtf8(Text(field.value));
         if (!value.empty() && HPDF_SetInfoAttr(doc, field.type, value.c_str()) != HPDF_OK)
             return false;
     }

@@ -106,7 +106,7 @@ TEST(PagesmithSecurity, Utf8InformationReadsBack) {
         settings.author = "Zoë Ångström";
         settings.creator = "Brivexa Folionix";
         settings.producer = "Brivexa \"Folionix\" (x) \\";
-        settings.title = "日本語 Привет ελληνικά";
+        settings.title = "日本語 Привет ελληνικά 😀 𝄞";
         ASSERT_EQ(WriteLines(pdf, settings, {"x"}), 0);
         EXPECT_EQ(PdfInfoField(pdf, "Author"), settings.author);
         EXPECT_EQ(PdfInfoField(pdf, "Creator"), settings.creator);
@@ -120,10 +120,11 @@ TEST(PagesmithSecurity, MalformedUtf8InformationStillGivesAGoodFile) {
     const std::string pdf = dir / "bad-info.pdf";
     Settings settings;
     settings.title = std::string("bad \xC3 byte \xFF end");
-    settings.author = "emoji \xF0\x9F\x98\x80 here";
+    settings.author = "overlong \xF0\x8F\xBF\xBF and surrogate \xED\xA0\x80 here";
     ASSERT_EQ(WriteLines(pdf, settings, {"x"}), 0);
     EXPECT_EQ(PdfInfoField(pdf, "Title"), "bad \xEF\xBF\xBD byte \xEF\xBF\xBD end");
-    EXPECT_EQ(PdfInfoField(pdf, "Author"), "emoji \xEF\xBF\xBD here");
+    EXPECT_EQ(PdfInfoField(pdf, "Author"),
+              "overlong \xEF\xBF\xBD and surrogate \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD here");
     int status = -1;
     Qpdf("--check", pdf, &status);
     EXPECT_EQ(status, 0);
