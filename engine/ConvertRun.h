@@ -10,10 +10,10 @@
 //   GUI thread: for each run row the path, the output name (column 3) and the output
 //   folder, list row 0's output folder, the merged name, the run file count, the status
 //   column, and the event handlers of the list and of the top window. StartConvertRun
-//   makes it the current RunView, queues the started event and starts the worker. Drivers read the run only through
-//   GetRunView() (GetFilePath, GetCellValue, GetOutputDir, GetMergedName,
-//   GetRunFileCount, the current row), so a user who edits a cell meanwhile changes
-//   nothing under the worker's feet.
+//   makes it the current RunView, queues the started event and starts the worker.
+//   Drivers read the run only through GetRunView() (GetFilePath, GetCellValue,
+//   GetOutputDir, GetMergedName, GetRunFileCount, the current row), so a user who edits
+//   a cell meanwhile changes nothing under the worker's feet.
 //
 // * The run globals (RunState, ClosingFlag, WorkerIdle, MergeFlag) are std::atomic; the
 //   current conversion mode is one atomic pointer to a constant per-mode record
@@ -36,8 +36,9 @@
 // * End of a run, on the worker: RunState := 3, then EVT_CONVERT_FINISHED is queued, and
 //   only then WorkerIdle := 1. A closing frame waits for WorkerIdle before it destroys
 //   itself, so nothing is ever queued to a window that may already be gone. A second run
-//   may start as soon as the finished event has been handled: the worker count behind
-//   WorkerIdle keeps the late finish of the old worker from marking the new one idle.
+//   may start as soon as the finished event has been handled (not before: StartConvertRun
+//   refuses while a worker is still converting), and the worker count behind WorkerIdle
+//   keeps the late finish of the old worker from marking the new one idle.
 //
 // * Texts for the converter libraries are UTF-8 whatever the locale (NarrowText.h); a
 //   path that cannot be converted fails its row instead of going over as "".
@@ -55,9 +56,9 @@
 // RunState values.
 enum {
     RUN_IDLE = 0,
-    RUN_RUNNING = 1,       // set by the file list when it starts a run
+    RUN_RUNNING = 1,         // set by StartConvertRun
     RUN_STOP_REQUESTED = 2,  // set by Stop, only from RUN_RUNNING
-    RUN_FINISHED = 3,      // set when the worker ends
+    RUN_FINISHED = 3,        // set when the worker ends
 };
 
 extern std::atomic<int> RunState;      // 0, 1, 2, 3 as above
