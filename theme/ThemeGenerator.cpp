@@ -134,14 +134,14 @@ int Text(cairo_t* cr, const std::string& text, double x, double y, double w, dou
     pango_layout_context_changed(layout);
     pango_layout_set_text(layout, text.c_str(), -1);
     int tw = 0, th = 0;
-    for (double size = px; size >= 7; size -= 0.5) {
+    for (double size = px;; size -= 0.5) {
         PangoFontDescription* font = pango_font_description_from_string("DejaVu Sans, FreeSans, Sans");
         pango_font_description_set_weight(font, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
         pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
         pango_layout_set_font_description(layout, font);
         pango_font_description_free(font);
         pango_layout_get_pixel_size(layout, &tw, &th);
-        if (tw <= w)
+        if (tw <= w || size <= 5)
             break;
     }
     double tx = align == Align::Centre ? x + (w - tw) / 2.0 : x;
