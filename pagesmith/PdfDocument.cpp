@@ -161,7 +161,6 @@ std::string CreateTempBeside(const std::string& target) {
 }  // namespace
 
 void PdfDocument::OnHaruError(HPDF_STATUS error, HPDF_STATUS detail) {
-    m_lastError = error;
     std::fprintf(stderr, "HPDF_STATUS: 0x%04X (detail %u)\n", static_cast<unsigned>(error),
                  static_cast<unsigned>(detail));
 }

@@ -25,7 +25,7 @@ public:
     int AddPngFile(const char* path);
     int Finish();
 
-    // Called by libharu for every error it raises.
+    // Called by libharu for every error it raises; the calls check their own results.
     void OnHaruError(HPDF_STATUS error, HPDF_STATUS detail);
 
 private:
@@ -46,7 +46,6 @@ private:
     std::unique_ptr<HPDF_Doc_Rec, DocDeleter> m_doc;
     std::string m_output;
     bool m_failed = false;  // the document can no longer be written correctly
-    HPDF_STATUS m_lastError = HPDF_OK;
 
     float m_pageWidth = 0;
     float m_pageHeight = 0;

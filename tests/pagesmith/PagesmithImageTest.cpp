@@ -119,6 +119,12 @@ TEST(PagesmithImage, EveryPngKindIsDrawnRight) {
     palette2.index = [](int x, int y) { return y < 5 ? 0 : (x < 50 ? 1 : 2); };
     PngSpec palette8 = palette2;
     palette8.bitDepth = 8;
+    // Alpha channels: the top rows fully transparent.
+    PngSpec rgba8 = rgb8;
+    rgba8.colorType = 6;
+    rgba8.alpha = [](int, int y) { return y < 5 ? 0 : 255; };
+    PngSpec rgba16 = rgba8;
+    rgba16.bitDepth = 16;
     const std::vector<Case> cases = {
         {"8-bit RGB", rgb8},
         {"16-bit RGB", rgb16},
@@ -126,6 +132,8 @@ TEST(PagesmithImage, EveryPngKindIsDrawnRight) {
         {"interlaced 16-bit", interlaced16},
         {"2-bit palette with transparency", palette2},
         {"8-bit palette with transparency", palette8},
+        {"8-bit RGBA", rgba8},
+        {"16-bit RGBA", rgba16},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,7 +143,7 @@ TEST(PagesmithImage, EveryPngKindIsDrawnRight) {
         const std::string pdf = dir / "png.pdf";
         ASSERT_EQ(WritePicture(pdf, Kind::Png, png, SquarePage(), {}, 100, 50), 0);
         ExpectTwoHalvesDrawn(pdf, 3);
-        if (c.spec.colorType == 3) {
+        if (c.spec.colorType == 3 || c.spec.colorType == 6) {
             // The transparent top rows leave the page white.
             const pngdecode::PngPixels page = Render(pdf, 1);
             EXPECT_TRUE(Near(PixelAt(page, 60, 77), kWhite, 3)) << Show(PixelAt(page, 60, 77));

@@ -110,7 +110,9 @@ void WritePng(const std::string& path, const PngSpec& spec, const PixelFn& pixel
     if (spec.bitDepth < 8)
         png_set_packing(png);
 
-    const int channels = spec.colorType == PNG_COLOR_TYPE_RGB ? 3 : 1;
+    const int colours = spec.colorType == PNG_COLOR_TYPE_RGB || spec.colorType == PNG_COLOR_TYPE_RGBA ? 3 : 1;
+    const bool hasAlpha = spec.colorType == PNG_COLOR_TYPE_RGBA || spec.colorType == PNG_COLOR_TYPE_GRAY_ALPHA;
+    const int channels = colours + (hasAlpha ? 1 : 0);
     const int sampleBytes = spec.bitDepth == 16 ? 2 : 1;
     std::vector<std::vector<unsigned char>> rows(spec.height,
                                                  std::vector<unsigned char>(spec.width * channels * sampleBytes));
@@ -121,7 +123,9 @@ void WritePng(const std::string& path, const PngSpec& spec, const PixelFn& pixel
                 continue;
             }
             const Rgb c = pixel(x, y);
-            const unsigned char values[3] = {c.r, c.g, c.b};
+            unsigned char values[4] = {c.r, c.g, c.b, 0};
+            if (hasAlpha)
+                values[colours] = static_cast<unsigned char>(spec.alpha(x, y));
             for (int k = 0; k < channels; ++k) {
                 unsigned char* at = &rows[y][(x * channels + k) * sampleBytes];
                 at[0] = values[k];

@@ -51,13 +51,15 @@ struct PngSpec {
     int width = 0;
     int height = 0;
     int bitDepth = 8;
-    int colorType = 2;  // 0 gray, 2 RGB, 3 palette
+    int colorType = 2;  // 0 gray, 2 RGB, 3 palette, 4 gray+alpha, 6 RGBA
     bool interlaced = false;
     // For palette pictures: the palette and the transparent entries (tRNS), and each
     // pixel's index.
     std::vector<Rgb> palette;
     std::vector<unsigned char> paletteAlpha;
     std::function<int(int x, int y)> index;
+    // For pictures with an alpha channel: each pixel's alpha.
+    std::function<int(int x, int y)> alpha;
 };
 // Writes RGB or gray (16-bit: each 8-bit value v stored as v*257) from pixel, or palette
 // pictures from spec.index.
