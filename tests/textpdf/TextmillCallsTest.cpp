@@ -55,8 +55,9 @@ struct TextmillDeleter {
 };
 using TextmillPtr = std::unique_ptr<TextmillService, TextmillDeleter>;
 
-std::string Line(const std::string& text) {
-    return "markup <margin left=\"0\"><font size=\"10\" type=\"Courier\">" + text + "</font></margin>";
+std::string Line(const std::string& text, int margin = 0) {
+    return "markup <margin left=\"" + std::to_string(margin) + "\"><font size=\"10\" type=\"Courier\">" + text +
+           "</font></margin>";
 }
 
 class TextmillCalls : public ::testing::Test {
@@ -107,6 +108,15 @@ TEST_F(TextmillCalls, CallOrderWithClosingEmptyStringAndProgressPerFile) {
                            "markup ",  // the empty line after the last line end
                            "markup ",  // the file's closing empty string
                            "progress 1 1 0", Line("x"), "markup ", "progress 1 1 1", "finish", "free"}));
+}
+
+TEST_F(TextmillCalls, TabsAndBlanksBecomeTheMargin) {
+    WriteFile(dir / "a.txt", "\tx\r\n  y\r\n\t\r\n");
+    service->addInput(service.get(), (dir / "a.txt").c_str());
+    EXPECT_EQ(Convert(dir / "out.pdf", false), 0);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"create", "setOutput " + (dir / "out.pdf"), "begin", Line(" x", 1),
+                                                 Line("  y", 2), "markup ", "markup ", "markup ", "finish",
+                                                 "free"}));
 }
 
 TEST_F(TextmillCalls, FifteenSettingsReachTheWriterUnchanged) {
