@@ -1,0 +1,382 @@
+// End-to-end tests of docmill's layout: outlines, list markers, links, pictures, tables,
+// page breaks, the page limit and hostile documents, read back from the PDFs.
+#include "DocmillFixture.h"
+#include "ImageFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <sstream>
+
+using docxfixture::DocxSpec;
+using docxfixture::P;
+using namespace docmilltest;
+
+namespace {
+
+// The uncompressed content stream of each page, from qpdf's QDF form.
+std::vector<std::string> PageContents(const std::string& pdf)
+{
+    std::string qdf = Command("qpdf --qdf --object-streams=disable " + testsupport::ShellQuote(pdf) + " -");
+    std::vector<std::string> pages;
+    const std::string mark = "%% Contents for page ";
+    for (size_t at = qdf.find(mark); at != std::string::npos; at = qdf.find(mark, at + 1)) {
+        size_t end = qdf.find("endstream", at);
+        pages.push_back(qdf.substr(at, end == std::string::npos ? std::string::npos : end - at));
+    }
+    return pages;
+}
+
+int Count(const std::string& text, const std::string& what)
+{
+    int count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
+}
+
+std::string Styles(const std::string& extra)
+{
+    return "<w:docDefaults><w:rPrDefault><w:rPr><w:sz w:val=\"24\"/></w:rPr></w:rPrDefault>"
+           "<w:pPrDefault><w:pPr><w:spacing w:after=\"120\"/></w:pPr></w:pPrDefault></w:docDefaults>"
+           "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"/>" +
+           extra;
+}
+
+std::string Heading(int level)
+{
+    std::string id = "Heading" + std::to_string(level);
+    return "<w:style w:type=\"paragraph\" w:styleId=\"" + id + "\"><w:basedOn w:val=\"Normal\"/><w:pPr>"
+           "<w:outlineLvl w:val=\"" + std::to_string(level - 1) + "\"/></w:pPr><w:rPr><w:sz w:val=\"32\"/></w:rPr></w:style>";
+}
+
+std::string NumberedParagraph(const std::string& text, int numId, int level = 0)
+{
+    return "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"" + std::to_string(level) + "\"/><w:numId w:val=\"" +
+           std::to_string(numId) + "\"/></w:numPr></w:pPr><w:r><w:t>" + text + "</w:t></w:r></w:p>";
+}
+
+const char* kNumbering =
+    "<w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/><w:numFmt w:val=\"decimal\"/>"
+    "<w:lvlText w:val=\"%1.\"/><w:pPr><w:ind w:left=\"720\" w:hanging=\"360\"/></w:pPr></w:lvl></w:abstractNum>"
+    "<w:abstractNum w:abstractNumId=\"1\"><w:lvl w:ilvl=\"0\"><w:numFmt w:val=\"bullet\"/>"
+    "<w:lvlText w:val=\"\xEF\x82\xB7\"/><w:pPr><w:ind w:left=\"720\" w:hanging=\"360\"/></w:pPr></w:lvl></w:abstractNum>"
+    "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>"
+    "<w:num w:numId=\"2\"><w:abstractNumId w:val=\"1\"/></w:num>"
+    "<w:num w:numId=\"3\"><w:abstractNumId w:val=\"0\"/></w:num>";
+
+// The text in reading order as laid out (markers stay on their item's line).
+std::string TextLines(const std::string& pdf)
+{
+    return testsupport::RunCommand("pdftotext -layout -enc UTF-8 " + testsupport::ShellQuote(pdf) + " -");
+}
+
+// The outline as "title(kid,kid),title", read from qpdf's JSON.
+std::string OutlineTree(const std::string& pdf)
+{
+    std::string script =
+        "import json,sys\n"
+        "def show(items):\n"
+        "    return ','.join(i['title'] + ('(' + show(i['kids']) + ')' if i['kids'] else '') for i in items)\n"
+        "print(show(json.load(sys.stdin)['outlines']), end='')\n";
+    return testsupport::RunCommand("qpdf --json --json-key=outlines " + testsupport::ShellQuote(pdf) +
+                                   " | /usr/bin/python3 -c " + testsupport::ShellQuote(script));
+}
+
+}  // namespace
+
+TEST(DocmillLayout, HeadingsBuildTheOutlineTree)
+{
+    testsupport::TempDir dir;
+    DocxSpec spec;
+    spec.styles = Styles(Heading(1) + Heading(2));
+    spec.body = P("Chapter one", "Heading1") + P("text") + P("Section one", "Heading2") + P("Section two", "Heading2") +
+                P("Chapter two", "Heading1");
+    Conversion conversion = ConvertSpec(dir, spec);
+    ASSERT_EQ(conversion.result, 0);
+    // Chapter one holds both sections; chapter two is its sibling.
+    EXPECT_EQ(OutlineTree(conversion.pdf), "Chapter one(Section one,Section two),Chapter two");
+}
+
+TEST(DocmillLayout, DecimalStyleListCountsAndRestarts)
+{
+    testsupport::TempDir dir;
+    DocxSpec spec;
+    spec.styles = Styles("<w:style w:type=\"paragraph\" w:styleId=\"Steps\"><w:pPr><w:numPr><w:numId w:val=\"1\"/>"
+                         "</w:numPr></w:pPr></w:style>");
+    spec.numbering = kNumbering;
+    spec.body = P("alpha", "Steps") + P("beta", "Steps") + P("gamma", "Steps") + P("between") + P("delta", "Steps");
+    Conversion conversion = ConvertSpec(dir, spec);
+    ASSERT_EQ(conversion.result, 0);
+    std::string text = TextLines(conversion.pdf);
+    std::regex order("1\\.\\s+alpha\\s+2\\.\\s+beta\\s+3\\.\\s+gamma\\s+between\\s+1\\.\\s+delta");
+    EXPECT_TRUE(std::regex_search(text, order)) << text;
+}
+
+TEST(DocmillLayout, OwnNumberingCountsPerListAndBulletsShowAMiddleDot)
+{
+    testsupport::TempDir dir;
+    DocxSpec spec;
+    spec.styles = Styles("");
+    spec.numbering = kNumbering;
+    spec.body = NumberedParagraph("one", 1) + NumberedParagraph("two", 1) + NumberedParagraph("dot", 2) +
+                NumberedParagraph("three", 1) + NumberedParagraph("again", 3) +
+                // A list paragraph whose numbering the document does not define continues the item.
+                NumberedParagraph("continued", 42);
+    Conversion conversion = ConvertSpec(dir, spec);
+    ASSERT_EQ(conversion.result, 0);
+    std::string text = TextLines(conversion.pdf);
+    std::regex order("1\\.\\s+one\\s+2\\.\\s+two\\s+\xC2\xB7\\s+dot\\s+3\\.\\s+three\\s+1\\.\\s+again\\s+continued");
+    EXPECT_TRUE(std::regex_search(text, order)) << text;
+}
+
+TEST(DocmillLayout, ExternalLinkIsUnderlinedAnnotation)
+{
+    testsupport::TempDir dir;
+    DocxSpec spec;
+    spec.relationships = {{"rId9", "hyperlink", "https://example.com/a?b=c", true}};
+    spec.body = "<w:p><w:r><w:t xml:space=\"preserve\">Visit </w:t></w:r><w:hyperlink r:id=\"rId9\"><w:r>"
+                "<w:t>our site</w:t></w:r></w:hyperlink></w:p>"
+                // No relationship and only an anchor: plain text, no annotation.
+                "<w:p><w:hyperlink r:id=\"rId404\"><w:r><w:t>broken</w:t></w:r></w:hyperlink>"
+                "<w:hyperlink w:anchor=\"top\"><w:r><w:t>anchor</w:t></w:r></w:hyperlink></w:p>";
+    Conversion conversion = ConvertSpec(dir, spec);
+    ASSERT_EQ(conversion.result, 0);
+    std::string urls = Command("pdfinfo -url " + testsupport::ShellQuote(conversion.pdf));
+    EXPECT_NE(urls.find("https://example.com/a?b=c"), std::string::npos) << urls;
+    EXPECT_EQ(Count(urls, "Annotation"), 1) << urls;
+    std::string text = TextLines(conversion.pdf);
+    EXPECT_NE(text.find("Visit our site"), std::string::npos) << text;
+    EXPECT_NE(text.find("broken"), std::string::npos) << text;
+    EXPECT_NE(text.find("anchor"), std::string::npos) << text;
+    // The underline is stroked in blue, then the stroke goes back to black.
+    std::vector<std::string> pages = PageContents(conversion.pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_NE(pages[0].find("0 0 1 RG"), std::string::npos);
+}
+
+namespace {
+
+std::string Drawing(const std::string& id, long long cx, long long cy)
+{
+    std::string extent = cx > 0 ? "<wp:extent cx=\"" + std::to_string(cx) + "\" cy=\"" + std::to_string(cy) + "\"/>" : "";
+    return "<w:p><w:r><w:drawing><wp:inline>" + extent +
+           "<a:graphic><a:graphicData><pic:pic><pic:blipFill><a:blip r:embed=\"" + id +
+           "\"/></pic:blipFill></pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p>";
+}
+
+}  // namespace
+
+TEST(DocmillLayout, PicturesPngJpegAndTheKindsLibharuMisdraws)
+{
+    testsupport::TempDir dir;
+    imagefixture::WritePng(dir / "plain.png", 64, 32, imagefixture::PngKind::Rgb8);
+    imagefixture::WritePng(dir / "deep.png", 40, 20, imagefixture::PngKind::Rgb16);
+    imagefixture::WritePng(dir / "clear.png", 30, 30, imagefixture::PngKind::GrayWithTrns);
+    imagefixture::WriteJpeg(dir / "photo.jpg", 48, 24);
+    DocxSpec spec;
+    spec.relationships = {{"rIdPng", "image", "media/Plain.PNG", false},
+                          {"rIdDeep", "image", "media/deep.png", false},
+                          {"rIdClear", "image", "media/clear.png", false},
+                          {"rIdJpg", "image", "media/photo.jpeg", false},
+                          {"rIdBmp", "image", "media/picture.bmp", false},
+                          {"rIdOut", "image", "../../escape.png", false}};
+    spec.extraParts = {{"word/media/Plain.PNG", testsupport::ReadFile(dir / "plain.png")},
+                       {"word/media/deep.png", testsupport::ReadFile(dir / "deep.png")},
+                       {"word/media/clear.png", testsupport::ReadFile(dir / "clear.png")},
+                       {"word/media/photo.jpeg", testsupport::ReadFile(dir / "photo.jpg")},
+                       {"word/media/picture.bmp", "BM not drawn"}};
+    // 914400 EMU is one inch: the 64-pixel picture drawn 1 inch wide shows at 64 ppi; the
+    // others have no extent and are drawn at their pixel size (72 ppi).
+    spec.body = Drawing("rIdPng", 914400, 457200) + Drawing("rIdDeep", 0, 0) + Drawing("rIdClear", 0, 0) +
+                Drawing("rIdJpg", 0, 0) + Drawing("rIdBmp", 914400, 914400) + Drawing("rIdOut", 914400, 914400) +
+                Drawing("rIdMissing", 914400, 914400) + P("after the pictures");
+    Conversion conversion = ConvertSpec(dir, spec);
+    ASSERT_EQ(conversion.result, 0);
+    std::string list = Command("pdfimages -list " + testsupport::ShellQuote(conversion.pdf));
+    std::regex plain("image\\s+64\\s+32\\s+rgb\\s+3\\s+8\\s+image\\s+no\\s+\\d+\\s+0\\s+64\\s+64");
+    std::regex deep("image\\s+40\\s+20\\s+rgb\\s+3\\s+8\\s+image\\s+no\\s+\\d+\\s+0\\s+72\\s+72");
+    std::regex clear("image\\s+30\\s+30\\s+rgb\\s+3\\s+8\\s+image\\s+no");
+    std::regex mask("smask\\s+30\\s+30\\s+gray\\s+1\\s+8");
+    std::regex jpeg("image\\s+48\\s+24\\s+rgb\\s+3\\s+8\\s+jpeg\\s+no\\s+\\d+\\s+0\\s+72\\s+72");
+    EXPECT_TRUE(std::regex_search(list, plain)) << list;
+    EXPECT_TRUE(std::regex_search(list, deep)) << list;
+    EXPECT_TRUE(std::regex_search(list, clear)) << list;
+    EXPECT_TRUE(std::regex_search(list, mask)) << list;
+    EXPECT_TRUE(std::regex_search(list, jpeg)) << list;
+    EXPECT_EQ(Count(list, "\n") - 2, 5) << list;
+    EXPECT_NE(TextLines(conversion.pdf).find("after the pictures"), std::string::npos);
+    // Nothing extracted is left in the work folder.
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "work"));
+}
+
+namespace {
+
+std::string Cell(const std::string& paragraphs)
+{
+    return "<w:tc>" + paragraphs + "</w:tc>";
+}
+
+}  // namespace
+
+TEST(DocmillLayout, TableRowSplittingOverTwoPagesHasBordersOnBoth)
+{
+    testsupport::TempDir dir;
+    DocxSpec spec;
+    spec.styles = Styles("<w:style w:type=\"paragraph\" w:styleId=\"Red\"><w:rPr><w:color w:val=\"FF0000\"/></w:rPr></w:style>");
+    std::string longCell;
+    for (int i = 1; i <= 45; ++i)
+        longCell += P("line " + std::to_string(i));
+    std::string filler;
+    for (int i = 0; i < 20; ++i)
+        filler += P("filler paragraph " + std::to_string(i), "Red");
+    spec.body = filler +
+                "<w:tbl><w:tblGrid><w:gridCol w:w=\"3000\"/><w:gridCol w:w=\"4000\"/></w:tblGrid>"
+                "<w:tr>" + Cell(P("head a")) + Cell(P("head b")) + "</w:tr>"
+                "<w:tr>" + Cell(longCell) + Cell(P("short")) + "</w:tr>"
+                "<w:tr>" + Cell(P("last a")) + Cell(P("last b")) + Cell(P("extra cell")) + "</w:tr></w:tbl>" +
+                P("after the table");
+    Conversion conversion = ConvertSpec(dir, spec);
+    ASSERT_EQ(conversion.result, 0);
+    std::vector<std::string> pages = PageContents(conversion.pdf);
+    ASSERT_EQ(pages.size(), 2u);
+    // Page 1: the head row and the first part of the long row, two cells each; page 2 the
+    // rest of the long row and the last row of three cells.
+    EXPECT_EQ(Count(pages[0], " re\n"), 4) << pages[0];
+    EXPECT_EQ(Count(pages[1], " re\n"), 5) << pages[1];
+    std::string first = Command("pdftotext -f 1 -l 1 " + testsupport::ShellQuote(conversion.pdf) + " -");
+    std::string second = Command("pdftotext -f 2 -l 2 " + testsupport::ShellQuote(conversion.pdf) + " -");
+    EXPECT_NE(first.find("line 1\n"), std::string::npos) << first;
+    EXPECT_NE(second.find("line 45"), std::string::npos) << second;
+    EXPECT_NE(second.find("after the table"), std::string::npos) << second;
+    EXPECT_NE(second.find("extra cell"), std::string::npos) << second;
+    // Cell text is black even though red text came before it.
+    size_t red = pages[0].find("1 0 0 rg");
+    ASSERT_NE(red, std::string::npos);
+    size_t head = pages[0].find("(head a)");
+    ASSERT_NE(head, std::string::npos);
+    EXPECT_NE(pages[0].rfind("0 0 0 rg", head), std::string::npos);
+    EXPECT_GT(pages[0].rfind("0 0 0 rg", head), pages[0].rfind("1 0 0 rg", head));
+}
+
+TEST(DocmillLayout, LongDocumentBreaksPagesAndLongWordsWrap)
+{
+    testsupport::TempDir dir;
+    DocxSpec spec;
+    std::string body;
+    for (int i = 1; i <= 150; ++i)
+        body += P("Paragraph number " + std::to_string(i) + " of a long document.");
+    body += P(std::string(300, 'W'));
+    body += P("the end");
+    spec.body = body;
+    Conversion conversion = ConvertSpec(dir, spec);
+    ASSERT_EQ(conversion.result, 0);
+    int pages = std::stoi(InfoField(PdfInfo(conversion.pdf), "Pages"));
+    EXPECT_GE(pages, 4);
+    std::string text = TextLines(conversion.pdf);
+    size_t previous = 0;
+    for (int i = 1; i <= 150; ++i) {
+        size_t at = text.find("Paragraph number " + std::to_string(i) + " of");
+        ASSERT_NE(at, std::string::npos) << i;
+        EXPECT_GE(at, previous);
+        previous = at;
+    }
+    std::string last = Command("pdftotext -f " + std::to_string(pages) + " -l " + std::to_string(pages) + " " +
+                               testsupport::ShellQuote(conversion.pdf) + " -");
+    EXPECT_NE(last.find("the end"), std::string::npos);
+    // The word wider than the page is cut into lines that each fit.
+    std::istringstream lines(text);
+    std::string line;
+    int wLines = 0;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.find_first_not_of('W') == std::string::npos) {
+            ++wLines;
+            EXPECT_LT(line.size(), 300u);
+        }
+    }
+    EXPECT_GE(wLines, 2);
+}
+
+TEST(DocmillLayout, StopsAtTheLimitOf8191Pages)
+{
+    testsupport::TempDir dir;
+    DocxSpec spec;
+    // At 600 points a line fills a page: one page per paragraph.
+    std::string one = "<w:p><w:r><w:rPr><w:sz w:val=\"1200\"/></w:rPr><w:t>X</w:t></w:r></w:p>";
+    std::string body;
+    body.reserve(one.size() * 8300);
+    for (int i = 0; i < 8300; ++i)
+        body += one;
+    spec.body = body;
+    Conversion conversion = ConvertSpec(dir, spec);
+    ASSERT_EQ(conversion.result, 0);
+    EXPECT_EQ(InfoField(PdfInfo(conversion.pdf), "Pages"), "8191");
+}
+
+TEST(DocmillLayout, HostileDocumentConvertsSafely)
+{
+    testsupport::TempDir dir;
+    DocxSpec spec;
+    spec.styles = Styles(
+        "<w:style w:type=\"paragraph\" w:styleId=\"A\"><w:basedOn w:val=\"B\"/><w:rPr><w:color w:val=\"FF0000FF\"/>"
+        "</w:rPr></w:style><w:style w:type=\"paragraph\" w:styleId=\"B\"><w:basedOn w:val=\"A\"/>"
+        "<w:pPr><w:numPr><w:numId w:val=\"7\"/></w:numPr></w:pPr></w:style>");
+    spec.numbering = "<w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:numFmt w:val=\"decimal\"/>"
+                     "<w:lvlText w:val=\"%s%n%x%1%\"/><w:pPr><w:ind w:left=\"720\"/></w:pPr></w:lvl></w:abstractNum>"
+                     "<w:num w:numId=\"7\"><w:abstractNumId w:val=\"0\"/></w:num>";
+    spec.body = P("cyclic", "A") +
+                "<w:p><w:r><w:rPr><w:sz w:val=\"99999\"/><w:color w:val=\"12345678\"/></w:rPr><w:t>huge</w:t></w:r>"
+                "<w:r><w:rPr><w:sz w:val=\"-4\"/><w:color w:val=\"zz\"/></w:rPr><w:t>tiny</w:t></w:r></w:p>" +
+                P("unknown style", "Nope") + NumberedParagraph("own format", 7) +
+                "<w:p><w:pPr><w:ind w:left=\"-99999999\"/><w:spacing w:after=\"-5000\"/></w:pPr>"
+                "<w:r><w:t>odd indent</w:t></w:r></w:p>";
+    Conversion conversion = ConvertSpec(dir, spec);
+    ASSERT_EQ(conversion.result, 0);
+    int status = -1;
+    Command("qpdf --check " + testsupport::ShellQuote(conversion.pdf), &status);
+    EXPECT_EQ(status, 0);
+    std::string text = TextLines(conversion.pdf);
+    EXPECT_NE(text.find("%s%n%x1%"), std::string::npos) << text;
+    EXPECT_NE(text.find("cyclic"), std::string::npos) << text;
+    // Every colour stays within 0..1 and every size within libharu's range.
+    for (const std::string& page : PageContents(conversion.pdf)) {
+        std::regex colour("([-0-9.]+) ([-0-9.]+) ([-0-9.]+) rg");
+        for (std::sregex_iterator it(page.begin(), page.end(), colour), end; it != end; ++it)
+            for (int i = 1; i <= 3; ++i) {
+                double value = std::stod((*it)[i]);
+                EXPECT_TRUE(value >= 0 && value <= 1) << (*it)[0];
+            }
+        std::regex size("/F1 ([-0-9.]+) Tf");
+        for (std::sregex_iterator it(page.begin(), page.end(), size), end; it != end; ++it) {
+            double value = std::stod((*it)[1]);
+            EXPECT_TRUE(value > 0 && value <= 600) << (*it)[0];
+        }
+    }
+}
+
+TEST(DocmillLayout, PandocDocumentWithHeadingsListsLinkTableAndImage)
+{
+    testsupport::TempDir dir;
+    imagefixture::WritePng(dir / "pic.png", 64, 48, imagefixture::PngKind::Rgb8);
+    testsupport::WriteFile(dir / "in.md",
+                           "# Main Heading\n\nIntro with a [link](https://example.com/page) in it.\n\n"
+                           "## Sub heading\n\n1. first item\n2. second item\n3. third item\n\n"
+                           "- bullet one\n- bullet two\n\n| Name | Value |\n|------|-------|\n| alpha | 1 |\n\n"
+                           "![a picture](pic.png)\n\nFinal paragraph.\n");
+    int status = -1;
+    std::string log = Command("cd " + testsupport::ShellQuote(dir.path()) + " && pandoc in.md -o in.docx", &status);
+    ASSERT_EQ(status, 0) << "pandoc is needed (scripts/packages.txt): " << log;
+    Conversion conversion = ConvertFiles(dir, {dir / "in.docx"});
+    ASSERT_EQ(conversion.result, 0);
+    std::string text = TextLines(conversion.pdf);
+    std::regex order("Main Heading\\s+Intro with a link in it\\.\\s+Sub heading\\s+1\\.\\s+first item\\s+2\\.\\s+"
+                     "second item\\s+3\\.\\s+third item\\s+\xC2\xB7\\s+bullet one\\s+\xC2\xB7\\s+bullet two[\\s\\S]*"
+                     "alpha[\\s\\S]*Final paragraph\\.");
+    EXPECT_TRUE(std::regex_search(text, order)) << text;
+    EXPECT_EQ(OutlineTree(conversion.pdf), "Main Heading(Sub heading)");
+    EXPECT_NE(Command("pdfinfo -url " + testsupport::ShellQuote(conversion.pdf)).find("https://example.com/page"),
+              std::string::npos);
+    EXPECT_NE(Command("pdfimages -list " + testsupport::ShellQuote(conversion.pdf)).find("   64    48  rgb"),
+              std::string::npos);
+}
