@@ -124,6 +124,21 @@ TEST_F(NyButtonTest, DisabledButtonsCannotBeChosen)
     EXPECT_EQ(m_group->GetSelectedIndex(), 0);
 }
 
+// Clearing the chosen button's flag leaves the group with no choice, so that the next
+// selection does not clear a flag that is no longer set and both keep their looks right.
+TEST_F(NyButtonTest, DeselectingTheChoiceLeavesNoneChosen)
+{
+    m_buttons[0]->SetSelected(false);
+    EXPECT_EQ(m_group->GetSelectedIndex(), -1);
+    EXPECT_EQ(m_group->GetSelected(), nullptr);
+    EXPECT_FALSE(m_buttons[0]->IsSelected());
+    ClickOn(0);
+    EXPECT_EQ(m_asked, std::vector<int>{333});
+    ExpectChosen(0);
+    m_buttons[3]->SetSelected(true);
+    ExpectChosen(3);
+}
+
 namespace {
 
 const wxSize RadioPicture(14, 14);
@@ -210,6 +225,26 @@ TEST_F(GaRadioButtonTest, ClickOnTheCheckedRadioSendsNothing)
     EXPECT_TRUE(m_seen.empty());
     EXPECT_TRUE(m_source->IsChecked());
     EXPECT_FALSE(m_custom->IsChecked());
+}
+
+TEST_F(GaRadioButtonTest, DisabledRadiosIgnoreClicks)
+{
+    m_source->Enable(false);
+    m_custom->Enable(false);
+    ClickOn(m_custom);
+    testsupport::PumpFor(100);
+    EXPECT_TRUE(m_seen.empty());
+    EXPECT_TRUE(m_source->IsChecked());
+    EXPECT_FALSE(m_custom->IsChecked());
+
+    m_custom->Enable(true);
+    // GTK hands a press to a window made sensitive under a resting pointer only after the
+    // pointer has moved; a person's hand always does.
+    MoveTo(m_custom, wxPoint(RadioPicture.x / 2 + 3, m_custom->GetClientSize().y / 2));
+    ClickOn(m_custom);
+    ASSERT_EQ(m_seen.size(), 1u);
+    EXPECT_TRUE(m_custom->IsChecked());
+    EXPECT_FALSE(m_source->IsChecked());
 }
 
 TEST_F(GaRadioButtonTest, SizeFitsPictureGapAndLabel)
