@@ -53,11 +53,14 @@ bool FileUtil::IsExists(const wxString& path)
 
 int64_t FileUtil::GetFileSize(const wxString& path)
 {
-    int fd = open(Narrow(path).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
+    // Only plain files have a size worth showing; opening a FIFO or a device could block.
     struct stat st;
-    int64_t size = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? static_cast<int64_t>(st.st_size) : -1;
+    if (!StatPath(path, st) || !S_ISREG(st.st_mode))
+        return -1;
+    int fd = open(Narrow(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;  // unreadable
+    int64_t size = fstat(fd, &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
     close(fd);
     return size;
 }

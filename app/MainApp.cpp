@@ -20,10 +20,6 @@
 #include "TaskThread.h"
 #include "UpdateCheck.h"
 
-DomainConfig* TheDomainConfig = nullptr;
-DomainOption* TheDomainOption = nullptr;
-DomainInterface* TheDomainInterface = nullptr;
-
 namespace {
 
 // Update workers still running; OnExit waits for them before it deletes the settings

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <regex>
 #include <sstream>
+#include <sys/stat.h>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -129,4 +130,12 @@ TEST(FileUtil, LogFromSeveralThreadsKeepsEveryLineWhole)
     const std::regex shape(R"(# \d\d:\d\d:\d\d writer \d line \d+ x{100})");
     for (const std::string& line : lines)
         ASSERT_TRUE(std::regex_match(line, shape)) << line;
+}
+
+TEST(FileUtil, SizeOfSpecialFilesDoesNotBlock)
+{
+    TempDir dir;
+    const std::string fifo = dir / "pipe.txt";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(FileUtil::GetFileSize(wxString::FromUTF8(fifo)), -1);
 }
