@@ -6,6 +6,7 @@
 #include "DocmillService.h"
 #include "PngDecode.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -51,6 +52,13 @@ void Layout::Recover()
 {
     if (HPDF_GetError(m_pdf) != HPDF_OK)
         HPDF_ResetError(m_pdf);
+}
+
+int Layout::ClampIndent(int indent) const
+{
+    int lowest = -static_cast<int>(m_left);
+    int highest = static_cast<int>(m_boxWidth * 0.75f);
+    return indent < lowest ? lowest : indent > highest ? highest : indent;
 }
 
 float Layout::ClampSize(float size)
@@ -108,8 +116,11 @@ int Layout::Section(DrSection* section)
     DrStyles* styles = section && section->doc ? m_reader->styles(section->doc, 0) : nullptr;
     if (styles && styles->defaults) {
         DrParagraphDefault* paragraph = styles->defaults->paragraph;
-        if (paragraph && paragraph->properties && paragraph->properties->spacing)
+        if (paragraph && paragraph->properties && paragraph->properties->spacing) {
             m_spacing = paragraph->properties->spacing->after / 20.0f;
+            if (!(m_spacing >= 0) || m_spacing > m_boxHeight)
+                m_spacing = m_spacing > 0 ? m_boxHeight : 0;
+        }
         DrRunDefault* run = styles->defaults->run;
         if (run && run->properties && run->properties->size > 0)
             m_defaultSize = static_cast<int>(ClampSize(run->properties->size / 2));
@@ -285,6 +296,13 @@ void Layout::Paragraph(DrBlockHolder* holder, DrParagraph* paragraph)
         if (properties->indent)
             format->indent = properties->indent->left / 20;
     }
+    // Indents and spacings from the file are kept within the page, so text never leaves it
+    // or runs upwards.
+    format->indent = ClampIndent(format->indent);
+    if (!(format->spacing >= 0))
+        format->spacing = 0;
+    if (format->spacing > m_boxHeight)
+        format->spacing = m_boxHeight;
     m_previous = std::move(m_current);
     m_current = std::move(format);
 
@@ -504,6 +522,12 @@ void Layout::Picture(DrDocument* doc, DrPicture* picture)
     if (!(width > 0) || !(height > 0)) {
         width = static_cast<float>(HPDF_Image_GetWidth(image));
         height = static_cast<float>(HPDF_Image_GetHeight(image));
+    }
+    // A picture larger than the text box is scaled down to it, keeping its proportions.
+    if (width > m_boxWidth || height > m_boxHeight) {
+        float scale = std::min(m_boxWidth / width, m_boxHeight / height);
+        width *= scale;
+        height *= scale;
     }
 
     m_x = m_left;

@@ -104,6 +104,7 @@ private:
 
     float LineHeightFor(float size) const { return (m_ascent - m_descent) * size / 1000.0f; }
     static float ClampSize(float size);
+    int ClampIndent(int indent) const;
     void Recover();
 
     DocreaderService* m_reader;

@@ -191,7 +191,9 @@ TEST(DocmillLayout, PicturesPngJpegAndTheKindsLibharuMisdraws)
     // others have no extent and are drawn at their pixel size (72 ppi).
     spec.body = Drawing("rIdPng", 914400, 457200) + Drawing("rIdDeep", 0, 0) + Drawing("rIdClear", 0, 0) +
                 Drawing("rIdJpg", 0, 0) + Drawing("rIdBmp", 914400, 914400) + Drawing("rIdOut", 914400, 914400) +
-                Drawing("rIdMissing", 914400, 914400) + P("after the pictures");
+                Drawing("rIdMissing", 914400, 914400) +
+                // Twenty inches wide: scaled down to the text box width (507.276 points).
+                Drawing("rIdPng", 914400 * 20, 914400 * 10) + P("after the pictures");
     Conversion conversion = ConvertSpec(dir, spec);
     ASSERT_EQ(conversion.result, 0);
     std::string list = Command("pdfimages -list " + testsupport::ShellQuote(conversion.pdf));
@@ -205,7 +207,9 @@ TEST(DocmillLayout, PicturesPngJpegAndTheKindsLibharuMisdraws)
     EXPECT_TRUE(std::regex_search(list, clear)) << list;
     EXPECT_TRUE(std::regex_search(list, mask)) << list;
     EXPECT_TRUE(std::regex_search(list, jpeg)) << list;
-    EXPECT_EQ(Count(list, "\n") - 2, 5) << list;
+    std::regex scaled("image\\s+64\\s+32\\s+rgb\\s+3\\s+8\\s+image\\s+no\\s+\\d+\\s+0\\s+9\\s+9");
+    EXPECT_TRUE(std::regex_search(list, scaled)) << list;
+    EXPECT_EQ(Count(list, "\n") - 2, 6) << list;
     EXPECT_NE(TextLines(conversion.pdf).find("after the pictures"), std::string::npos);
     // Nothing extracted is left in the work folder.
     EXPECT_TRUE(std::filesystem::is_empty(dir / "work"));
@@ -339,6 +343,7 @@ TEST(DocmillLayout, HostileDocumentConvertsSafely)
     std::string text = TextLines(conversion.pdf);
     EXPECT_NE(text.find("%s%n%x1%"), std::string::npos) << text;
     EXPECT_NE(text.find("cyclic"), std::string::npos) << text;
+    EXPECT_NE(text.find("odd indent"), std::string::npos) << text;
     // Every colour stays within 0..1 and every size within libharu's range.
     for (const std::string& page : PageContents(conversion.pdf)) {
         std::regex colour("([-0-9.]+) ([-0-9.]+) ([-0-9.]+) rg");
