@@ -1,0 +1,104 @@
+// The shared PNG reader: what the header says, which kinds bypass libharu, and decoding of
+// every kind to 8-bit samples.
+#include "PdfTestKit.h"
+#include "PngDecode.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace pdftest;
+using testsupport::TempDir;
+using testsupport::WriteFile;
+
+TEST(PngDecode, HeaderDecidesWhoDecodes) {
+    struct Case {
+        const char* name;
+        int bitDepth, colorType;
+        bool interlaced, transparent, ownDecoding;
+    };
+    const std::vector<Case> cases = {
+        {"8-bit RGB", 8, 2, false, false, false},
+        {"8-bit RGBA", 8, 6, false, false, false},
+        {"16-bit RGB", 16, 2, false, false, true},
+        {"interlaced", 8, 2, true, false, true},
+        {"2-bit palette", 2, 3, false, false, false},
+        {"2-bit palette with tRNS", 2, 3, false, true, true},
+        {"8-bit palette with tRNS", 8, 3, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        PngSpec spec;
+        spec.width = 7;
+        spec.height = 3;
+        spec.bitDepth = c.bitDepth;
+        spec.colorType = c.colorType;
+        spec.interlaced = c.interlaced;
+        spec.palette = {Rgb{0, 0, 0}, Rgb{255, 0, 0}};
+        if (c.transparent)
+            spec.paletteAlpha = {0};
+        spec.index = [](int x, int) { return x % 2; };
+        spec.alpha = [](int, int) { return 128; };
+        WritePng(dir / "p.png", spec, TwoHalves(7, Rgb{1, 2, 3}, Rgb{4, 5, 6}));
+
+        pngdecode::PngHeader header;
+        ASSERT_TRUE(pngdecode::ReadPngHeader(dir / "p.png", header));
+        EXPECT_EQ(header.width, 7);
+        EXPECT_EQ(header.height, 3);
+        EXPECT_EQ(header.bitDepth, c.bitDepth);
+        EXPECT_EQ(header.colorType, c.colorType);
+        EXPECT_EQ(header.interlaced, c.interlaced);
+        EXPECT_EQ(header.hasTransparency, c.transparent);
+        EXPECT_EQ(pngdecode::NeedsOwnDecoding(header), c.ownDecoding);
+
+        pngdecode::PngPixels pixels;
+        ASSERT_TRUE(pngdecode::DecodePng(dir / "p.png", pixels));
+        EXPECT_EQ(pixels.width, 7);
+        EXPECT_EQ(pixels.height, 3);
+        const bool alpha = c.transparent || c.colorType == 6;
+        ASSERT_EQ(pixels.channels, alpha ? 4 : 3);
+        ASSERT_EQ(pixels.data.size(), 7u * 3u * pixels.channels);
+        const unsigned char* second = &pixels.data[pixels.channels];  // x = 1
+        if (c.colorType == 3) {
+            EXPECT_EQ(second[0], 255);
+            EXPECT_EQ(pixels.data[0], 0);
+            if (alpha) {
+                EXPECT_EQ(pixels.data[3], 0);  // index 0 is the transparent one
+            }
+        } else {
+            EXPECT_EQ(second[0], 1);
+            EXPECT_EQ(second[2], 3);
+            EXPECT_EQ(pixels.data[pixels.data.size() - pixels.channels], 4);
+            if (alpha) {
+                EXPECT_EQ(second[3], 128);
+            }
+        }
+    }
+}
+
+TEST(PngDecode, NotAPngIsRefused) {
+    TempDir dir;
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"missing", ""},
+        {"text", "hello world"},
+        {"signature only", "\x89PNG\r\n\x1A\n"},
+        {"cut in the header", std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0", 20)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir / (std::string(c.name) + ".png");
+        if (!c.bytes.empty())
+            WriteFile(path, c.bytes);
+        pngdecode::PngHeader header;
+        std::string error;
+        EXPECT_FALSE(pngdecode::ReadPngHeader(path, header, &error));
+        EXPECT_FALSE(error.empty());
+        pngdecode::PngPixels pixels;
+        EXPECT_FALSE(pngdecode::DecodePng(path, pixels, &error));
+        EXPECT_TRUE(pixels.data.empty());
+    }
+}
