@@ -584,6 +584,8 @@ TEST(DocreaderBadInput, AnswersNonZeroWithoutCrashOrLeftovers)
              testsupport::WriteFile(p, std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0'));
          },
          DR_ERROR_PROTECTED},
+        {"password-protected zip entries",
+         [](const std::string& p) { docxfixture::WriteEncryptedZip(p, PlainParts()); }, DR_ERROR_PROTECTED},
         {"zip without a main document",
          [](const std::string& p) { docxfixture::WriteZip(p, {{"hello.txt", "hi"}}); }, DR_ERROR_NO_MAIN_PART},
         {"relationship names a missing main part",

@@ -21,7 +21,10 @@ const char* kRelBase = "http://schemas.openxmlformats.org/officeDocument/2006/re
 
 }  // namespace
 
-void WriteZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries)
+namespace {
+
+void WriteZipWith(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries,
+                  bool encrypted)
 {
     int error = 0;
     zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
@@ -34,11 +37,28 @@ void WriteZip(const std::string& path, const std::vector<std::pair<std::string, 
             zip_discard(archive);
             throw std::runtime_error("cannot add " + name);
         }
+        if (encrypted &&
+            zip_file_set_encryption(archive, zip_uint64_t(zip_get_num_entries(archive, 0) - 1), ZIP_EM_AES_256, "pw") != 0) {
+            zip_discard(archive);
+            throw std::runtime_error("cannot encrypt " + name);
+        }
     }
     if (zip_close(archive) != 0) {
         zip_discard(archive);
         throw std::runtime_error("cannot write " + path);
     }
+}
+
+}  // namespace
+
+void WriteZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    WriteZipWith(path, entries, false);
+}
+
+void WriteEncryptedZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    WriteZipWith(path, entries, true);
 }
 
 std::vector<std::pair<std::string, std::string>> DocxParts(const DocxSpec& spec)

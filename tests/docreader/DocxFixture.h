@@ -25,6 +25,9 @@ struct DocxSpec {
 
 // Writes a zip holding the entries as given.
 void WriteZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries);
+// Writes a zip whose entries are encrypted with a password (AES-256).
+void WriteEncryptedZip(const std::string& path,
+                       const std::vector<std::pair<std::string, std::string>>& entries);
 // Writes a .docx made from spec.
 void WriteDocx(const std::string& path, const DocxSpec& spec);
 // The usual parts of a .docx for spec, for tests that want to change one before writing.
