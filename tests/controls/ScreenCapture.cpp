@@ -1,10 +1,13 @@
 // Screen capture through Xlib: XGetImage on the root window of the default display.
 #include "ScreenCapture.h"
 
+#include <chrono>
 #include <memory>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+
+#include "GuiTestSupport.h"
 
 namespace controltest {
 
@@ -49,6 +52,19 @@ wxImage CaptureScreen(const wxRect& area)
                          (pixel & shot->blue_mask) >> bs);
         }
     return image;
+}
+
+wxImage CaptureWhen(const wxRect& area, const std::function<bool(const wxImage&)>& ready, int timeoutMs)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    wxImage shot;
+    do {
+        testsupport::PumpFor(50);
+        shot = CaptureScreen(area);
+        if (shot.IsOk() && ready(shot))
+            break;
+    } while (std::chrono::steady_clock::now() < end);
+    return shot;
 }
 
 }  // namespace controltest

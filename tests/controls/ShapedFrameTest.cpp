@@ -74,10 +74,12 @@ void CheckShapedFrame(const FrameCase& c)
     root->SetBackgroundColour(kSkin);
     frame->Show();
     frame->Raise();
-    testsupport::PumpFor(600);
+    testsupport::PumpFor(100);
 
     const wxPoint origin = frame->GetScreenPosition();
-    wxImage shot = controltest::CaptureScreen(wxRect(origin, wxSize(200, 120)));
+    wxImage shot = controltest::CaptureWhen(wxRect(origin, wxSize(200, 120)), [](const wxImage& image) {
+        return Near(kBelow, PixelAt(image, 10, 10)) && Near(kSkin, PixelAt(image, 100, 80));
+    });
     ASSERT_TRUE(shot.IsOk());
     EXPECT_TRUE(Near(kBelow, PixelAt(shot, 10, 10))) << "outside the outline: " << PixelAt(shot, 10, 10).GetAsString();
     EXPECT_TRUE(Near(kBelow, PixelAt(shot, 59, 39)));
@@ -127,10 +129,11 @@ void CheckShapedChild(bool shapeBeforeShow)
     testsupport::PumpFor(300);
     if (!shapeBeforeShow)
         piece->ShapeFromBitmap(skin);
-    testsupport::PumpFor(300);
 
     const wxPoint origin = piece->GetScreenPosition();
-    wxImage shot = controltest::CaptureScreen(wxRect(origin, wxSize(200, 120)));
+    wxImage shot = controltest::CaptureWhen(wxRect(origin, wxSize(200, 120)), [](const wxImage& image) {
+        return Near(kBelow, PixelAt(image, 10, 10)) && Near(kSkin, PixelAt(image, 100, 80));
+    });
     ASSERT_TRUE(shot.IsOk());
     EXPECT_TRUE(Near(kBelow, PixelAt(shot, 10, 10))) << PixelAt(shot, 10, 10).GetAsString();
     EXPECT_TRUE(Near(kSkin, PixelAt(shot, 100, 80))) << PixelAt(shot, 100, 80).GetAsString();
@@ -142,6 +145,43 @@ TEST(VOPieceWindowTest, ShapeCutsChildWindow)
 {
     CheckShapedChild(true);
     CheckShapedChild(false);
+}
+
+// A skin piece smaller than its panel, with a masked corner: the panel's own background
+// shows beside the piece and through the masked pixels.
+TEST(NyPieceWindowTest, PaintsPieceAtTopLeftWithItsMask)
+{
+    const wxColour panelColour(230, 230, 90);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "piece", wxPoint(60, 60), wxSize(300, 200), wxBORDER_NONE);
+    auto* piece = new NyPieceWindow(frame, new wxBitmap(MakeSkin(true)), wxID_ANY, wxPoint(0, 0), wxSize(300, 200),
+                                    wxBORDER_NONE);
+    piece->SetBackgroundColour(panelColour);
+    frame->Show();
+    frame->Raise();
+
+    struct Spot {
+        const char* name;
+        int x, y;
+        wxColour expected;
+    };
+    const Spot spots[] = {{"skin", 100, 80, kSkin},
+                          {"masked corner", 10, 10, panelColour},
+                          {"right of the piece", 250, 50, panelColour},
+                          {"under the piece", 100, 170, panelColour}};
+    wxImage shot = controltest::CaptureWhen(wxRect(piece->GetScreenPosition(), wxSize(300, 200)),
+                                            [&](const wxImage& image) {
+                                                for (const Spot& spot : spots)
+                                                    if (!Near(spot.expected, PixelAt(image, spot.x, spot.y)))
+                                                        return false;
+                                                return true;
+                                            });
+    ASSERT_TRUE(shot.IsOk());
+    for (const Spot& spot : spots) {
+        SCOPED_TRACE(spot.name);
+        EXPECT_TRUE(Near(spot.expected, PixelAt(shot, spot.x, spot.y))) << PixelAt(shot, spot.x, spot.y).GetAsString();
+    }
+    frame->Destroy();
+    testsupport::PumpFor(100);
 }
 
 TEST(VOPieceWindowTest, WithoutBitmapItIsEmpty)
