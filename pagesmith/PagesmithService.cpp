@@ -70,7 +70,6 @@ extern "C" PAGESMITH_API PagesmithService* CreatePdf2Service(void) {
     service->addJpegFile = AddJpegFile;
     service->addPngFile = AddPngFile;
     service->finish = Finish;
-    service->imageMode = PAGESMITH_IMAGE_PAGE;
     return service;
 }
 
