@@ -23,6 +23,8 @@ struct ServiceState {
     std::string workSubFolder;
     Document* current = nullptr;
     std::map<std::string, std::string> extracted;
+    // Numbers the extracted files of the whole run, so two documents never share a name.
+    size_t extractedCount = 0;
 };
 
 ServiceState* State(DocreaderService* self)
@@ -44,6 +46,7 @@ public:
         m_state.workFolder.clear();
         m_state.current = nullptr;
         m_state.extracted.clear();
+        m_state.extractedCount = 0;
     }
 
 private:
@@ -155,7 +158,7 @@ char* PicturePath(DocreaderService* self, const char* name)
             return nullptr;
         state->workSubFolder = pattern;
     }
-    std::string path = state->workSubFolder + "/" + SafeFileName(partName, state->extracted.size() + 1);
+    std::string path = state->workSubFolder + "/" + SafeFileName(partName, ++state->extractedCount);
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -508,16 +508,23 @@ void Layout::Picture(DrDocument* doc, DrPicture* picture)
     if (!extension)
         return;
     VKToUpper(extension.get());
+    // A picture used again is drawn from the image already in the PDF.
     HPDF_Image image = nullptr;
-    if (std::strcmp(extension.get(), "PNG") == 0)
-        image = LoadPng(path.get());
-    else if (std::strcmp(extension.get(), "JPG") == 0 || std::strcmp(extension.get(), "JPEG") == 0)
-        image = HPDF_LoadJpegImageFromFile(m_pdf, path.get());
-    else
-        return;
-    if (!image) {
-        Recover();
-        return;
+    auto known = m_images.find(path.get());
+    if (known != m_images.end()) {
+        image = known->second;
+    } else {
+        if (std::strcmp(extension.get(), "PNG") == 0)
+            image = LoadPng(path.get());
+        else if (std::strcmp(extension.get(), "JPG") == 0 || std::strcmp(extension.get(), "JPEG") == 0)
+            image = HPDF_LoadJpegImageFromFile(m_pdf, path.get());
+        else
+            return;
+        if (!image) {
+            Recover();
+            return;
+        }
+        m_images.emplace(path.get(), image);
     }
     if (!(width > 0) || !(height > 0)) {
         width = static_cast<float>(HPDF_Image_GetWidth(image));

@@ -385,3 +385,30 @@ TEST(DocmillLayout, PandocDocumentWithHeadingsListsLinkTableAndImage)
     EXPECT_NE(Command("pdfimages -list " + testsupport::ShellQuote(conversion.pdf)).find("   64    48  rgb"),
               std::string::npos);
 }
+
+TEST(DocmillLayout, PictureUsedTwiceIsStoredOnceAndMergedDocumentsKeepTheirOwn)
+{
+    testsupport::TempDir dir;
+    imagefixture::WritePng(dir / "a.png", 20, 10, imagefixture::PngKind::Rgb8);
+    imagefixture::WritePng(dir / "b.png", 30, 15, imagefixture::PngKind::Rgb8);
+    // Both documents name their picture word/media/image1.png.
+    DocxSpec first, second;
+    first.relationships = second.relationships = {{"rId5", "image", "media/image1.png", false}};
+    first.extraParts = {{"word/media/image1.png", testsupport::ReadFile(dir / "a.png")}};
+    second.extraParts = {{"word/media/image1.png", testsupport::ReadFile(dir / "b.png")}};
+    first.body = Drawing("rId5", 0, 0) + Drawing("rId5", 0, 0);
+    second.body = Drawing("rId5", 0, 0);
+    docxfixture::WriteDocx(dir / "first.docx", first);
+    docxfixture::WriteDocx(dir / "second.docx", second);
+    Conversion conversion = ConvertFiles(dir, {dir / "first.docx", dir / "second.docx"});
+    ASSERT_EQ(conversion.result, 0);
+    std::string list = Command("pdfimages -list " + testsupport::ShellQuote(conversion.pdf));
+    std::regex row("image\\s+(\\d+)\\s+(\\d+)\\s+rgb\\s+3\\s+8\\s+image\\s+no\\s+(\\d+)");
+    std::vector<std::string> seen;
+    for (std::sregex_iterator it(list.begin(), list.end(), row), end; it != end; ++it)
+        seen.push_back((*it)[1].str() + "x" + (*it)[2].str() + "@" + (*it)[3].str());
+    ASSERT_EQ(seen.size(), 3u) << list;
+    EXPECT_EQ(seen[0], seen[1]) << list;
+    EXPECT_EQ(seen[0].substr(0, 5), "20x10") << list;
+    EXPECT_EQ(seen[2].substr(0, 5), "30x15") << list;
+}

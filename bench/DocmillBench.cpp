@@ -1,0 +1,350 @@
+// Throughput and memory of docmill: converts a generated set of .docx files (text-, list-,
+// table- and picture-heavy, 1 to 200 pages) and prints pages per second and peak memory.
+#include "DocmillService.h"
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <zip.h>
+#include <zlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Options {
+    std::string set = "/tmp/docmill-bench-set";
+    std::string output = "/tmp/docmill-bench-out";
+    std::string fonts;
+    int rounds = 3;
+    bool makeOnly = false;
+    bool convertOnly = false;
+};
+
+const char* const kKinds[] = {"text", "list", "table", "picture"};
+const int kPages[] = {1, 10, 50, 200};
+
+void Usage()
+{
+    std::fprintf(stderr,
+                 "usage: docmill_bench [--set DIR] [--out DIR] [--fonts DIR] [--rounds N] [--make-set] "
+                 "[--convert-only]\n"
+                 "  --set DIR       where the .docx set is (made there when missing)\n"
+                 "  --fonts DIR     folder of FreeSans.ttf (default: <build>/stage/font)\n"
+                 "  --make-set      only write the set\n"
+                 "  --convert-only  one round, prints 'documents N' and 'seconds S' only\n");
+}
+
+double PeakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
+double Seconds(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::string DocName(const std::string& folder, const char* kind, int pages)
+{
+    return folder + "/" + kind + "-" + std::to_string(pages) + ".docx";
+}
+
+void PutU32(std::string& out, unsigned long value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out += static_cast<char>((value >> shift) & 0xFF);
+}
+
+std::string Png(int width, int height)
+{
+    std::string raw;
+    for (int y = 0; y < height; ++y) {
+        raw += '\0';
+        for (int x = 0; x < width; ++x) {
+            raw += static_cast<char>(x * 255 / width);
+            raw += static_cast<char>(y * 255 / height);
+            raw += static_cast<char>(128);
+        }
+    }
+    std::vector<Bytef> packed(compressBound(static_cast<uLong>(raw.size())));
+    uLongf size = static_cast<uLongf>(packed.size());
+    compress(packed.data(), &size, reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()));
+    auto chunk = [](std::string& out, const char* type, const std::string& data) {
+        PutU32(out, data.size());
+        std::string body = std::string(type, 4) + data;
+        out += body;
+        PutU32(out, crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size())));
+    };
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    std::string header;
+    PutU32(header, static_cast<unsigned long>(width));
+    PutU32(header, static_cast<unsigned long>(height));
+    header += std::string("\x08\x02\x00\x00\x00", 5);
+    chunk(png, "IHDR", header);
+    chunk(png, "IDAT", std::string(reinterpret_cast<char*>(packed.data()), size));
+    chunk(png, "IEND", "");
+    return png;
+}
+
+std::string Words(std::mt19937& random, int count)
+{
+    static const char* words[] = {"lorem", "ipsum", "dolor", "sit", "amet", "caf\xC3\xA9", "M\xC3\xBCnchen",
+                                  "consectetur", "adipiscing", "elit", "sed", "do", "eiusmod", "5\xE2\x82\xAC"};
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        if (i)
+            text += ' ';
+        text += words[random() % 14];
+    }
+    return text;
+}
+
+std::string Paragraph(const std::string& text, const std::string& properties = "")
+{
+    return "<w:p>" + properties + "<w:r><w:t xml:space=\"preserve\">" + text + "</w:t></w:r></w:p>";
+}
+
+// The body of a document of one kind that fills about the given number of pages.
+std::string Body(const char* kind, int pages, std::mt19937& random)
+{
+    std::string body;
+    if (std::strcmp(kind, "text") == 0) {
+        for (int i = 0; i < pages * 9; ++i)
+            body += (i % 9 == 0 ? Paragraph(Words(random, 4), "<w:pPr><w:pStyle w:val=\"Heading1\"/></w:pPr>") : "") +
+                    Paragraph(Words(random, 60));
+    } else if (std::strcmp(kind, "list") == 0) {
+        for (int i = 0; i < pages * 30; ++i)
+            body += Paragraph(Words(random, 8), "<w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"" +
+                                                    std::to_string(i % 10 < 5 ? 1 : 2) + "\"/></w:numPr></w:pPr>");
+    } else if (std::strcmp(kind, "table") == 0) {
+        for (int t = 0; t < pages; ++t) {
+            body += "<w:tbl><w:tblGrid><w:gridCol w:w=\"2500\"/><w:gridCol w:w=\"3500\"/><w:gridCol w:w=\"4000\"/>"
+                    "</w:tblGrid>";
+            for (int row = 0; row < 22; ++row) {
+                body += "<w:tr>";
+                for (int cell = 0; cell < 3; ++cell)
+                    body += "<w:tc>" + Paragraph(Words(random, 2 + cell * 3)) + "</w:tc>";
+                body += "</w:tr>";
+            }
+            body += "</w:tbl>";
+        }
+    } else {
+        for (int i = 0; i < pages * 3; ++i) {
+            body += "<w:p><w:r><w:drawing><wp:inline><wp:extent cx=\"2743200\" cy=\"2057400\"/><a:graphic>"
+                    "<a:graphicData><pic:pic><pic:blipFill><a:blip r:embed=\"rIdPic" +
+                    std::to_string(i % 4) +
+                    "\"/></pic:blipFill></pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p>";
+            body += Paragraph(Words(random, 12));
+        }
+    }
+    return body;
+}
+
+void AddEntry(zip_t* archive, const std::string& name, const std::string& bytes)
+{
+    // libzip reads the buffer when the archive is closed: keep a copy it owns.
+    void* copy = std::malloc(bytes.size() ? bytes.size() : 1);
+    std::memcpy(copy, bytes.data(), bytes.size());
+    zip_source_t* source = zip_source_buffer(archive, copy, bytes.size(), 1);
+    if (!source || zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
+        std::fprintf(stderr, "cannot add %s\n", name.c_str());
+        std::exit(1);
+    }
+}
+
+void MakeDocument(const std::string& path, const char* kind, int pages, std::mt19937& random)
+{
+    const std::string ns =
+        " xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\""
+        " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\""
+        " xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\""
+        " xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\""
+        " xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"";
+    const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+    const std::string relsHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships "
+                                 "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive) {
+        std::fprintf(stderr, "cannot create %s\n", path.c_str());
+        std::exit(1);
+    }
+    AddEntry(archive, "[Content_Types].xml",
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types "
+             "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+             "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+             "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+             "<Default Extension=\"png\" ContentType=\"image/png\"/>"
+             "<Override PartName=\"/word/document.xml\" ContentType=\"application/"
+             "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
+             "<Override PartName=\"/word/styles.xml\" ContentType=\"application/"
+             "vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/>"
+             "<Override PartName=\"/word/numbering.xml\" ContentType=\"application/"
+             "vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml\"/></Types>");
+    AddEntry(archive, "_rels/.rels",
+             relsHead + "<Relationship Id=\"rId1\" Type=\"" + rel +
+                 "officeDocument\" Target=\"word/document.xml\"/></Relationships>");
+    std::string rels = relsHead + "<Relationship Id=\"rIdS\" Type=\"" + rel + "styles\" Target=\"styles.xml\"/>" +
+                       "<Relationship Id=\"rIdN\" Type=\"" + rel + "numbering\" Target=\"numbering.xml\"/>";
+    for (int i = 0; i < 4; ++i)
+        rels += "<Relationship Id=\"rIdPic" + std::to_string(i) + "\" Type=\"" + rel + "image\" Target=\"media/image" +
+                std::to_string(i) + ".png\"/>";
+    AddEntry(archive, "word/_rels/document.xml.rels", rels + "</Relationships>");
+    AddEntry(archive, "word/styles.xml",
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:styles" + ns +
+                 "><w:docDefaults><w:rPrDefault><w:rPr><w:sz w:val=\"22\"/></w:rPr></w:rPrDefault><w:pPrDefault>"
+                 "<w:pPr><w:spacing w:after=\"160\"/></w:pPr></w:pPrDefault></w:docDefaults>"
+                 "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"/>"
+                 "<w:style w:type=\"paragraph\" w:styleId=\"Heading1\"><w:basedOn w:val=\"Normal\"/><w:pPr>"
+                 "<w:outlineLvl w:val=\"0\"/></w:pPr><w:rPr><w:sz w:val=\"32\"/><w:color w:val=\"2F5496\"/></w:rPr>"
+                 "</w:style></w:styles>");
+    AddEntry(archive, "word/numbering.xml",
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:numbering" + ns +
+                 "><w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/>"
+                 "<w:numFmt w:val=\"decimal\"/><w:lvlText w:val=\"%1.\"/><w:pPr><w:ind w:left=\"720\"/></w:pPr>"
+                 "</w:lvl></w:abstractNum><w:abstractNum w:abstractNumId=\"1\"><w:lvl w:ilvl=\"0\">"
+                 "<w:numFmt w:val=\"bullet\"/><w:lvlText w:val=\"o\"/><w:pPr><w:ind w:left=\"720\"/></w:pPr></w:lvl>"
+                 "</w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num><w:num w:numId=\"2\">"
+                 "<w:abstractNumId w:val=\"1\"/></w:num></w:numbering>");
+    for (int i = 0; i < 4; ++i)
+        AddEntry(archive, "word/media/image" + std::to_string(i) + ".png", Png(160 + i * 40, 120 + i * 30));
+    AddEntry(archive, "word/document.xml",
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document" + ns + "><w:body>" + Body(kind, pages, random) +
+                 "</w:body></w:document>");
+    if (zip_close(archive) != 0) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        std::exit(1);
+    }
+}
+
+void MakeSet(const Options& options)
+{
+    mkdir(options.set.c_str(), 0777);
+    std::mt19937 random(4711);
+    for (const char* kind : kKinds)
+        for (int pages : kPages)
+            MakeDocument(DocName(options.set, kind, pages), kind, pages, random);
+}
+
+// Pages of a PDF written by libharu (page objects are never in compressed object streams).
+int CountPages(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int pages = 0;
+    for (size_t at = bytes.find("/Type /Page"); at != std::string::npos; at = bytes.find("/Type /Page", at + 1))
+        if (bytes.compare(at, 12, "/Type /Pages") != 0)
+            ++pages;
+    return pages;
+}
+
+int Convert(const Options& options, const std::string& input, const std::string& output)
+{
+    DocmillService* service = CreateWord2PdfService();
+    service->addInput(service, input.c_str());
+    service->author = "bench";
+    service->creator = service->producer = "Brivexa Folionix";
+    service->title = "bench";
+    service->fontFolder = options.fonts.c_str();
+    int result = service->convert(service, options.output.c_str(), output.c_str(), nullptr, nullptr);
+    FreeWord2PdfService(service);
+    return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    options.fonts = CD_STAGE_FONTS;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto next = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                Usage();
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (arg == "--set")
+            options.set = next();
+        else if (arg == "--out")
+            options.output = next();
+        else if (arg == "--fonts")
+            options.fonts = next();
+        else if (arg == "--rounds")
+            options.rounds = std::atoi(next().c_str());
+        else if (arg == "--make-set")
+            options.makeOnly = true;
+        else if (arg == "--convert-only")
+            options.convertOnly = true;
+        else {
+            Usage();
+            return 2;
+        }
+    }
+    if (!Exists(DocName(options.set, "picture", 200)))
+        MakeSet(options);
+    if (options.makeOnly)
+        return 0;
+    mkdir(options.output.c_str(), 0777);
+
+    if (options.convertOnly) {
+        int documents = 0;
+        auto start = std::chrono::steady_clock::now();
+        for (const char* kind : kKinds)
+            for (int pages : kPages) {
+                std::string output = options.output + "/" + kind + "-" + std::to_string(pages) + ".pdf";
+                if (Convert(options, DocName(options.set, kind, pages), output) != 0)
+                    return 1;
+                ++documents;
+            }
+        std::printf("documents %d\nseconds %.4f\n", documents, Seconds(start));
+        return 0;
+    }
+
+    std::printf("%-8s %6s %6s %9s %9s\n", "kind", "target", "pages", "seconds", "pages/s");
+    int totalPages = 0;
+    double totalSeconds = 0;
+    for (int round = 1; round <= options.rounds; ++round) {
+        int documents = 0;
+        for (const char* kind : kKinds) {
+            for (int target : kPages) {
+                std::string output = options.output + "/" + kind + "-" + std::to_string(target) + ".pdf";
+                auto start = std::chrono::steady_clock::now();
+                int result = Convert(options, DocName(options.set, kind, target), output);
+                double seconds = Seconds(start);
+                if (result != 0) {
+                    std::fprintf(stderr, "%s-%d failed: %d\n", kind, target, result);
+                    return 1;
+                }
+                int pages = CountPages(output);
+                totalPages += pages;
+                totalSeconds += seconds;
+                ++documents;
+                if (round == 1)
+                    std::printf("%-8s %6d %6d %9.4f %9.0f\n", kind, target, pages, seconds, pages / seconds);
+            }
+        }
+        // The peak must not grow from round to round: nothing may pile up per document.
+        std::printf("round %d: %d documents, peak memory %.1f MB\n", round, documents, PeakMegabytes());
+    }
+    std::printf("total: %d pages in %.3f s, %.0f pages/s\n", totalPages, totalSeconds, totalPages / totalSeconds);
+    return 0;
+}
