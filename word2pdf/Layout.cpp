@@ -149,9 +149,10 @@ int Layout::Block(DrBlockHolder* holder)
 
 int Layout::TextPageCheck(float size)
 {
-    if (Room())
+    PageRoom room = TestPageRoom(m_y, m_bottom, m_pageCount, kMaxPages);
+    if (room == PageRoom::Room)
         return 0;
-    if (m_pageCount >= kMaxPages || !AddPage())
+    if (room == PageRoom::Limit || !AddPage())
         return -1;
     m_x = m_left;
     m_y = m_pageHeight - m_top - std::floor(LineHeightFor(size));
@@ -539,8 +540,8 @@ void Layout::Picture(DrDocument* doc, DrPicture* picture)
 
     m_x = m_left;
     m_y -= height + m_spacing;
-    if (!Room()) {
-        if (m_pageCount >= kMaxPages || !AddPage())
+    if (PageRoom room = TestPageRoom(m_y, m_bottom, m_pageCount, kMaxPages); room != PageRoom::Room) {
+        if (room == PageRoom::Limit || !AddPage())
             return;
         m_x = m_left;
         m_y = m_pageHeight - m_top - height;
@@ -703,7 +704,8 @@ int Layout::Table(DrTable* table)
 
 int Layout::RowPageCheck(TableRowLayout& row)
 {
-    if (Room())
+    PageRoom room = TestPageRoom(m_y, m_bottom, m_pageCount, kMaxPages);
+    if (room == PageRoom::Room)
         return 0;
     if (row.pageIndex + 1 < row.pageSpan) {
         // Another cell of this row already went on to the next page.
@@ -711,7 +713,7 @@ int Layout::RowPageCheck(TableRowLayout& row)
         m_y = m_pageHeight - m_top - std::floor(LineHeightFor(static_cast<float>(m_defaultSize)));
         return 1;
     }
-    if (m_pageCount >= kMaxPages || !AddPage())
+    if (room == PageRoom::Limit || !AddPage())
         return -1;
     m_y = m_pageHeight - m_top - std::floor(LineHeightFor(static_cast<float>(m_defaultSize)));
     if (m_y < m_bottom)

@@ -86,7 +86,6 @@ private:
     RunFormat MakeRunFormat(DrDocument* doc, DrRun* run);
 
     bool AddPage();
-    bool Room() const { return m_y >= m_bottom; }
     int TextPageCheck(float size);
     void NewLine(float runSize);
     void Tab(float size);

@@ -46,6 +46,13 @@ size_t FitBytes(const char* text, size_t length, const float widths[256], float 
     return length;
 }
 
+PageRoom TestPageRoom(float cursorY, float bottomMargin, int pageCount, int maxPages)
+{
+    if (cursorY >= bottomMargin)
+        return PageRoom::Room;
+    return pageCount >= maxPages ? PageRoom::Limit : PageRoom::NewPage;
+}
+
 bool ParseColour(const char* text, float& red, float& green, float& blue)
 {
     if (!text || std::strlen(text) != 6)

@@ -12,6 +12,11 @@ namespace docmill {
 // most 18 bytes back, else before the overflowing byte; it always takes at least one byte.
 size_t FitBytes(const char* text, size_t length, const float widths[256], float size, float room);
 
+// The page room test: text may go at cursor y while it is not below the bottom margin;
+// otherwise a new page is needed, unless the document already has the most pages it may.
+enum class PageRoom { Room, NewPage, Limit };
+PageRoom TestPageRoom(float cursorY, float bottomMargin, int pageCount, int maxPages);
+
 // Reads a colour text of exactly six hex digits into red, green and blue (0..1); any other
 // text leaves them untouched and answers false.
 bool ParseColour(const char* text, float& red, float& green, float& blue);

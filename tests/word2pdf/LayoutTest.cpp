@@ -412,3 +412,42 @@ TEST(DocmillLayout, PictureUsedTwiceIsStoredOnceAndMergedDocumentsKeepTheirOwn)
     EXPECT_EQ(seen[0].substr(0, 5), "20x10") << list;
     EXPECT_EQ(seen[2].substr(0, 5), "30x15") << list;
 }
+
+namespace {
+
+// The last fill colour set before a shown text.
+std::string FillBefore(const std::string& content, const std::string& text)
+{
+    size_t at = content.find("(" + text + ") Tj");
+    if (at == std::string::npos)
+        return "missing";
+    size_t colour = content.rfind(" rg", at);
+    size_t start = content.rfind('\n', colour);
+    return content.substr(start + 1, colour - start - 1);
+}
+
+}  // namespace
+
+TEST(DocmillLayout, ColoursFromStylesAndRuns)
+{
+    testsupport::TempDir dir;
+    DocxSpec spec;
+    spec.styles = Styles(
+        "<w:style w:type=\"paragraph\" w:styleId=\"Red\"><w:rPr><w:color w:val=\"FF0000\"/></w:rPr></w:style>"
+        "<w:style w:type=\"character\" w:styleId=\"GreenChar\"><w:rPr><w:color w:val=\"00FF00\"/></w:rPr></w:style>");
+    auto run = [](const std::string& properties, const std::string& text) {
+        return "<w:r><w:rPr>" + properties + "</w:rPr><w:t>" + text + "</w:t></w:r>";
+    };
+    spec.body = "<w:p><w:pPr><w:pStyle w:val=\"Red\"/></w:pPr>" + run("", "styled") +
+                run("<w:color w:val=\"auto\"/>", "autorun") + run("<w:color w:val=\"0000FF\"/>", "bluerun") +
+                run("<w:rStyle w:val=\"GreenChar\"/>", "greenrun") + "</w:p>" + P("plain");
+    Conversion conversion = ConvertSpec(dir, spec);
+    ASSERT_EQ(conversion.result, 0);
+    std::vector<std::string> pages = PageContents(conversion.pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(FillBefore(pages[0], "styled"), "1 0 0");
+    EXPECT_EQ(FillBefore(pages[0], "autorun"), "0 0 0");
+    EXPECT_EQ(FillBefore(pages[0], "bluerun"), "0 0 1");
+    EXPECT_EQ(FillBefore(pages[0], "greenrun"), "0 1 0");
+    EXPECT_EQ(FillBefore(pages[0], "plain"), "0 0 0");
+}

@@ -168,3 +168,24 @@ TEST(Outline, ParentIsNearestEntryWithLowerLevel)
     // A level jump: an h3 right under an h1 hangs under the h1.
     EXPECT_EQ(FindOutlineParent(&h1, 2), &h1);
 }
+
+TEST(PageRoom, RoomNewPageAndLimit)
+{
+    struct Row {
+        const char* name;
+        float y;
+        int pages;
+        PageRoom expected;
+    } rows[] = {
+        {"well above the bottom", 500, 1, PageRoom::Room},
+        {"exactly at the bottom margin", 36, 1, PageRoom::Room},
+        {"below the bottom margin", 35.9f, 1, PageRoom::NewPage},
+        {"below, one page short of the limit", 10, 8190, PageRoom::NewPage},
+        {"below at the limit", 10, 8191, PageRoom::Limit},
+        {"room at the limit still draws", 100, 8191, PageRoom::Room},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(TestPageRoom(row.y, 36, row.pages, 8191), row.expected);
+    }
+}
