@@ -347,9 +347,9 @@ void Layout::Paragraph(DrBlockHolder* holder, DrParagraph* paragraph)
         } else if (item->kind == DR_ITEM_HYPERLINK && item->data.hyperlink) {
             DrHyperlink* link = item->data.hyperlink;
             for (DrRun* run = link->runs; run; run = run->next) {
-                if (run->tabBefore)
-                    Tab(m_current->fontSize);
                 RunFormat runFormat = MakeRunFormat(holder->doc, run);
+                if (run->tabBefore)
+                    Tab(runFormat.fontSize);
                 if (run->text) {
                     WriteRun(m_cp1252.Convert(run->text), first, holder->doc, link->reference, runFormat);
                     pictureBefore = false;
@@ -436,7 +436,7 @@ int Layout::WriteRun(const std::string& text, bool first, DrDocument* doc, const
             HPDF_Rect rect = {startX, startY - 1, m_x, startY + lineHeight};
             HPDF_Annotation annotation = HPDF_Page_CreateURILinkAnnot(m_page, rect, uri);
             if (annotation)
-                HPDF_LinkAnnot_SetBorderStyle(annotation, 0, 0, 0);
+                HPDF_LinkAnnot_SetBorderStyle(annotation, 0, 0, 1);
             HPDF_Page_SetRGBStroke(m_page, 0, 0, 0);
             Recover();
         }
