@@ -334,7 +334,8 @@ TEST_F(RunFixture, NoSecondRunStartsWhileAWorkerStillConverts)
     EXPECT_EQ(top.Count(), 0u);
     // Once that worker is in its finish hook, the next run may begin.
     OnConvertThreadDestroy(&running);
-    ConvertMode::Install(&ConvertMode::Text());
+    // A scripted driver: the real one would convert the fixture's made-up paths.
+    ConvertMode::Install(&ScriptedMode());
     EXPECT_EQ(StartConvertRun(other), wxTHREAD_NO_ERROR);
     EXPECT_TRUE(WaitFor([&] { return top.CountOf(EVT_CONVERT_FINISHED) == 2; }));
 }

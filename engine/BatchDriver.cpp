@@ -1,0 +1,55 @@
+// The per-file loop shared by the drivers that convert one input into one output.
+#include "BatchDriver.h"
+
+#include "ConvertJob.h"
+#include "ConvertRun.h"
+#include "DomainProduct.h"
+
+void BatchDriver::RunPerFile(const wxArrayInt& rows, const ConvertOne& convertOne, const SkipTest& skipTest,
+                             const BeforeHook& beforeHook, const AfterHook& afterHook, int reportDone)
+{
+    std::shared_ptr<RunView> view = GetRunView();
+    if (!view || rows.empty() || !convertOne)
+        return;
+
+    // Paths keep their backslashes: on this system a backslash is part of a file name.
+    ConvertJob::LogRunStart(view->GetOutputDir(rows[0]));
+    for (int row : rows) {
+        const wxString name = view->GetCellValue(row, OUTPUT_NAME_COLUMN);
+        if (skipTest && skipTest())
+            continue;
+        view->SetCurrentRow(row);
+        const wxString input = view->GetFilePath(row);
+        const wxString folder = view->GetOutputDir(row);
+        ConvertJob::LogStatus(kLogConverting, input, 0);
+        if (RunState == RUN_STOP_REQUESTED) {
+            ReportRowStopped();
+            return;
+        }
+        const wxString output = folder + "/" + name + DomainProduct::GetOutputExt();
+        if (ConvertJob::ConfirmReplace(output))
+            continue;
+
+        PostCurrentRow(row);
+        if (beforeHook)
+            beforeHook(input);
+        const int result = convertOne(rows, wxString(), output, wxString());
+        if (afterHook)
+            afterHook();
+        if (ClosingFlag)
+            return;
+
+        if (result != 0) {
+            ConvertJob::LogStatus(kLogFail, wxString(), result);
+            ReportRowFailed();
+            continue;
+        }
+        if (RunState == RUN_STOP_REQUESTED) {
+            ReportRowStopped();
+            return;
+        }
+        ConvertJob::LogStatus(kLogFinished, wxString(), 0);
+        if (reportDone)
+            ReportProgress(1, 1);
+    }
+}

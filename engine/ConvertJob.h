@@ -1,0 +1,32 @@
+// What every driver shares: the output-folder check before a run, the question before an
+// existing output is replaced, and the run's log lines.
+#pragma once
+
+#include <wx/string.h>
+
+// Status words of the run log.
+inline constexpr char kLogOutputDir[] = "Output Dir ";
+inline constexpr char kLogConverting[] = "Converting";
+inline constexpr char kLogFail[] = "Fail";
+inline constexpr char kLogFinished[] = "Finished";
+inline constexpr char kLogStop[] = "Stop";
+
+class ConvertJob {
+public:
+    virtual ~ConvertJob() = default;
+
+    // GUI thread, before every run, with the output panel's choice (custom folder or each
+    // file's own folder) and the text of its path box. True means the run must not start;
+    // the user has been told why.
+    static bool CheckOutputDir(bool customDir, const wxString& pathText);
+
+    // Worker. True when an output exists and the user refused to replace it: skip it.
+    // Asked through the prompt service; once the program is closing, nothing is replaced.
+    static bool ConfirmReplace(const wxString& outPath);
+
+    // One run log line: status + " [" + text + "] [" + code + "]".
+    static void LogStatus(const wxString& status, const wxString& text, int code);
+
+    // The head of every run's log: the separator line, then "Output Dir " with the folder.
+    static void LogRunStart(const wxString& outputDir);
+};

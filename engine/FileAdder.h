@@ -1,0 +1,37 @@
+// Adding files to the list: the open-file dialog, the folder listing, and the folder scan
+// that runs on its own worker. Every result is a path list: each path followed by "|".
+#pragma once
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+class FileAdder {
+public:
+    virtual ~FileAdder() = default;
+
+    // GUI thread: the open-file dialog in `folder` with the current mode's filter. Answers
+    // the path list of the chosen files the mode accepts (empty when cancelled or none).
+    static wxString AddFilesDialog(const wxString& folder);
+
+    // The path list of those `paths` whose lower-cased extension the current mode accepts;
+    // each other path costs one " Fail to open file  \n " notice.
+    static wxString AcceptChosenFiles(const wxArrayString& paths);
+
+    // A filter as the dialog offers it: the file chooser matches case-sensitively, so
+    // every pattern is offered as written and in the other case ("*.txt;*.TXT").
+    static wxString MakeDialogFilter(const wxString& filter);
+
+    // Appends to `list` the files directly in `folder` that match the masks, mask by mask
+    // in order; answers how many it appended.
+    static int CollectFiles(const wxArrayString& masks, const wxString& folder, wxString& list);
+
+    // TaskThread body; `folder` is a heap wxString* that the body takes over and deletes.
+    // Scans the folder with the current mode's masks and hands the found files to the file
+    // list (EVT_ADD_FILES, id 2006) on the GUI thread, or tells the user that none matched.
+    // A result that reaches the GUI thread after the mode has changed is dropped.
+    static int AddFolder(void* folder);
+
+    // GUI thread: the scan's delivery. Sends EVT_ADD_FILES with `list` to window 2006 while
+    // the mode is still `modeId` and the program is not closing; answers whether it did.
+    static bool DeliverScanResult(int modeId, const wxString& list);
+};

@@ -1,0 +1,208 @@
+// The shared driver operations: the output-folder check, the replace question, the run
+// log lines and the per-file loop with its skip test, hooks, stop and closing.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "BatchDriver.h"
+#include "ConvertJob.h"
+#include "DriverTestSupport.h"
+
+namespace {
+
+struct FolderCheckCase {
+    const char* name;
+    bool customDir;
+    const char* pathText;  // "@" stands for an existing folder
+    bool refused;
+    const char* message;   // the one notice shown, or null
+};
+
+void CheckFolderCase(const FolderCheckCase& c, const std::string& existing, ScriptedPrompt& prompt)
+{
+    SCOPED_TRACE(c.name);
+    const size_t toldBefore = prompt.Told().size();
+    const wxString text = std::string(c.pathText) == "@" ? wxString::FromUTF8(existing) : wxString(c.pathText);
+    EXPECT_EQ(ConvertJob::CheckOutputDir(c.customDir, text), c.refused);
+    const std::vector<PromptRequest> told = prompt.Told();
+    ASSERT_EQ(told.size() - toldBefore, c.message ? 1u : 0u);
+    if (c.message) {
+        EXPECT_EQ(told.back().message, c.message);
+        // OK and centred only: no icon, no parent.
+        EXPECT_EQ(told.back().style, wxOK | wxCENTRE);
+        EXPECT_FALSE(told.back().topWindowParent);
+    }
+    EXPECT_TRUE(prompt.Asked().empty());
+}
+
+}  // namespace
+
+TEST_F(DriverFixture, OutputFolderCheck)
+{
+    const FolderCheckCase cases[] = {
+        {"source folders, empty box", false, "", false, nullptr},
+        {"source folders, missing folder", false, "/no/such/folder", false, nullptr},
+        {"custom, empty box", true, "", true, "Please click [browse] button to choose an output directory."},
+        {"custom, missing folder", true, "/no/such/folder", true, "Output directory doesn't exist."},
+        {"custom, existing folder", true, "@", false, nullptr},
+    };
+    for (const FolderCheckCase& c : cases)
+        CheckFolderCase(c, out, prompt);
+}
+
+TEST_F(DriverFixture, ReplaceIsAskedOnlyForAnExistingOutputAndOnlyYesReplaces)
+{
+    const wxString missing = wxString::FromUTF8(out + "/none.pdf");
+    EXPECT_FALSE(ConvertJob::ConfirmReplace(missing));
+    EXPECT_TRUE(prompt.Asked().empty());
+
+    const std::string existing = out + "/old.pdf";
+    testsupport::WriteFile(existing, "old");
+    const struct {
+        int answer;
+        bool skipped;
+    } answers[] = {{wxYES, false}, {wxNO, true}, {wxCANCEL, true}};
+    for (const auto& a : answers) {
+        SCOPED_TRACE(a.answer);
+        prompt.Script({a.answer});
+        EXPECT_EQ(ConvertJob::ConfirmReplace(wxString::FromUTF8(existing)), a.skipped);
+        const PromptRequest asked = prompt.Asked().back();
+        EXPECT_EQ(asked.message, " This file or directory " + wxString::FromUTF8(existing) +
+                                     " already exists.\n Are you sure you want to replace it? ");
+        EXPECT_EQ(asked.style, wxYES_NO | wxICON_INFORMATION);
+        EXPECT_TRUE(asked.topWindowParent);
+        // A closing program answers for the user: nothing is overwritten.
+        EXPECT_EQ(asked.closingAnswer, wxNO);
+    }
+    EXPECT_EQ(testsupport::ReadFile(existing), "old");
+}
+
+TEST_F(DriverFixture, LogLineShapes)
+{
+    ConvertJob::LogRunStart(wxString::FromUTF8(out));
+    ConvertJob::LogStatus(kLogConverting, "/in/a b\\c.txt", 0);
+    ConvertJob::LogStatus(kLogFail, wxString(), -7);
+    ConvertJob::LogStatus(kLogStop, wxString(), 0);
+    ConvertJob::LogStatus(kLogFinished, wxString(), 0);
+    EXPECT_EQ(Log(), (LogLines{kSeparator, OutputDirLine(), "# Converting [/in/a b\\c.txt] [0]", "# Fail [] [-7]",
+                               "# Stop [] [0]", "# Finished [] [0]"}));
+}
+
+namespace {
+
+// One scripted per-file run. Log entries: "C x" Converting x.txt, "OK" Finished, "F n"
+// Fail with code n; the separator and "Output Dir " lines always come first.
+struct PerFileCase {
+    const char* name;
+    std::vector<std::string> existing;  // outputs already there
+    std::vector<int> answers;           // the replace questions' answers
+    std::vector<int> results;           // convertOne's answer per call
+    int skipAtTest = -1;                // the skip test answers true on this call
+    int stopAtCall = -1;                // Stop pressed during this convert call
+    int closeAtCall = -1;               // the window closed during this convert call
+    int reportDone = 0;
+    std::vector<std::string> log;
+    std::vector<std::string> events;
+    std::vector<std::string> outputs;   // convertOne's output names, in call order
+};
+
+class RunPerFileTest : public DriverFixture {
+protected:
+    void Check(const PerFileCase& c)
+    {
+        SCOPED_TRACE(c.name);
+        ResetRun();
+        for (const std::string& name : c.existing)
+            testsupport::WriteFile(outDir / name, "old");
+        prompt.Script(c.answers);
+
+        int calls = 0;
+        int skipTests = 0;
+        std::vector<std::string> outputs;
+        std::vector<std::string> beforeInputs;
+        std::vector<int> currentRows;
+        int afterCalls = 0;
+        auto convertOne = [&](const wxArrayInt& rows, const wxString& text1, const wxString& outPath,
+                              const wxString& text2) {
+            EXPECT_EQ(&rows, &Rows());
+            EXPECT_TRUE(text1.empty());
+            EXPECT_TRUE(text2.empty());
+            outputs.push_back(outPath.utf8_string());
+            currentRows.push_back(snapshot->GetCurrentRow());
+            const int call = calls++;
+            if (call == c.stopAtCall)
+                RunState = RUN_STOP_REQUESTED;
+            if (call == c.closeAtCall)
+                ClosingFlag = true;
+            return call < static_cast<int>(c.results.size()) ? c.results[call] : 0;
+        };
+        auto skipTest = [&] { return skipTests++ == c.skipAtTest; };
+        auto before = [&](const wxString& input) { beforeInputs.push_back(input.utf8_string()); };
+        auto after = [&] { ++afterCalls; };
+        BatchDriver::RunPerFile(Rows(), convertOne, skipTest, before, after, c.reportDone);
+
+        LogLines expected{kSeparator, OutputDirLine()};
+        for (const std::string& entry : c.log) {
+            if (entry.rfind("C ", 0) == 0)
+                expected.push_back(Converting(entry.substr(2) + ".txt"));
+            else if (entry == "OK")
+                expected.push_back("# Finished [] [0]");
+            else
+                expected.push_back("# Fail [] [" + entry.substr(2) + "]");
+        }
+        EXPECT_EQ(Log(), expected);
+        EXPECT_EQ(RowEvents(), c.events);
+        std::vector<std::string> wanted;
+        std::vector<std::string> wantedInputs;
+        for (const std::string& name : c.outputs) {
+            wanted.push_back(out + "/" + name + ".pdf");
+            wantedInputs.push_back(in + "/" + name + ".txt");
+        }
+        EXPECT_EQ(outputs, wanted);
+        EXPECT_EQ(beforeInputs, wantedInputs);
+        EXPECT_EQ(afterCalls, calls);
+        EXPECT_EQ(prompt.Asked().size(), c.answers.size());
+        EXPECT_TRUE(top.Count() == 0);
+    }
+
+};
+
+const PerFileCase kPerFileCases[] = {
+    {"replace refused on row 2 of 3", {"e.pdf"}, {wxNO}, {0, 0}, -1, -1, -1, 1,
+     {"C b", "OK", "C e", "C g", "OK"},
+     {"started 1", "percent 1 100", "started 6", "percent 6 100"},
+     {"b", "g"}},
+    {"replace accepted, no progress reported", {"e.pdf"}, {wxYES}, {0, 0, 0}, -1, -1, -1, 0,
+     {"C b", "OK", "C e", "OK", "C g", "OK"},
+     {"started 1", "started 4", "started 6"},
+     {"b", "e", "g"}},
+    {"every row fails and the run goes on", {}, {}, {7, -3, 12}, -1, -1, -1, 1,
+     {"C b", "F 7", "C e", "F -3", "C g", "F 12"},
+     {"started 1", "failed 1 0", "started 4", "failed 4 0", "started 6", "failed 6 0"},
+     {"b", "e", "g"}},
+    {"stop during file 1", {}, {}, {0}, -1, 0, -1, 1,
+     {"C b"},
+     {"started 1", "stopped 1 0"},
+     {"b"}},
+    {"stop during a failing file stops at the next row", {}, {}, {5}, -1, 0, -1, 1,
+     {"C b", "F 5", "C e"},
+     {"started 1", "failed 1 0", "stopped 4 0"},
+     {"b"}},
+    {"closing during file 2 ends silently", {}, {}, {0, 0}, -1, -1, 1, 1,
+     {"C b", "OK", "C e"},
+     {"started 1", "percent 1 100", "started 4"},
+     {"b", "e"}},
+    {"skipped row leaves no trace", {}, {}, {0, 0}, 1, -1, -1, 0,
+     {"C b", "OK", "C g", "OK"},
+     {"started 1", "started 6"},
+     {"b", "g"}},
+};
+
+}  // namespace
+
+TEST_F(RunPerFileTest, Cases)
+{
+    for (const PerFileCase& c : kPerFileCases)
+        Check(c);
+}

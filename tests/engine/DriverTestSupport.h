@@ -1,0 +1,188 @@
+// What the driver tests share: a scripted prompt service, the daily log read back with its
+// time stamps stripped, and a fixture with a captured three-row run under a temporary home.
+#pragma once
+
+#include <algorithm>
+#include <deque>
+#include <dirent.h>
+#include <mutex>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ConvertMode.h"
+#include "ConvertRun.h"
+#include "PromptService.h"
+#include "RecordingHandler.h"
+#include "TestSupport.h"
+
+// Answers questions from a script (then wxYES), and keeps every request it was handed.
+class ScriptedPrompt : public PromptService {
+public:
+    int Ask(const PromptRequest& request) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_asked.push_back(request);
+        if (m_answers.empty())
+            return wxYES;
+        const int answer = m_answers.front();
+        m_answers.pop_front();
+        return answer;
+    }
+    void Tell(const PromptRequest& request) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_told.push_back(request);
+    }
+
+    void Script(const std::vector<int>& answers)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_answers.assign(answers.begin(), answers.end());
+    }
+    void Reset()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_answers.clear();
+        m_asked.clear();
+        m_told.clear();
+    }
+    std::vector<PromptRequest> Asked() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_asked;
+    }
+    std::vector<PromptRequest> Told() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_told;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::deque<int> m_answers;
+    std::vector<PromptRequest> m_asked;
+    std::vector<PromptRequest> m_told;
+};
+
+// Every line of the daily logs under `home`, "# HH:MM:SS " cut to "# ".
+inline std::vector<std::string> ReadLogLines(const std::string& home)
+{
+    const std::string folder = home + "/Brivexa files/Brivexa Folionix/Log";
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (dirent* entry = readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".log") == 0)
+                names.push_back(name);
+        }
+        closedir(dir);
+    }
+    // A run across midnight writes two files; their names sort by day.
+    std::sort(names.begin(), names.end());
+    static const std::regex stamp("^# [0-9]{2}:[0-9]{2}:[0-9]{2} ");
+    std::vector<std::string> lines;
+    for (const std::string& name : names) {
+        std::istringstream text(testsupport::ReadFile(folder + "/" + name));
+        std::string line;
+        while (std::getline(text, line))
+            lines.push_back(std::regex_replace(line, stamp, "# "));
+    }
+    return lines;
+}
+
+inline const std::string kSeparator = "# " + std::string(45, '.');
+
+// Lines of a log, one per entry, for readable comparisons.
+using LogLines = std::vector<std::string>;
+
+// A captured run of list rows 1, 4 and 6 (outputs "b", "e", "g") with every output in one
+// temporary folder, events recorded, the scripted prompt installed and the text mode current.
+class DriverFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RunState = RUN_RUNNING;
+        ClosingFlag = false;
+        WorkerIdle = 1;
+        MergeFlag = false;
+        ConvertMode::Install(&ConvertMode::Text());
+        m_previousPrompt = PromptService::Install(&prompt);
+        out = outDir.path();
+        in = inDir.path();
+        for (const char* name : {"b.txt", "e.txt", "g.txt"})
+            testsupport::WriteFile(inDir / name, std::string("text of ") + name + "\n");
+        snapshot = std::make_shared<RunSnapshot>();
+        snapshot->AddRow(1, wxString::FromUTF8(in + "/b.txt"), "b", wxString::FromUTF8(out));
+        snapshot->AddRow(4, wxString::FromUTF8(in + "/e.txt"), "e", wxString::FromUTF8(out));
+        snapshot->AddRow(6, wxString::FromUTF8(in + "/g.txt"), "g", wxString::FromUTF8(out));
+        snapshot->SetRunFileCount(3);
+        snapshot->SetStatusColumn(5);
+        snapshot->SetHandlers(&list, &top, 2000);
+        SetRunView(snapshot);
+    }
+
+    void TearDown() override
+    {
+        SetRunView(nullptr);
+        PromptService::Install(m_previousPrompt);
+        ConvertMode::Install(nullptr);
+        ClosingFlag = false;
+        RunState = RUN_IDLE;
+    }
+
+    // A fresh run in the same fixture: no log, no outputs, no events, no answers.
+    void ResetRun()
+    {
+        testsupport::RunCommand("rm -rf " + testsupport::ShellQuote(home.path() + "/Brivexa files") + " " +
+                                testsupport::ShellQuote(out) + "/*");
+        list.Clear();
+        top.Clear();
+        prompt.Reset();
+        RunState = RUN_RUNNING;
+        ClosingFlag = false;
+        snapshot->SetCurrentRow(0);
+    }
+
+    const wxArrayInt& Rows() const { return snapshot->GetRunRows(); }
+    LogLines Log() const { return ReadLogLines(home.path()); }
+    std::string Converting(const std::string& name) const { return "# Converting [" + in + "/" + name + "] [0]"; }
+    std::string OutputDirLine() const { return "# Output Dir  [" + out + "] [0]"; }
+
+    // The row events as "started <row>" and "<kind> <row> <percent>" in queue order.
+    std::vector<std::string> RowEvents() const
+    {
+        std::vector<std::string> seen;
+        for (size_t i = 0; i < list.Count(); ++i) {
+            const wxEvent& event = *list.At(i).event;
+            if (const GaGridCellRenderCommandEvent* status = list.StatusAt(i)) {
+                EXPECT_EQ(status->GetColumn(), 5);
+                EXPECT_EQ(status->GetId(), ID_FILE_LIST);
+                static const char* const kinds[] = {"converting", "percent", "stopped", "failed"};
+                seen.push_back(std::string(kinds[status->GetKind() & 3]) + " " + std::to_string(status->GetRow()) +
+                               " " + std::to_string(status->GetInt()));
+            } else if (event.GetEventType() == EVT_ROW_STARTED) {
+                seen.push_back("started " + std::to_string(static_cast<const wxCommandEvent&>(event).GetInt()));
+            } else {
+                seen.push_back("other");
+            }
+        }
+        return seen;
+    }
+
+    testsupport::TempHome home;
+    testsupport::TempDir inDir;
+    testsupport::TempDir outDir;
+    std::string in;
+    std::string out;
+    ScriptedPrompt prompt;
+    RecordingHandler list;
+    RecordingHandler top;
+    std::shared_ptr<RunSnapshot> snapshot;
+
+private:
+    PromptService* m_previousPrompt = nullptr;
+};
