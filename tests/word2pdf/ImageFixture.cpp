@@ -36,12 +36,30 @@ void WritePng(const std::string& path, int width, int height, PngKind kind)
     int colorType = kind == PngKind::GrayWithTrns ? 0 : 2;
     int channels = colorType == 2 ? 3 : 1;
     int bytesPerSample = depth / 8;
+    auto pixel = [&](std::string& out, int x, int y) {
+        for (int c = 0; c < channels * bytesPerSample; ++c)
+            out += static_cast<char>((x * 7 + y * 3 + c * 50) & 0xFF);
+    };
     std::string raw;
-    for (int y = 0; y < height; ++y) {
-        raw += '\0';
-        for (int x = 0; x < width; ++x)
-            for (int c = 0; c < channels * bytesPerSample; ++c)
-                raw += static_cast<char>((x * 7 + y * 3 + c * 50) & 0xFF);
+    if (kind == PngKind::Rgb8Interlaced) {
+        // The seven Adam7 passes, each a small image of its own rows.
+        static const int passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                         {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+        for (const auto& pass : passes) {
+            if (pass[0] >= width || pass[1] >= height)
+                continue;
+            for (int y = pass[1]; y < height; y += pass[3]) {
+                raw += '\0';
+                for (int x = pass[0]; x < width; x += pass[2])
+                    pixel(raw, x, y);
+            }
+        }
+    } else {
+        for (int y = 0; y < height; ++y) {
+            raw += '\0';
+            for (int x = 0; x < width; ++x)
+                pixel(raw, x, y);
+        }
     }
     std::vector<Bytef> packed(compressBound(static_cast<uLong>(raw.size())));
     uLongf packedSize = static_cast<uLongf>(packed.size());
@@ -53,7 +71,8 @@ void WritePng(const std::string& path, int width, int height, PngKind kind)
     PutU32(header, static_cast<unsigned long>(height));
     header += static_cast<char>(depth);
     header += static_cast<char>(colorType);
-    header += std::string(3, '\0');
+    header += std::string(2, '\0');
+    header += static_cast<char>(kind == PngKind::Rgb8Interlaced ? 1 : 0);
     Chunk(png, "IHDR", header);
     if (kind == PngKind::GrayWithTrns)
         Chunk(png, "tRNS", std::string("\0\0", 2));

@@ -175,22 +175,25 @@ TEST(DocmillLayout, PicturesPngJpegAndTheKindsLibharuMisdraws)
     imagefixture::WritePng(dir / "deep.png", 40, 20, imagefixture::PngKind::Rgb16);
     imagefixture::WritePng(dir / "clear.png", 30, 30, imagefixture::PngKind::GrayWithTrns);
     imagefixture::WriteJpeg(dir / "photo.jpg", 48, 24);
+    imagefixture::WritePng(dir / "woven.png", 37, 23, imagefixture::PngKind::Rgb8Interlaced);
     DocxSpec spec;
     spec.relationships = {{"rIdPng", "image", "media/Plain.PNG", false},
                           {"rIdDeep", "image", "media/deep.png", false},
                           {"rIdClear", "image", "media/clear.png", false},
                           {"rIdJpg", "image", "media/photo.jpeg", false},
                           {"rIdBmp", "image", "media/picture.bmp", false},
+                          {"rIdWoven", "image", "media/woven.png", false},
                           {"rIdOut", "image", "../../escape.png", false}};
     spec.extraParts = {{"word/media/Plain.PNG", testsupport::ReadFile(dir / "plain.png")},
                        {"word/media/deep.png", testsupport::ReadFile(dir / "deep.png")},
                        {"word/media/clear.png", testsupport::ReadFile(dir / "clear.png")},
                        {"word/media/photo.jpeg", testsupport::ReadFile(dir / "photo.jpg")},
-                       {"word/media/picture.bmp", "BM not drawn"}};
+                       {"word/media/picture.bmp", "BM not drawn"},
+                       {"word/media/woven.png", testsupport::ReadFile(dir / "woven.png")}};
     // 914400 EMU is one inch: the 64-pixel picture drawn 1 inch wide shows at 64 ppi; the
     // others have no extent and are drawn at their pixel size (72 ppi).
     spec.body = Drawing("rIdPng", 914400, 457200) + Drawing("rIdDeep", 0, 0) + Drawing("rIdClear", 0, 0) +
-                Drawing("rIdJpg", 0, 0) + Drawing("rIdBmp", 914400, 914400) + Drawing("rIdOut", 914400, 914400) +
+                Drawing("rIdJpg", 0, 0) + Drawing("rIdWoven", 0, 0) + Drawing("rIdBmp", 914400, 914400) + Drawing("rIdOut", 914400, 914400) +
                 Drawing("rIdMissing", 914400, 914400) +
                 // Twenty inches wide: scaled down to the text box width (507.276 points).
                 Drawing("rIdPng", 914400 * 20, 914400 * 10) + P("after the pictures");
@@ -209,7 +212,9 @@ TEST(DocmillLayout, PicturesPngJpegAndTheKindsLibharuMisdraws)
     EXPECT_TRUE(std::regex_search(list, jpeg)) << list;
     std::regex scaled("image\\s+64\\s+32\\s+rgb\\s+3\\s+8\\s+image\\s+no\\s+\\d+\\s+0\\s+9\\s+9");
     EXPECT_TRUE(std::regex_search(list, scaled)) << list;
-    EXPECT_EQ(Count(list, "\n") - 2, 6) << list;
+    std::regex woven("image\\s+37\\s+23\\s+rgb\\s+3\\s+8\\s+image\\s+no\\s+\\d+\\s+0\\s+72\\s+72");
+    EXPECT_TRUE(std::regex_search(list, woven)) << list;
+    EXPECT_EQ(Count(list, "\n") - 2, 7) << list;
     EXPECT_NE(TextLines(conversion.pdf).find("after the pictures"), std::string::npos);
     // Nothing extracted is left in the work folder.
     EXPECT_TRUE(std::filesystem::is_empty(dir / "work"));
