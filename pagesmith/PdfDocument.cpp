@@ -2,7 +2,7 @@
 #include "PdfDocument.h"
 
 #include "Markup.h"
-#include "PngDecode.h"
+#include "PngImage.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -417,58 +417,14 @@ int PdfDocument::AddJpegFile(const char* path) {
     return DrawImagePage(image);
 }
 
-int PdfDocument::AddDecodedPng(const std::string& path) {
-    pngdecode::PngPixels pixels;
-    if (!pngdecode::DecodePng(path, pixels))
-        return PAGESMITH_ERROR_UNREADABLE;
-    const size_t count = static_cast<size_t>(pixels.width) * pixels.height;
-    std::vector<unsigned char> rgb(count * 3);
-    std::vector<unsigned char> alpha;
-    bool translucent = false;
-    if (pixels.channels == 4) {
-        alpha.resize(count);
-        for (size_t i = 0; i < count; ++i) {
-            std::memcpy(&rgb[i * 3], &pixels.data[i * 4], 3);
-            alpha[i] = pixels.data[i * 4 + 3];
-            translucent = translucent || alpha[i] != 0xFF;
-        }
-    } else {
-        rgb.swap(pixels.data);
-    }
-    pixels.data.clear();
-
-    HPDF_Doc doc = m_doc.get();
-    const auto width = static_cast<HPDF_UINT>(pixels.width);
-    const auto height = static_cast<HPDF_UINT>(pixels.height);
-    HPDF_Image image = HPDF_LoadRawImageFromMem(doc, rgb.data(), width, height, HPDF_CS_DEVICE_RGB, 8);
-    if (image && translucent) {
-        HPDF_Image mask = HPDF_LoadRawImageFromMem(doc, alpha.data(), width, height, HPDF_CS_DEVICE_GRAY, 8);
-        if (!mask || HPDF_Image_AddSMask(image, mask) != HPDF_OK)
-            image = nullptr;
-    }
-    if (!image) {
-        HPDF_ResetError(doc);
-        return PAGESMITH_ERROR_UNREADABLE;
-    }
-    return DrawImagePage(image);
-}
-
 int PdfDocument::AddPngFile(const char* path) {
     if (!m_doc || m_failed)
         return m_doc ? PAGESMITH_ERROR_WRITE : PAGESMITH_ERROR_NO_DOCUMENT;
     if (!path)
         return PAGESMITH_ERROR_ARGUMENT;
-    pngdecode::PngHeader header;
-    if (!pngdecode::ReadPngHeader(path, header))
+    HPDF_Image image = pngdecode::LoadPngImage(m_doc.get(), path);
+    if (!image)
         return PAGESMITH_ERROR_UNREADABLE;
-    if (pngdecode::NeedsOwnDecoding(header))
-        return AddDecodedPng(path);
-    HPDF_Image image = HPDF_LoadPngImageFromFile(m_doc.get(), path);
-    if (!image) {
-        // What libharu cannot read, libpng may still decode.
-        HPDF_ResetError(m_doc.get());
-        return AddDecodedPng(path);
-    }
     return DrawImagePage(image);
 }
 

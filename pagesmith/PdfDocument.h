@@ -40,7 +40,6 @@ private:
     bool CloseText();
     bool DrawTextLine(const std::string& text, float x, float fontSize);
     int DrawImagePage(HPDF_Image image);
-    int AddDecodedPng(const std::string& path);
     void Drop();
 
     std::unique_ptr<HPDF_Doc_Rec, DocDeleter> m_doc;

@@ -4,7 +4,7 @@
 
 #include "BaseKit.h"
 #include "DocmillService.h"
-#include "PngDecode.h"
+#include "PngImage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -554,45 +554,7 @@ void Layout::Picture(DrDocument* doc, DrPicture* picture)
 
 HPDF_Image Layout::LoadPng(const char* path)
 {
-    pngdecode::PngHeader header;
-    if (!pngdecode::ReadPngHeader(path, header))
-        return nullptr;
-    if (!pngdecode::NeedsOwnDecoding(header)) {
-        if (HPDF_Image image = HPDF_LoadPngImageFromFile(m_pdf, path))
-            return image;
-        Recover();
-    }
-    // The kinds libharu mis-draws (16-bit, interlaced, transparency beyond a palette) go in
-    // as 8-bit samples with the alpha channel as a soft mask.
-    pngdecode::PngPixels pixels;
-    if (!pngdecode::DecodePng(path, pixels) || pixels.width <= 0 || pixels.height <= 0)
-        return nullptr;
-    const size_t count = static_cast<size_t>(pixels.width) * static_cast<size_t>(pixels.height);
-    std::vector<unsigned char> rgb;
-    std::vector<unsigned char> alpha;
-    bool translucent = false;
-    if (pixels.channels == 4) {
-        rgb.resize(count * 3);
-        alpha.resize(count);
-        for (size_t i = 0; i < count; ++i) {
-            std::memcpy(&rgb[i * 3], &pixels.data[i * 4], 3);
-            alpha[i] = pixels.data[i * 4 + 3];
-            translucent = translucent || alpha[i] != 0xFF;
-        }
-    } else {
-        rgb.swap(pixels.data);
-    }
-    const auto width = static_cast<HPDF_UINT>(pixels.width);
-    const auto height = static_cast<HPDF_UINT>(pixels.height);
-    HPDF_Image image = HPDF_LoadRawImageFromMem(m_pdf, rgb.data(), width, height, HPDF_CS_DEVICE_RGB, 8);
-    if (image && translucent) {
-        HPDF_Image mask = HPDF_LoadRawImageFromMem(m_pdf, alpha.data(), width, height, HPDF_CS_DEVICE_GRAY, 8);
-        if (!mask || HPDF_Image_AddSMask(image, mask) != HPDF_OK)
-            image = nullptr;
-    }
-    if (!image)
-        Recover();
-    return image;
+    return pngdecode::LoadPngImage(m_pdf, path);
 }
 
 int Layout::Table(DrTable* table)
