@@ -1,18 +1,108 @@
-// The main window. For now a plain top-level frame with the product title.
+// The main window: building the panels from the skin and the theme layout, mode switches,
+// the run lock, and a close that never leaves a conversion worker behind.
 #include "MainFrame.h"
 
+#include <wx/combobox.h>
+#include <wx/grid.h>
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
+
+#include "AppEvents.h"
+#include "AppGlobals.h"
+#include "ConvertMode.h"
+#include "ConvertRun.h"
+#include "DomainInterface.h"
+#include "ImageUtil.h"
 #include "MainApp.h"
+#include "NyGridCellRenderer.h"
+#include "NyPieceWindow.h"
+#include "ProductInfo.h"
+#include "PromptService.h"
+#include "PuGrid.h"
+#include "SelectWindowEPUB.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(MainFrame, wxFrame);
 wxIMPLEMENT_DYNAMIC_CLASS(MainFrameFOLIONIX, MainFrame);
 
-wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
-    EVT_CLOSE(MainFrame::OnCloseWindow)
+wxBEGIN_EVENT_TABLE(MainFrame, VODazzleFrame)
 wxEND_EVENT_TABLE()
+
+wxBEGIN_EVENT_TABLE(MainFrameFOLIONIX, MainFrame)
+    EVT_COMMAND(wxID_ANY, EVT_CONVERT_FINISHED, MainFrameFOLIONIX::OnConversionFinished)
+    EVT_COMMAND(wxID_ANY, EVT_CONVERT_STARTED, MainFrameFOLIONIX::OnConversionStarted)
+    EVT_CLOSE(MainFrame::OnCloseWindow)
+    EVT_COMMAND(MODE_TEXT, EVT_TYPE_CHANGED, MainFrameFOLIONIX::OnTextMode)
+    EVT_COMMAND(MODE_IMAGE, EVT_TYPE_CHANGED, MainFrameFOLIONIX::OnImageMode)
+    EVT_COMMAND(MODE_WORD, EVT_TYPE_CHANGED, MainFrameFOLIONIX::OnWordMode)
+    EVT_COMMAND(MODE_MOBI, EVT_TYPE_CHANGED, MainFrameFOLIONIX::OnMobiMode)
+wxEND_EVENT_TABLE()
+
+namespace {
+
+enum {
+    ID_TITLE_BAR = 2001,
+    ID_MENU_BAR_PIECE = 2002,
+    ID_TOOL_BAR = 2003,
+    ID_MODE_BAR = 2004,
+    ID_ROOT_PANEL = 2005,
+    ID_LIST = 2006,
+    ID_OUTPUT = 2007,
+    ID_START_PANEL = 2010,
+    COLUMN_TYPE = 2,
+    COLUMN_STATUS = 4,
+};
+
+const char kSkinEntry[] = "image/screen1.png";
+
+// How often a closing frame looks whether the worker has ended.
+const int kCloseCheckMs = 10;
+
+LayoutRect LookUp(const wxString& path)
+{
+    return TheDomainInterface ? TheDomainInterface->GetLayoutRect(path) : LayoutRect();
+}
+
+// The panel's piece of the skin and its place; the panel owns the piece.
+struct Piece {
+    wxBitmap* bitmap;
+    wxPoint position;
+    wxSize size;
+};
+
+Piece CutPiece(const wxBitmap& skin, const wxString& path)
+{
+    const LayoutRect r = LookUp(path);
+    wxBitmap* bitmap = ImageUtil::CreateSubBitmap(skin, r.x, r.y, r.width, r.height);
+    return {bitmap, wxPoint(r.x, r.y), wxSize(r.width, r.height)};
+}
+
+// A panel that is, for now, only the piece of skin it stands on.
+wxWindow* CreatePlainPiece(wxWindow* root, const wxBitmap& skin, const wxString& path, wxWindowID id, long style)
+{
+    Piece piece = CutPiece(skin, path);
+    auto* panel = new NyPieceWindow;
+    if (!panel->Create(root, piece.bitmap, id, piece.position, piece.size, style)) {
+        delete piece.bitmap;
+        delete panel;
+        return nullptr;
+    }
+    return panel;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// MainFrame
+
+bool MainFrame::CreateSkinned(wxWindowID id, wxBitmap* skin, const wxString& title)
+{
+    SetBackgroundBitmap(skin);
+    return VODazzleFrame::Create(nullptr, id, title, wxDefaultPosition);
+}
 
 bool MainFrame::Create(wxWindowID id, const wxString& title)
 {
-    return wxFrame::Create(nullptr, id, title, wxDefaultPosition, wxSize(800, 600));
+    return CreateSkinned(id, ImageUtil::CreateThemeBitmap(kSkinEntry, wxBITMAP_TYPE_PNG), title);
 }
 
 void MainFrame::SetLanguage(int language)
@@ -21,12 +111,195 @@ void MainFrame::SetLanguage(int language)
         app->SetLanguage(language);
 }
 
-void MainFrame::OnCloseWindow(wxCloseEvent&)
+void MainFrame::OnCloseWindow(wxCloseEvent& event)
 {
+    // Already on the way out: the timer destroys the frame once the worker has ended.
+    if (m_closing)
+        return;
+    if (RunState == RUN_RUNNING) {
+        wxMessageDialog question(nullptr, _("The file is converting, do you want to exit this program?"),
+                                 ProductInfo::GetAppName(), wxOK | wxCANCEL | wxICON_INFORMATION);
+        if (question.ShowModal() == wxID_CANCEL) {
+            if (event.CanVeto())
+                event.Veto();
+            return;
+        }
+        BeginClosing();
+    }
+    m_closing = true;
+    if (WorkerIdle == 1) {
+        Destroy();
+        return;
+    }
+    // A worker still converts (the run goes on after Stop until the current file is done).
+    // Waiting here would freeze the window, and would deadlock with a worker that waits for
+    // an answer from this thread: hide at once, let the worker end, destroy afterwards.
+    // The window lives on hidden, so the program does not end before the worker.
+    BeginClosing();
+    Hide();
+    m_closeTimer.SetOwner(this);
+    Bind(wxEVT_TIMER, &MainFrame::OnCloseTimer, this, m_closeTimer.GetId());
+    m_closeTimer.Start(kCloseCheckMs);
+}
+
+void MainFrame::OnCloseTimer(wxTimerEvent&)
+{
+    if (WorkerIdle != 1)
+        return;
+    m_closeTimer.Stop();
     Destroy();
 }
 
+// ---------------------------------------------------------------------------------------
+// MainFrameFOLIONIX
+
+MainFrameFOLIONIX::MainFrameFOLIONIX() : m_pdfService(CreatePdf2Service()) {}
+
+MainFrameFOLIONIX::~MainFrameFOLIONIX() = default;
+
 bool MainFrameFOLIONIX::Create(wxWindowID id, const wxString& title)
 {
-    return MainFrame::Create(id, title);
+    ConvertMode::Install(&ConvertMode::Text());
+    if (!CreateSkinned(id, ImageUtil::CreateThemeBitmap(kSkinEntry, wxBITMAP_TYPE_PNG), title))
+        return false;
+
+    // The cutting source: every panel's piece comes from it, and the root panel paints it.
+    wxBitmap* skin = ImageUtil::CreateThemeBitmap(kSkinEntry, wxBITMAP_TYPE_PNG);
+    const wxSize skinSize = skin->IsOk() ? skin->GetSize() : wxSize(0, 0);
+    auto* root = new NyPieceWindow;
+    if (!root->Create(this, skin, ID_ROOT_PANEL, wxPoint(0, 0), skinSize, wxTAB_TRAVERSAL | wxBORDER_NONE)) {
+        delete skin;
+        delete root;
+        return true;
+    }
+
+    const long panelStyle = wxTAB_TRAVERSAL | wxBORDER_NONE;
+    CreatePlainPiece(root, *skin, "titlebar", ID_TITLE_BAR, wxBORDER_NONE);
+    CreatePlainPiece(root, *skin, "menubar", ID_MENU_BAR_PIECE, panelStyle);
+    CreatePlainPiece(root, *skin, "radiobar", ID_MODE_BAR, panelStyle);
+
+    Piece listPiece = CutPiece(*skin, "selectwidow");
+    auto* list = new SelectWindowEPUB;
+    if (list->Create(listPiece.bitmap, root, ID_LIST, listPiece.position, listPiece.size, panelStyle)) {
+        list->SetStatusColumn(COLUMN_STATUS);
+        list->ClearOutputTypes();
+        list->AddOutputType("PDF");
+        list->SetFileInfoCallback(&ConvertMode::MakeRow);
+        list->AddColumn("File Name", 200);
+        list->AddColumn("Size", 111);
+        list->AddColumn("Output Type", 111);
+        list->AddColumn("Output Name", 160);
+        list->AddColumn("Status", 168);
+    } else {
+        delete listPiece.bitmap;
+        delete list;
+    }
+
+    CreatePlainPiece(root, *skin, "toolbar", ID_TOOL_BAR, panelStyle);
+    CreatePlainPiece(root, *skin, "outputwindow", ID_OUTPUT, panelStyle);
+    MergeFlag = true;
+    CreatePlainPiece(root, *skin, "startwinow", ID_START_PANEL, panelStyle);
+
+    Fit();
+    Centre(wxBOTH | wxCENTRE_ON_SCREEN);
+    return true;
+}
+
+SelectWindowEPUB* MainFrameFOLIONIX::GetList() const
+{
+    return wxDynamicCast(FindWindow(ID_LIST), SelectWindowEPUB);
+}
+
+wxString MainFrameFOLIONIX::SetOutputTypes()
+{
+    const wxString type = "PDF";
+    if (SelectWindowEPUB* list = GetList()) {
+        list->ClearOutputTypes();
+        list->AddOutputType(type);
+        list->SetColumnLabel(COLUMN_TYPE, "Output Type");
+    }
+    return type;
+}
+
+void MainFrameFOLIONIX::ResetRows(const wxString& types)
+{
+    SelectWindowEPUB* list = GetList();
+    if (!list || !list->GetGrid())
+        return;
+    PuGrid* grid = list->GetGrid();
+    const wxArrayString choices = list->GetOutputTypes();
+    const wxString first = choices.empty() ? wxString() : choices[0];
+    for (int row = 0; row < list->GetRowCount(); ++row) {
+        if (wxGridCellEditor* editor = grid->GetEditor(row, COLUMN_TYPE)) {
+            editor->SetParameters(types);
+            if (editor->IsCreated()) {
+                if (auto* combo = wxDynamicCast(editor->GetControl(), wxComboBox)) {
+                    combo->Clear();
+                    combo->Append(choices);
+                }
+            }
+        }
+        grid->SetCellValue(row, COLUMN_TYPE, first);
+        if (auto* renderer = dynamic_cast<NyGridCellRenderer*>(grid->GetRenderer(row, COLUMN_STATUS))) {
+            renderer->m_percent = 0;
+            renderer->SetLabel(wxString());
+        }
+        grid->SetCellAlignment(row, COLUMN_STATUS, wxALIGN_LEFT, wxALIGN_CENTRE);
+        grid->SetCellValue(row, COLUMN_STATUS, "Not Converted");
+        grid->SetReadOnly(row, COLUMN_STATUS);
+    }
+    grid->ForceRefresh();
+}
+
+void MainFrameFOLIONIX::SwitchMode(int modeId)
+{
+    const ConvertModeInfo* mode = ConvertMode::ForId(modeId);
+    SelectWindowEPUB* list = GetList();
+    // The rows and the mode belong to a run while it lives.
+    if (!mode || (list && list->IsBusy()))
+        return;
+    const wxString types = SetOutputTypes();
+    ConvertMode::Install(mode);
+    ResetRows(types);
+    MergeFlag = modeId != MODE_MOBI;
+}
+
+void MainFrameFOLIONIX::OnTextMode(wxCommandEvent&)
+{
+    SwitchMode(MODE_TEXT);
+}
+
+void MainFrameFOLIONIX::OnImageMode(wxCommandEvent&)
+{
+    SwitchMode(MODE_IMAGE);
+}
+
+void MainFrameFOLIONIX::OnWordMode(wxCommandEvent&)
+{
+    SwitchMode(MODE_WORD);
+}
+
+void MainFrameFOLIONIX::OnMobiMode(wxCommandEvent&)
+{
+    SwitchMode(MODE_MOBI);
+}
+
+void MainFrameFOLIONIX::OnConversionStarted(wxCommandEvent&)
+{
+    // The list locks the panels itself as the run starts; the engine's queued event comes
+    // once more a moment later and changes nothing.
+    for (int id : {ID_MODE_BAR, ID_TOOL_BAR, ID_MENU_BAR_PIECE, ID_OUTPUT})
+        if (wxWindow* panel = FindWindow(id))
+            panel->Disable();
+    if (SelectWindowEPUB* list = GetList())
+        list->SetBusy();
+}
+
+void MainFrameFOLIONIX::OnConversionFinished(wxCommandEvent&)
+{
+    for (int id : {ID_MODE_BAR, ID_TOOL_BAR, ID_MENU_BAR_PIECE, ID_OUTPUT})
+        if (wxWindow* panel = FindWindow(id))
+            panel->Enable();
+    if (SelectWindowEPUB* list = GetList())
+        list->EndBusy();
 }

@@ -1,28 +1,73 @@
-// The main window: the frame base that knows how to close safely, and the application frame.
+// The main window: the shaped frame base that closes safely during a run, and the
+// application frame that builds the panels, switches modes and locks the panels for a run.
 #pragma once
 
-#include <wx/frame.h>
+#include <memory>
 
-class MainFrame : public wxFrame {
+#include <wx/timer.h>
+
+#include "PagesmithService.h"
+#include "VODazzleFrame.h"
+
+class SelectWindowEPUB;
+
+class MainFrame : public VODazzleFrame {
 public:
     MainFrame() = default;
 
+    // Takes the skin bitmap as the frame's background (the frame owns it from here on) and
+    // creates the shaped frame without a parent.
+    virtual bool CreateSkinned(wxWindowID id, wxBitmap* skin, const wxString& title);
     // The creation entry that start-up calls with the frame's id and title.
     virtual bool Create(wxWindowID id, const wxString& title);
     virtual void SetLanguage(int language);
     virtual void OnCloseWindow(wxCloseEvent& event);
 
+    // True from an accepted close until the frame is destroyed.
+    bool IsClosing() const { return m_closing; }
+
 private:
+    void OnCloseTimer(wxTimerEvent& event);
+
+    wxTimer m_closeTimer;
+    bool m_closing = false;
+
     wxDECLARE_DYNAMIC_CLASS(MainFrame);
     wxDECLARE_EVENT_TABLE();
 };
 
 class MainFrameFOLIONIX : public MainFrame {
 public:
-    MainFrameFOLIONIX() = default;
+    MainFrameFOLIONIX();
+    ~MainFrameFOLIONIX() override;
 
     bool Create(wxWindowID id, const wxString& title) override;
 
+    // The image mode's PDF writing service, alive as long as the frame (may be null when
+    // the service could not be created).
+    PagesmithService* GetPdfService() const { return m_pdfService.get(); }
+
+    // Rebuilds the list's output-type choices; answers the choice text ("PDF").
+    wxString SetOutputTypes();
+    // Every row back to the first output type and "Not Converted", names kept.
+    void ResetRows(const wxString& types);
+
 private:
+    struct PdfServiceDeleter {
+        void operator()(PagesmithService* service) const { FreePdf2Service(service); }
+    };
+
+    SelectWindowEPUB* GetList() const;
+    void SwitchMode(int modeId);
+    void OnConversionFinished(wxCommandEvent& event);
+    void OnConversionStarted(wxCommandEvent& event);
+    void OnTextMode(wxCommandEvent& event);
+    void OnImageMode(wxCommandEvent& event);
+    void OnWordMode(wxCommandEvent& event);
+    void OnMobiMode(wxCommandEvent& event);
+
+    std::unique_ptr<PagesmithService, PdfServiceDeleter> m_pdfService;
+
     wxDECLARE_DYNAMIC_CLASS(MainFrameFOLIONIX);
+    wxDECLARE_EVENT_TABLE();
 };

@@ -1,0 +1,268 @@
+// The main frame: its panels at their ids and places, the start mode, the mode switch, the
+// run lock, closing while idle and during a run, and a look at the window with some rows.
+#include <chrono>
+#include <thread>
+
+#include <wx/grid.h>
+
+#include "AppEvents.h"
+#include "ConvertMode.h"
+#include "ConvertRun.h"
+#include "DomainInterface.h"
+#include "GuiTestSupport.h"
+#include "MainWindowTestSupport.h"
+#include "NyGridCellRenderer.h"
+#include "PuGrid.h"
+#include "ScreenCapture.h"
+#include "SelectWindowEPUB.h"
+
+using namespace mainwindowtest;
+
+namespace {
+
+class FrameTest : public MainFrameTest {
+protected:
+    void TearDown() override
+    {
+        ConvertMode::Install(&ConvertMode::Text());
+        MainFrameTest::TearDown();
+    }
+
+    void SwitchTo(int modeId)
+    {
+        wxCommandEvent event(EVT_TYPE_CHANGED, modeId);
+        m_frame->GetEventHandler()->ProcessEvent(event);
+    }
+
+    // Starts a run of the fake driver over every row through the list, as the Start button does.
+    void StartFakeRun()
+    {
+        FakeRun::Reset();
+        ConvertMode::Install(&FakeRun::Mode());
+        MergeFlag = false;
+        wxCommandEvent convertAll(EVT_CONVERT_ALL, 2006);
+        convertAll.SetInt(1);
+        List()->GetEventHandler()->ProcessEvent(convertAll);
+    }
+
+    bool Destroyed(int timeoutMs)
+    {
+        return testsupport::PumpUntil([this] { return !m_frameRef; }, timeoutMs);
+    }
+};
+
+TEST_F(FrameTest, OpensWithEveryPanelInPlace)
+{
+    EXPECT_EQ(2000, m_frame->GetId());
+    EXPECT_EQ("Brivexa Folionix", m_frame->GetTitle());
+    EXPECT_EQ(wxSize(800, 580), m_frame->GetClientSize());
+
+    DomainInterface layout(testsupport::StageDir() + "/Themes/face.xml");
+    struct PanelCase {
+        int id;
+        const char* path;
+    };
+    for (const PanelCase& c : {PanelCase{2001, "titlebar"}, PanelCase{2002, "menubar"}, PanelCase{2004, "radiobar"},
+                               PanelCase{2006, "selectwidow"}, PanelCase{2003, "toolbar"},
+                               PanelCase{2007, "outputwindow"}, PanelCase{2010, "startwinow"}}) {
+        SCOPED_TRACE(c.path);
+        wxWindow* panel = Panel(c.id);
+        ASSERT_NE(nullptr, panel);
+        EXPECT_EQ(2005, panel->GetParent()->GetId());
+        const LayoutRect r = layout.GetLayoutRect(c.path);
+        ASSERT_GT(r.width, 0);
+        EXPECT_EQ(wxRect(r.x, r.y, r.width, r.height), panel->GetRect());
+    }
+    wxWindow* root = Panel(2005);
+    ASSERT_NE(nullptr, root);
+    EXPECT_EQ(wxRect(0, 0, 800, 580), root->GetRect());
+}
+
+TEST_F(FrameTest, StartsInTextModeWithMergingAndAnEmptyHiddenList)
+{
+    EXPECT_EQ(MODE_TEXT, ConvertMode::GetModeId());
+    EXPECT_TRUE(MergeFlag);
+    SelectWindowEPUB* list = List();
+    ASSERT_NE(nullptr, list);
+    PuGrid* grid = list->GetGrid();
+    EXPECT_EQ(2014, grid->GetId());
+    EXPECT_FALSE(grid->IsShown());
+    EXPECT_EQ(0, grid->GetNumberRows());
+    EXPECT_EQ(4, list->GetStatusColumn());
+    EXPECT_EQ(-1, list->GetRunFileCount());
+    const std::pair<const char*, int> columns[] = {
+        {"File Name", 200}, {"Size", 111}, {"Output Type", 111}, {"Output Name", 160}, {"Status", 168}};
+    ASSERT_EQ(5, grid->GetNumberCols());
+    for (int column = 0; column < 5; ++column) {
+        EXPECT_EQ(columns[column].first, grid->GetColLabelValue(column));
+        EXPECT_EQ(columns[column].second, grid->GetColSize(column));
+    }
+    EXPECT_EQ(wxArrayString(1, "PDF"), list->GetOutputTypes());
+}
+
+TEST_F(FrameTest, ModeSwitchResetsRowsAndFollowsMerge)
+{
+    Add({MakeFile("first.txt"), MakeFile("second.txt")});
+    List()->GetGrid()->SetCellValue(1, 3, "renamed");
+    auto* event = new GaGridCellRenderCommandEvent(EVT_ROW_STATUS, 2006);
+    event->SetRow(0);
+    event->SetColumn(4);
+    event->SetInt(40);
+    List()->GetEventHandler()->QueueEvent(event);
+    testsupport::PumpFor(30);
+    auto* renderer = dynamic_cast<NyGridCellRenderer*>(List()->GetGrid()->GetRenderer(0, 4));
+    ASSERT_NE(nullptr, renderer);
+    ASSERT_EQ(40, renderer->m_percent);
+    List()->GetGrid()->SetCellValue(0, 4, " ");
+
+    struct SwitchCase {
+        int mode;
+        bool merge;
+    };
+    for (const SwitchCase& c : {SwitchCase{MODE_MOBI, false}, SwitchCase{MODE_IMAGE, true},
+                                SwitchCase{MODE_MOBI, false}, SwitchCase{MODE_WORD, true},
+                                SwitchCase{MODE_TEXT, true}}) {
+        SCOPED_TRACE(c.mode);
+        SwitchTo(c.mode);
+        EXPECT_EQ(c.mode, ConvertMode::GetModeId());
+        EXPECT_EQ(c.merge, MergeFlag.load());
+        ASSERT_EQ(2, List()->GetRowCount());
+        EXPECT_EQ("first.txt", List()->GetCellValue(0, 0));
+        EXPECT_EQ("renamed", List()->GetCellValue(1, 3));
+        for (int row = 0; row < 2; ++row) {
+            EXPECT_EQ("PDF", List()->GetCellValue(row, 2));
+            EXPECT_EQ("Not Converted", List()->GetCellValue(row, 4));
+            EXPECT_TRUE(List()->GetGrid()->IsReadOnly(row, 4));
+        }
+        EXPECT_EQ(0, renderer->m_percent);
+    }
+}
+
+TEST_F(FrameTest, RunLocksPanelsAtOnceAndFinishUnlocks)
+{
+    Add({MakeFile("one.txt")});
+    StartFakeRun();
+    // No event loop turn yet: the run already owns the list.
+    EXPECT_EQ(RUN_RUNNING, RunState.load());
+    EXPECT_TRUE(List()->IsBusy());
+    for (int id : {2002, 2003, 2004, 2007})
+        EXPECT_FALSE(Panel(id)->IsEnabled()) << id;
+
+    ASSERT_TRUE(testsupport::PumpUntil([] { return FakeRun::entered.load(); }));
+    testsupport::PumpFor(50);
+    EXPECT_TRUE(List()->IsBusy()) << "the queued started event keeps the lock";
+    FakeRun::release = true;
+    ASSERT_TRUE(testsupport::PumpUntil([this] { return !List()->IsBusy(); }));
+    EXPECT_EQ(RUN_FINISHED, RunState.load());
+    for (int id : {2002, 2003, 2004, 2007})
+        EXPECT_TRUE(Panel(id)->IsEnabled()) << id;
+}
+
+TEST_F(FrameTest, ClosingWhileIdleIsImmediate)
+{
+    m_frame->Close();
+    EXPECT_TRUE(Destroyed(1000));
+    EXPECT_TRUE(m_dialogs.Shown().empty());
+    EXPECT_FALSE(ClosingFlag.load());
+}
+
+const char kExitQuestion[] = "The file is converting, do you want to exit this program?";
+
+TEST_F(FrameTest, ClosingDuringRunAsksAndWaitsForTheWorker)
+{
+    Add({MakeFile("one.txt")});
+    StartFakeRun();
+    ASSERT_TRUE(testsupport::PumpUntil([] { return FakeRun::entered.load(); }));
+
+    m_dialogs.Answer(wxID_CANCEL);
+    m_frame->Close();
+    EXPECT_EQ(std::vector<std::string>{kExitQuestion}, m_dialogs.Shown());
+    testsupport::PumpFor(50);
+    ASSERT_TRUE(m_frameRef);
+    EXPECT_TRUE(m_frame->IsShown());
+    EXPECT_EQ(RUN_RUNNING, RunState.load());
+    EXPECT_FALSE(ClosingFlag.load());
+
+    m_dialogs.Answer(wxID_OK);
+    m_frame->Close();
+    EXPECT_EQ(2u, m_dialogs.Shown().size());
+    EXPECT_TRUE(ClosingFlag.load());
+    ASSERT_TRUE(m_frameRef);
+    EXPECT_FALSE(m_frame->IsShown()) << "hidden at once";
+    testsupport::PumpFor(200);
+    EXPECT_TRUE(m_frameRef) << "the frame outlives the worker";
+    EXPECT_EQ(0, WorkerIdle.load());
+
+    FakeRun::release = true;
+    EXPECT_TRUE(Destroyed(3000));
+    EXPECT_EQ(1, WorkerIdle.load());
+}
+
+TEST_F(FrameTest, ClosingAfterStopAsksNothingButWaits)
+{
+    Add({MakeFile("one.txt")});
+    StartFakeRun();
+    ASSERT_TRUE(testsupport::PumpUntil([] { return FakeRun::entered.load(); }));
+    RunState = RUN_STOP_REQUESTED;
+    m_frame->Close();
+    EXPECT_TRUE(m_dialogs.Shown().empty());
+    EXPECT_FALSE(m_frame->IsShown());
+    testsupport::PumpFor(100);
+    EXPECT_TRUE(m_frameRef);
+    FakeRun::release = true;
+    EXPECT_TRUE(Destroyed(3000));
+}
+
+// The worker waits for the user's answer while the user closes the window: nobody may
+// wait for the other.
+TEST_F(FrameTest, ClosingWhileWorkerWaitsForAnAnswerDoesNotHang)
+{
+    Add({MakeFile("one.txt")});
+    FakeRun::Reset();
+    FakeRun::ask = true;
+    ConvertMode::Install(&FakeRun::Mode());
+    MergeFlag = false;
+    wxCommandEvent convertAll(EVT_CONVERT_ALL, 2006);
+    List()->GetEventHandler()->ProcessEvent(convertAll);
+    // Wait without running the event loop, so the worker's question is still pending.
+    for (int i = 0; i < 400 && !FakeRun::entered; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(FakeRun::entered.load());
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+
+    m_dialogs.Answer(wxID_OK);
+    m_frame->Close();
+    // The worker got its closing answer without a box and now waits only to be released.
+    ASSERT_TRUE(testsupport::PumpUntil([] { return FakeRun::answer != 0; }, 2000));
+    EXPECT_EQ(wxNO, FakeRun::answer.load());
+    FakeRun::release = true;
+    EXPECT_TRUE(Destroyed(3000));
+    EXPECT_EQ(std::vector<std::string>{kExitQuestion}, m_dialogs.Shown());
+}
+
+TEST_F(FrameTest, ScreenshotWithRows)
+{
+    Add({MakeFile("Annual report.txt", std::string(250000, 'a')), MakeFile("Notes.txt"),
+         MakeFile("Holiday list.txt", std::string(3000, 'h'))});
+    auto* event = new GaGridCellRenderCommandEvent(EVT_ROW_STATUS, 2006);
+    event->SetRow(1);
+    event->SetColumn(4);
+    event->SetInt(40);
+    List()->GetEventHandler()->QueueEvent(event);
+    m_frame->Raise();
+    testsupport::PumpFor(300);
+    const wxRect area(m_frame->GetScreenPosition(), m_frame->GetSize());
+    const wxImage shot = controltest::CaptureWhen(area, [](const wxImage& image) { return image.IsOk(); });
+    ASSERT_TRUE(shot.IsOk());
+    // The list shows: its header's grey and the orange bar of the second row.
+    int orange = 0;
+    for (int y = 0; y < shot.GetHeight(); ++y)
+        for (int x = 0; x < shot.GetWidth(); ++x)
+            if (shot.GetRed(x, y) == 252 && shot.GetGreen(x, y) == 156 && shot.GetBlue(x, y) == 0)
+                ++orange;
+    EXPECT_GT(orange, 40 * 168 / 100 * 20);
+    const std::string out = testsupport::SelfDir() + "/mainwindow-rows.png";
+    EXPECT_TRUE(shot.SaveFile(out, wxBITMAP_TYPE_PNG)) << out;
+}
+
+}  // namespace

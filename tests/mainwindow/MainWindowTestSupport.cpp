@@ -1,0 +1,145 @@
+// Shared pieces of the main-window tests.
+#include "MainWindowTestSupport.h"
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include <wx/msgdlg.h>
+
+#include "AppGlobals.h"
+#include "ConvertRun.h"
+#include "DomainConfig.h"
+#include "DomainInterface.h"
+#include "DomainOption.h"
+#include "GuiTestSupport.h"
+#include "ImageUtil.h"
+#include "ProductInfo.h"
+#include "PromptService.h"
+#include "SelectWindowEPUB.h"
+
+namespace mainwindowtest {
+
+const testsupport::TempHome& AppGlobals()
+{
+    static std::unique_ptr<testsupport::TempHome> home;
+    if (!home) {
+        home = std::make_unique<testsupport::TempHome>();
+        const std::string stage = testsupport::StageDir();
+        ImageUtil::SetThemeArchivePath(stage + "/Themes/default.zip");
+        TheDomainConfig = new DomainConfig(ProductInfo::GetSettingsPath());
+        TheDomainOption = new DomainOption(stage + "/option.cfg");
+        TheDomainOption->Load();
+        TheDomainInterface = new DomainInterface(stage + "/Themes/face.xml");
+    }
+    return *home;
+}
+
+int DialogScript::Enter(wxDialog* dialog)
+{
+    if (auto* box = wxDynamicCast(dialog, wxMessageDialog))
+        m_shown.push_back(box->GetMessage().utf8_string());
+    else
+        m_shown.push_back(wxString(dialog->GetClassInfo()->GetClassName()).utf8_string());
+    if (m_onShow)
+        m_onShow(dialog);
+    if (m_answers.empty())
+        return wxID_OK;
+    const int answer = m_answers.front();
+    m_answers.pop_front();
+    return answer;
+}
+
+void MainFrameTest::SetUp()
+{
+    AppGlobals();
+    RunState = RUN_IDLE;
+    ClosingFlag = false;
+    MergeFlag = false;
+    m_frame = new MainFrameFOLIONIX;
+    m_frameRef = m_frame;
+    ASSERT_TRUE(m_frame->Create(2000, ProductInfo::GetWindowTitle()));
+    m_frame->Show();
+    testsupport::PumpFor(100);
+}
+
+void MainFrameTest::TearDown()
+{
+    FakeRun::release = true;
+    testsupport::PumpUntil([] { return WorkerIdle == 1; }, 5000);
+    if (m_frameRef) {
+        m_frameRef->Destroy();
+    }
+    testsupport::PumpUntil([this] { return !m_frameRef; }, 5000);
+    RunState = RUN_IDLE;
+    ClosingFlag = false;
+    ConvertMode::Install(&ConvertMode::Text());
+}
+
+SelectWindowEPUB* MainFrameTest::List() const
+{
+    return wxDynamicCast(m_frame->FindWindow(2006), SelectWindowEPUB);
+}
+
+wxWindow* MainFrameTest::Panel(int id) const
+{
+    return m_frame->FindWindow(id);
+}
+
+std::string MainFrameTest::MakeFile(const std::string& name, const std::string& bytes)
+{
+    const std::string path = m_dir / name;
+    testsupport::WriteFile(path, bytes);
+    return path;
+}
+
+void MainFrameTest::Add(const std::vector<std::string>& paths)
+{
+    wxString joined;
+    for (const std::string& path : paths)
+        joined += wxString::FromUTF8(path) + "|";
+    List()->AddFiles(joined);
+}
+
+std::atomic<bool> FakeRun::entered{false};
+std::atomic<bool> FakeRun::release{false};
+std::atomic<int> FakeRun::answer{0};
+std::atomic<bool> FakeRun::ask{false};
+
+void FakeRun::Reset()
+{
+    entered = false;
+    release = false;
+    answer = 0;
+    ask = false;
+}
+
+namespace {
+
+void FakeStart(const wxArrayInt&)
+{
+    if (FakeRun::ask) {
+        PromptRequest request;
+        request.message = "Replace it?";
+        request.style = wxYES_NO | wxICON_INFORMATION;
+        FakeRun::entered = true;
+        FakeRun::answer = PromptService::Get().Ask(request);
+    }
+    FakeRun::entered = true;
+    while (!FakeRun::release)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+}  // namespace
+
+const ConvertModeInfo& FakeRun::Mode()
+{
+    static ConvertModeInfo mode = [] {
+        ConvertModeInfo info = ConvertMode::Text();
+        info.start = &FakeStart;
+        return info;
+    }();
+    return mode;
+}
+
+}  // namespace mainwindowtest

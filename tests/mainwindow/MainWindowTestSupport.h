@@ -1,0 +1,81 @@
+// Shared pieces of the main-window tests: the program's settings globals under a temporary
+// home, a scripted answer for every modal box, the main frame on the virtual screen, and
+// a conversion mode whose driver the test steers.
+#pragma once
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/modalhook.h>
+#include <wx/weakref.h>
+
+#include "ConvertMode.h"
+#include "MainFrame.h"
+#include "TestSupport.h"
+
+class SelectWindowEPUB;
+
+namespace mainwindowtest {
+
+// Creates the settings, option and layout globals once per program, with HOME in a
+// temporary folder and the staged theme; answers that home.
+const testsupport::TempHome& AppGlobals();
+
+// Answers every modal dialog without showing it: the next scripted answer (wxID_OK when
+// none is left), after letting `onShow` look at (or fill in) the dialog. Records each
+// message box's text, and the class name of every other dialog.
+class DialogScript : public wxModalDialogHook {
+public:
+    DialogScript() { Register(); }
+    ~DialogScript() override { Unregister(); }
+
+    void Answer(int id) { m_answers.push_back(id); }
+    void OnShow(std::function<void(wxDialog*)> onShow) { m_onShow = std::move(onShow); }
+    const std::vector<std::string>& Shown() const { return m_shown; }
+    void Clear() { m_shown.clear(); }
+
+protected:
+    int Enter(wxDialog* dialog) override;
+    void Exit(wxDialog*) override {}
+
+private:
+    std::deque<int> m_answers;
+    std::function<void(wxDialog*)> m_onShow;
+    std::vector<std::string> m_shown;
+};
+
+// A shown main frame per test, the run globals back at rest before and after.
+class MainFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    SelectWindowEPUB* List() const;
+    wxWindow* Panel(int id) const;
+    // A file of `bytes` in the test's folder; answers its path.
+    std::string MakeFile(const std::string& name, const std::string& bytes = "some text\n");
+    // Adds paths through the list's own entry point ("|"-ended list).
+    void Add(const std::vector<std::string>& paths);
+
+    testsupport::TempDir m_dir;
+    MainFrameFOLIONIX* m_frame = nullptr;
+    wxWeakRef<MainFrameFOLIONIX> m_frameRef;
+    DialogScript m_dialogs;
+};
+
+// A conversion mode like the text mode whose driver blocks until the test lets it go, so
+// that a test can act while a run lives.
+struct FakeRun {
+    static std::atomic<bool> entered;   // the driver has started
+    static std::atomic<bool> release;   // let the driver end
+    static std::atomic<int> answer;     // what the driver's question got (ask mode)
+    static std::atomic<bool> ask;       // the driver asks a question before it waits
+    static void Reset();
+    static const ConvertModeInfo& Mode();
+};
+
+}  // namespace mainwindowtest
