@@ -4,17 +4,18 @@
 #include <atomic>
 
 #include "FileType.h"
+#include "TextMode.h"
 
 namespace {
 
 std::atomic<const ConvertModeInfo*> g_current{nullptr};
 
-// The drivers plug in here: each mode's `start` stays null until its driver exists
-// (TextMode::Start, WordMode::Start, ImageMode::Start, MobiMode::Start).
+// The drivers plug in here: a mode's `start` stays null until its driver exists
+// (WordMode::Start, ImageMode::Start, MobiMode::Start).
 const ConvertModeInfo kTextMode = {
     MODE_TEXT,
-    nullptr,  // TextMode::Start
-    &MakeFileRow,
+    &TextMode::Start,
+    &TextMode::MakeRow,
     &FileType::GetTxtFilter,
     &FileType::GetTxtMasks,
     &FileType::GetTxtOutputExt,

@@ -1,0 +1,148 @@
+// The open-file dialog, the folder listing and the folder scan worker.
+#include "FileAdder.h"
+
+#include <memory>
+
+#include <wx/app.h>
+#include <wx/filedlg.h>
+#include <wx/tokenzr.h>
+#include <wx/window.h>
+
+#include "AppEvents.h"
+#include "ConvertMode.h"
+#include "ConvertRun.h"
+#include "DomainProduct.h"
+#include "FileUtil.h"
+#include "PromptService.h"
+
+namespace {
+
+// The path list is "|"-separated, so a name holding "|" would come back as two wrong paths.
+bool FitsPathList(const wxString& path)
+{
+    return !path.empty() && path.Find('|') == wxNOT_FOUND;
+}
+
+void TellRefused(const wxString& path)
+{
+    PromptRequest request;
+    request.message = " Fail to open file  \n " + path;
+    request.style = wxOK | wxICON_INFORMATION;
+    PromptService::Get().Tell(request);
+}
+
+}  // namespace
+
+wxString FileAdder::AddFilesDialog(const wxString& folder)
+{
+    wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    wxFileDialog dialog(parent, "Select One or More Files", folder, wxEmptyString,
+                        MakeDialogFilter(DomainProduct::GetFileFilter()),
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
+    if (dialog.ShowModal() != wxID_OK)
+        return wxString();
+    wxArrayString paths;
+    dialog.GetPaths(paths);
+    return AcceptChosenFiles(paths);
+}
+
+wxString FileAdder::AcceptChosenFiles(const wxArrayString& paths)
+{
+    wxString list;
+    for (const wxString& path : paths) {
+        // Without a "." the whole path stands as the extension, and no mode accepts it.
+        const wxString ext = path.AfterLast('.').Lower();
+        if (DomainProduct::IsSupportedExt(ext) && FitsPathList(path))
+            list += path + "|";
+        else
+            TellRefused(path);
+    }
+    return list;
+}
+
+wxString FileAdder::MakeDialogFilter(const wxString& filter)
+{
+    const wxArrayString parts = wxSplit(filter, '|', '\0');
+    wxString result;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            result += "|";
+        // Descriptions and patterns alternate; descriptions stay as they are.
+        if (i % 2 == 0) {
+            result += parts[i];
+            continue;
+        }
+        wxArrayString patterns;
+        for (const wxString& pattern : wxSplit(parts[i], ';', '\0')) {
+            if (pattern.empty())
+                continue;
+            const wxString other = pattern == pattern.Lower() ? pattern.Upper() : pattern.Lower();
+            for (const wxString& each : {pattern, other}) {
+                if (patterns.Index(each, true) == wxNOT_FOUND)
+                    patterns.Add(each);
+            }
+        }
+        result += wxJoin(patterns, ';', '\0');
+    }
+    return result;
+}
+
+int FileAdder::CollectFiles(const wxArrayString& masks, const wxString& folder, wxString& list)
+{
+    int count = 0;
+    for (const wxString& mask : masks) {
+        wxArrayString found;
+        FileUtil::ListFiles(folder, found, mask);
+        for (const wxString& path : found) {
+            if (!FitsPathList(path))
+                continue;
+            list += path + "|";
+            ++count;
+        }
+    }
+    return count;
+}
+
+int FileAdder::AddFolder(void* folder)
+{
+    std::unique_ptr<wxString> owned(static_cast<wxString*>(folder));
+    if (!owned)
+        return 0;
+    const wxString path = *owned;
+    owned.reset();
+
+    // One record for the whole scan: masks and message of the same mode.
+    const ConvertModeInfo* mode = ConvertMode::Current();
+    if (!mode || !mode->getMasks)
+        return 0;
+    wxString list;
+    if (CollectFiles(mode->getMasks(), path, list) > 0) {
+        // The list belongs to the GUI thread; the mode is checked there, where it changes.
+        if (wxTheApp) {
+            const int modeId = mode->modeId;
+            wxTheApp->CallAfter([modeId, list] { DeliverScanResult(modeId, list); });
+        }
+        return 0;
+    }
+    PromptRequest request;
+    request.message = "No " + (mode->getFilter ? mode->getFilter() : wxString()).BeforeFirst('|') + " Added !";
+    request.style = wxOK | wxICON_INFORMATION;
+    PromptService::Get().Tell(request);
+    return 0;
+}
+
+bool FileAdder::DeliverScanResult(int modeId, const wxString& list)
+{
+    // Files of another mode's kind would be converted by the wrong driver.
+    if (ClosingFlag || ConvertMode::GetModeId() != modeId || list.empty())
+        return false;
+    wxWindow* window = wxWindow::FindWindowById(ID_FILE_LIST);
+    if (!window)
+        return false;
+    // Handled at once: a mode switch cannot slip in between the check and the adding.
+    wxCommandEvent event(EVT_ADD_FILES, ID_FILE_LIST);
+    event.SetString(list);
+    event.SetEventObject(window);
+    window->GetEventHandler()->SafelyProcessEvent(event);
+    return true;
+}

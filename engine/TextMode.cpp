@@ -1,0 +1,245 @@
+// The text driver: fills one textmill record per output from the page options and hands
+// it the run's files, reporting each row's progress to the file list.
+#include "TextMode.h"
+
+#include <memory>
+#include <string>
+
+#include "AppGlobals.h"
+#include "ConvertJob.h"
+#include "ConvertRun.h"
+#include "DomainOption.h"
+#include "DomainProduct.h"
+#include "NarrowText.h"
+#include "PageOption.h"
+#include "ProductInfo.h"
+#include "TextmillService.h"
+
+namespace {
+
+TextMode::CreateServiceFn g_create = &CreateT2PService;
+TextMode::FreeServiceFn g_free = &FreeT2PService;
+
+struct ServiceDeleter {
+    TextMode::FreeServiceFn free;
+    void operator()(TextmillService* service) const
+    {
+        if (service)
+            free(service);
+    }
+};
+using ServicePtr = std::unique_ptr<TextmillService, ServiceDeleter>;
+
+ServicePtr CreateService()
+{
+    return ServicePtr(g_create(), ServiceDeleter{g_free});
+}
+
+// Failure codes of rows that never reach textmill.
+constexpr int kNoService = -1;
+
+// The settings texts of one record; they must outlive the convert call that reads them.
+struct RecordSettings {
+    PageOption option;
+    std::string author;
+    std::string creator;
+    std::string title;
+    std::string owner;
+    std::string user;
+};
+
+// A fresh copy of the page options for every record: the options dialog may have stored
+// new ones since the last file.
+void FillSettings(TextmillService& service, RecordSettings& settings, const wxString& title)
+{
+    settings.option = TheDomainOption ? TheDomainOption->GetPageOption() : PageOption();
+    const PageOption& option = settings.option;
+    settings.author = ToNarrowText(option.author);
+    settings.creator = ToNarrowText(ProductInfo::GetProductDisplayName());
+    settings.title = ToNarrowText(title);
+    settings.owner = ToNarrowText(option.owner);
+    settings.user = ToNarrowText(option.user);
+
+    service.author = settings.author.c_str();
+    service.creator = settings.creator.c_str();
+    service.producer = settings.creator.c_str();
+    service.title = settings.title.c_str();
+    service.ownerPassword = settings.owner.c_str();
+    service.userPassword = settings.user.c_str();
+    service.allowCopy = option.copy;
+    service.allowPrint = option.print;
+    service.allowEdit = option.edit;
+    service.pageHeight = option.height;
+    service.pageWidth = option.width;
+    service.marginLeft = option.left;
+    service.marginTop = option.up;
+    service.marginRight = option.right;
+    service.marginBottom = option.down;
+}
+
+void LogFailed(int code)
+{
+    ConvertJob::LogStatus(kLogFail, wxString(), code);
+    ReportRowFailed();
+}
+
+}  // namespace
+
+void TextMode::SetServiceFunctions(CreateServiceFn create, FreeServiceFn free)
+{
+    g_create = create && free ? create : &CreateT2PService;
+    g_free = create && free ? free : &FreeT2PService;
+}
+
+void TextMode::Start(const wxArrayInt& rows)
+{
+    if (MergeFlag)
+        ConvertMerged(rows);
+    else
+        ConvertEach(rows);
+}
+
+FileRowInfo TextMode::MakeRow(const wxString& path)
+{
+    return MakeFileRow(path);
+}
+
+void TextMode::ConvertEach(const wxArrayInt& rows)
+{
+    std::shared_ptr<RunView> view = GetRunView();
+    if (!view || rows.empty())
+        return;
+    ConvertJob::LogRunStart(view->GetOutputDir(rows[0]));
+    ProgressContext context{view.get(), &rows, 0};
+
+    // Paths keep their backslashes: on this system a backslash is part of a file name.
+    for (int row : rows) {
+        const wxString name = view->GetCellValue(row, OUTPUT_NAME_COLUMN);
+        view->SetCurrentRow(row);
+        const wxString path = view->GetFilePath(row);
+        const wxString folder = view->GetOutputDir(row);
+        ConvertJob::LogStatus(kLogConverting, path, 0);
+        if (RunState == RUN_STOP_REQUESTED) {
+            ReportRowStopped();
+            return;
+        }
+        const wxString output = folder + "/" + name + DomainProduct::GetOutputExt();
+        if (ConvertJob::ConfirmReplace(output))
+            continue;
+
+        // A path UTF-8 cannot carry would name another file: the row fails instead.
+        std::string narrowPath;
+        std::string narrowOutput;
+        if (!ToNarrowPath(path, narrowPath)) {
+            LogFailed(TEXTMILL_ERROR_INPUT);
+            continue;
+        }
+        if (!ToNarrowPath(output, narrowOutput)) {
+            LogFailed(TEXTMILL_ERROR_OUTPUT);
+            continue;
+        }
+        ServicePtr service = CreateService();
+        if (!service) {
+            LogFailed(kNoService);
+            continue;
+        }
+        service->addInput(service.get(), narrowPath.c_str());
+        RecordSettings settings;
+        FillSettings(*service, settings, name);
+
+        PostCurrentRow(row);
+        const int result = service->convert(service.get(), narrowOutput.c_str(), &context, &TextMode::OnProgress);
+        service.reset();
+        if (ClosingFlag)
+            return;
+
+        if (result != 0) {
+            LogFailed(result);
+            continue;
+        }
+        if (RunState == RUN_STOP_REQUESTED) {
+            ReportRowStopped();
+            return;
+        }
+        ConvertJob::LogStatus(kLogFinished, wxString(), 0);
+    }
+}
+
+void TextMode::ConvertMerged(const wxArrayInt& rows)
+{
+    std::shared_ptr<RunView> view = GetRunView();
+    if (!view || rows.empty())
+        return;
+    ConvertJob::LogRunStart(view->GetOutputDir(rows[0]));
+
+    ServicePtr service = CreateService();
+    if (!service) {
+        view->SetCurrentRow(rows[0]);
+        LogFailed(kNoService);
+        return;
+    }
+    int added = 0;
+    for (int row : rows) {
+        view->SetCurrentRow(row);
+        const wxString path = view->GetFilePath(row);
+        ConvertJob::LogStatus(kLogConverting, path, 0);
+        std::string narrowPath;
+        if (!ToNarrowPath(path, narrowPath)) {
+            LogFailed(TEXTMILL_ERROR_INPUT);
+            continue;
+        }
+        service->addInput(service.get(), narrowPath.c_str());
+        ++added;
+        ConvertJob::LogStatus(kLogFinished, wxString(), 0);
+    }
+    if (added == 0)
+        return;
+
+    // The first run row's folder: list row 0 may not be in the run at all.
+    const wxString folder = view->GetOutputDir(rows[0]);
+    const wxString merged = view->GetMergedName();
+    if (merged.empty())
+        return;
+    const wxString output = folder + "/" + merged + DomainProduct::GetOutputExt();
+    if (ConvertJob::ConfirmReplace(output))
+        return;
+    std::string narrowOutput;
+    if (!ToNarrowPath(output, narrowOutput)) {
+        LogFailed(TEXTMILL_ERROR_OUTPUT);
+        return;
+    }
+    RecordSettings settings;
+    FillSettings(*service, settings, merged);
+
+    ProgressContext context{view.get(), &rows, 1};
+    const int result = service->convert(service.get(), narrowOutput.c_str(), &context, &TextMode::OnProgress);
+    service.reset();
+    if (ClosingFlag)
+        return;
+    if (result != 0) {
+        LogFailed(result);
+        return;
+    }
+    if (RunState == RUN_STOP_REQUESTED)
+        ReportRowStopped();
+    ConvertJob::LogStatus(kLogFinished, wxString(), 0);
+}
+
+int TextMode::OnProgress(void* context, int, int, int)
+{
+    // A closing program gets nothing more, not even the rows' started events.
+    if (RunState == RUN_STOP_REQUESTED || ClosingFlag)
+        return -2;
+    const auto* progress = static_cast<const ProgressContext*>(context);
+    if (progress && progress->merge && progress->list && progress->rows) {
+        // Every input of a merged run is in the one output: each row is done together.
+        const int count = progress->list->GetRunFileCount();
+        for (int i = 0; i < count && i < static_cast<int>(progress->rows->size()); ++i) {
+            const int row = (*progress->rows)[i];
+            PostCurrentRow(row);
+            progress->list->SetCurrentRow(row);
+            ReportProgress(1, 1);
+        }
+    }
+    return ReportProgress(1, 1);
+}

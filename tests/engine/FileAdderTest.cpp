@@ -1,0 +1,161 @@
+// Adding files without a window: the folder listing, the chosen files the mode accepts,
+// the dialog's filter in both cases, and the folder scan's notice when nothing matched.
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "ConvertMode.h"
+#include "DriverTestSupport.h"
+#include "FileAdder.h"
+
+namespace {
+
+// The pieces of a "|"-ended path list; checks that it ends with "|".
+std::vector<std::string> Pieces(const wxString& list)
+{
+    std::vector<std::string> pieces;
+    if (list.empty())
+        return pieces;
+    EXPECT_TRUE(list.EndsWith("|")) << list;
+    for (const wxString& piece : wxSplit(list.BeforeLast('|'), '|', '\0'))
+        pieces.push_back(piece.utf8_string());
+    return pieces;
+}
+
+class FileAdderTest : public DriverFixture {
+protected:
+    void Install(const ConvertModeInfo& mode) { ConvertMode::Install(&mode); }
+};
+
+}  // namespace
+
+TEST_F(FileAdderTest, CollectFilesTakesMatchingFilesOfTheFolderOnly)
+{
+    testsupport::TempDir dir;
+    for (const char* name : {"a.txt", "b.TXT", "c.doc", "noext", ".hidden.txt", "x.mobi", "y.prc", "z.MOBI",
+                             "bar|pipe.txt"})
+        testsupport::WriteFile(dir / name, "x");
+    testsupport::MakeDirs(dir / "sub");
+    testsupport::WriteFile(dir / "sub/y.txt", "x");
+    testsupport::MakeDirs(dir / "folder.txt");
+    const wxString folder = wxString::FromUTF8(dir.path());
+
+    wxString list = "/earlier/k.txt|";
+    EXPECT_EQ(FileAdder::CollectFiles(ConvertMode::Text().getMasks(), folder, list), 2);
+    std::vector<std::string> pieces = Pieces(list);
+    ASSERT_EQ(pieces.size(), 3u);
+    EXPECT_EQ(pieces[0], "/earlier/k.txt");
+    EXPECT_EQ(std::set<std::string>(pieces.begin() + 1, pieces.end()),
+              (std::set<std::string>{dir / "a.txt", dir / "b.TXT"}));
+
+    // Mask by mask: every .mobi before every .prc.
+    list.clear();
+    EXPECT_EQ(FileAdder::CollectFiles(ConvertMode::Mobi().getMasks(), folder, list), 3);
+    pieces = Pieces(list);
+    ASSERT_EQ(pieces.size(), 3u);
+    EXPECT_EQ(std::set<std::string>(pieces.begin(), pieces.begin() + 2),
+              (std::set<std::string>{dir / "x.mobi", dir / "z.MOBI"}));
+    EXPECT_EQ(pieces[2], dir / "y.prc");
+
+    list.clear();
+    EXPECT_EQ(FileAdder::CollectFiles(ConvertMode::Word().getMasks(), folder, list), 0);
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(FileAdder::CollectFiles(ConvertMode::Text().getMasks(), "/no/such/folder", list), 0);
+}
+
+TEST_F(FileAdderTest, ChosenFilesAreCheckedByTheirLowerCasedExtension)
+{
+    const struct {
+        const ConvertModeInfo& mode;
+        const char* path;
+        bool accepted;
+    } cases[] = {
+        {ConvertMode::Text(), "/d/a.txt", true},
+        {ConvertMode::Text(), "/d/B.TXT", true},
+        {ConvertMode::Text(), "/d/c.doc", false},
+        {ConvertMode::Text(), "/d.txt/noext", false},
+        {ConvertMode::Text(), "/d/back\\slash.txt", true},
+        {ConvertMode::Text(), "/d/bar|pipe.txt", false},
+        {ConvertMode::Image(), "/d/photo.JPG", true},
+        {ConvertMode::Image(), "/d/photo.tiff", false},
+        {ConvertMode::Mobi(), "/d/book.Prc", true},
+        {ConvertMode::Word(), "/d/old.doc", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        prompt.Reset();
+        Install(c.mode);
+        wxArrayString chosen;
+        chosen.Add(c.path);
+        const wxString list = FileAdder::AcceptChosenFiles(chosen);
+        if (c.accepted) {
+            // Paths go on as chosen: a backslash is part of a name here.
+            EXPECT_EQ(list, wxString(c.path) + "|");
+            EXPECT_TRUE(prompt.Told().empty());
+        } else {
+            EXPECT_TRUE(list.empty());
+            ASSERT_EQ(prompt.Told().size(), 1u);
+            EXPECT_EQ(prompt.Told()[0].message, wxString(" Fail to open file  \n ") + c.path);
+            EXPECT_EQ(prompt.Told()[0].style, wxOK | wxICON_INFORMATION);
+            EXPECT_FALSE(prompt.Told()[0].topWindowParent);
+        }
+    }
+
+    // Several at once: the good ones in order, one notice per refused one.
+    prompt.Reset();
+    Install(ConvertMode::Text());
+    wxArrayString chosen;
+    for (const char* path : {"/d/a.txt", "/d/c.doc", "/d/B.TXT", "/d/x.docx"})
+        chosen.Add(path);
+    EXPECT_EQ(FileAdder::AcceptChosenFiles(chosen), "/d/a.txt|/d/B.TXT|");
+    EXPECT_EQ(prompt.Told().size(), 2u);
+}
+
+TEST_F(FileAdderTest, DialogFilterOffersEveryPatternInBothCases)
+{
+    const struct {
+        const char* name;
+        wxString filter;
+        wxString expected;
+    } cases[] = {
+        {"text", ConvertMode::Text().getFilter(), "TXT files(*.txt)|*.txt;*.TXT"},
+        {"word", ConvertMode::Word().getFilter(), "WORD files(*.docx)|*.docx;*.DOCX"},
+        {"mobi", ConvertMode::Mobi().getFilter(), "MOBI files(*.mobi;*.prc)|*.mobi;*.MOBI;*.prc;*.PRC"},
+        {"trailing separator and two entries", "A(*.a)|*.a;|B|*.B", "A(*.a)|*.a;*.A|B|*.B;*.b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FileAdder::MakeDialogFilter(c.filter), c.expected);
+    }
+    const wxString image = FileAdder::MakeDialogFilter(ConvertMode::Image().getFilter());
+    EXPECT_TRUE(image.StartsWith("Image files|*.JPG;*.jpg;*.JPEG;*.jpeg;*.PNG;*.png;")) << image;
+    EXPECT_TRUE(image.EndsWith(";*.TGA;*.tga")) << image;
+    EXPECT_EQ(wxSplit(image.AfterFirst('|'), ';', '\0').size(), 34u);
+}
+
+TEST_F(FileAdderTest, AScanThatFindsNothingSaysSoForTheMode)
+{
+    testsupport::TempDir dir;
+    testsupport::WriteFile(dir / "c.doc", "x");
+    const struct {
+        const ConvertModeInfo& mode;
+        const char* message;
+    } cases[] = {
+        {ConvertMode::Text(), "No TXT files(*.txt) Added !"},
+        {ConvertMode::Image(), "No Image files Added !"},
+        {ConvertMode::Mobi(), "No MOBI files(*.mobi;*.prc) Added !"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        prompt.Reset();
+        Install(c.mode);
+        // The body owns and deletes the folder text.
+        FileAdder::AddFolder(new wxString(wxString::FromUTF8(dir.path())));
+        ASSERT_EQ(prompt.Told().size(), 1u);
+        EXPECT_EQ(prompt.Told()[0].message, c.message);
+        EXPECT_EQ(prompt.Told()[0].style, wxOK | wxICON_INFORMATION);
+        EXPECT_FALSE(prompt.Told()[0].topWindowParent);
+    }
+    EXPECT_EQ(FileAdder::AddFolder(nullptr), 0);
+}

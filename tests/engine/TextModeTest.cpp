@@ -1,0 +1,462 @@
+// The text driver against a captured run and a recording textmill record: the record's
+// settings, titles and passwords, progress and row events, the replace question, stop and
+// closing, the merged run; then whole conversions through the real textmill.
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AppGlobals.h"
+#include "DomainOption.h"
+#include "DriverTestSupport.h"
+#include "TextMode.h"
+#include "TextmillService.h"
+
+namespace {
+
+// What one convert call saw in its record.
+struct SeenConvert {
+    std::vector<std::string> inputs;
+    std::string output;
+    bool nullText = false;  // a text field was null
+    std::string author, creator, producer, title, owner, user;
+    bool producerIsCreator = false;
+    int copy = -1, print = -1, edit = -1;
+    float height = 0, width = 0, left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// The recording stand-in for textmill, shared by the fake entry points.
+struct FakeTextmill {
+    int created = 0;
+    int freed = 0;
+    std::vector<SeenConvert> converts;
+    std::vector<int> results;                  // convert's answer per call (then 0)
+    std::function<void(int call)> during;      // runs inside each convert call
+    std::vector<int> progressAnswers;
+};
+FakeTextmill* g_fake = nullptr;
+
+struct FakeService {
+    TextmillService base;  // first: the driver sees only this
+    std::vector<std::string> inputs;
+};
+
+std::string Text(const char* text, bool& nullSeen)
+{
+    if (!text) {
+        nullSeen = true;
+        return std::string();
+    }
+    return text;
+}
+
+int FakeAddInput(TextmillService* self, const char* path)
+{
+    reinterpret_cast<FakeService*>(self)->inputs.push_back(path);
+    return 0;
+}
+
+int FakeConvert(TextmillService* self, const char* outputPath, void* data, TextmillProgressFn progress)
+{
+    auto* fake = reinterpret_cast<FakeService*>(self);
+    SeenConvert seen;
+    seen.inputs = fake->inputs;
+    seen.output = outputPath;
+    seen.author = Text(self->author, seen.nullText);
+    seen.creator = Text(self->creator, seen.nullText);
+    seen.producer = Text(self->producer, seen.nullText);
+    seen.title = Text(self->title, seen.nullText);
+    seen.owner = Text(self->ownerPassword, seen.nullText);
+    seen.user = Text(self->userPassword, seen.nullText);
+    seen.producerIsCreator = self->producer == self->creator;
+    seen.copy = self->allowCopy;
+    seen.print = self->allowPrint;
+    seen.edit = self->allowEdit;
+    seen.height = self->pageHeight;
+    seen.width = self->pageWidth;
+    seen.left = self->marginLeft;
+    seen.top = self->marginTop;
+    seen.right = self->marginRight;
+    seen.bottom = self->marginBottom;
+    const int call = static_cast<int>(g_fake->converts.size());
+    g_fake->converts.push_back(seen);
+    if (g_fake->during)
+        g_fake->during(call);
+    // As textmill does: one progress call per input, answer not looked at.
+    for (size_t i = 0; i < fake->inputs.size(); ++i)
+        g_fake->progressAnswers.push_back(progress(data, 1, 1, static_cast<int>(i)));
+    testsupport::WriteFile(outputPath, "new");
+    fake->inputs.clear();
+    return call < static_cast<int>(g_fake->results.size()) ? g_fake->results[call] : 0;
+}
+
+TextmillService* FakeCreate()
+{
+    auto* service = new FakeService();
+    std::memset(&service->base, 0, sizeof service->base);
+    service->base.addInput = &FakeAddInput;
+    service->base.convert = &FakeConvert;
+    ++g_fake->created;
+    return &service->base;
+}
+
+void FakeFree(TextmillService* service)
+{
+    ++g_fake->freed;
+    delete reinterpret_cast<FakeService*>(service);
+}
+
+class TextModeTest : public DriverFixture {
+protected:
+    void SetUp() override
+    {
+        DriverFixture::SetUp();
+        g_fake = &fake;
+        TextMode::SetServiceFunctions(&FakeCreate, &FakeFree);
+    }
+    void TearDown() override
+    {
+        TextMode::SetServiceFunctions(nullptr, nullptr);
+        g_fake = nullptr;
+        TheDomainOption = nullptr;
+        DriverFixture::TearDown();
+    }
+
+    FakeTextmill fake;
+};
+
+PageOption SampleOption()
+{
+    PageOption option;
+    option.width = 612.3f;
+    option.height = 791.7f;
+    option.up = 11.1f;
+    option.down = 22.2f;
+    option.left = 33.3f;
+    option.right = 44.4f;
+    option.author = wxString::FromUTF8("Zoë Ärger");
+    option.owner = "own";
+    option.user = "";
+    option.copy = 0;
+    option.print = 1;
+    option.edit = 0;
+    return option;
+}
+
+void ExpectSettings(const SeenConvert& seen, const PageOption& option, const std::string& title)
+{
+    EXPECT_FALSE(seen.nullText);
+    EXPECT_EQ(seen.author, option.author.utf8_string());
+    EXPECT_EQ(seen.creator, "Brivexa Folionix");
+    EXPECT_EQ(seen.producer, "Brivexa Folionix");
+    EXPECT_TRUE(seen.producerIsCreator);
+    EXPECT_EQ(seen.title, title);
+    EXPECT_EQ(seen.owner, option.owner.utf8_string());
+    EXPECT_EQ(seen.user, option.user.utf8_string());
+    EXPECT_EQ(seen.copy, option.copy);
+    EXPECT_EQ(seen.print, option.print);
+    EXPECT_EQ(seen.edit, option.edit);
+    // Bit for bit, and each to its own field.
+    EXPECT_EQ(std::memcmp(&seen.height, &option.height, sizeof(float)), 0);
+    EXPECT_EQ(std::memcmp(&seen.width, &option.width, sizeof(float)), 0);
+    EXPECT_EQ(std::memcmp(&seen.left, &option.left, sizeof(float)), 0);
+    EXPECT_EQ(std::memcmp(&seen.top, &option.up, sizeof(float)), 0);
+    EXPECT_EQ(std::memcmp(&seen.right, &option.right, sizeof(float)), 0);
+    EXPECT_EQ(std::memcmp(&seen.bottom, &option.down, sizeof(float)), 0);
+}
+
+}  // namespace
+
+TEST_F(TextModeTest, EachRecordTakesAFreshCopyOfThePageOptions)
+{
+    DomainOption options("/nonexistent/option.cfg", "/nonexistent/page.xml", home.path() + "/page.xml");
+    const PageOption first = SampleOption();
+    PageOption second = first;
+    second.author = "";
+    second.owner = "";
+    second.user = "us";
+    second.copy = 1;
+    second.width = 300.5f;
+    options.SetPageOption(first);
+    TheDomainOption = &options;
+    // The options dialog stores new options while the first file converts.
+    fake.during = [&](int call) {
+        if (call == 0)
+            options.SetPageOption(second);
+    };
+    TextMode::ConvertEach(Rows());
+
+    ASSERT_EQ(fake.converts.size(), 3u);
+    ExpectSettings(fake.converts[0], first, "b");
+    ExpectSettings(fake.converts[1], second, "e");
+    ExpectSettings(fake.converts[2], second, "g");
+    EXPECT_EQ(fake.converts[1].inputs, std::vector<std::string>{in + "/e.txt"});
+    EXPECT_EQ(fake.converts[1].output, out + "/e.pdf");
+    EXPECT_EQ(fake.created, 3);
+    EXPECT_EQ(fake.freed, 3);
+}
+
+TEST_F(TextModeTest, WithoutOptionsTheDefaultsGoOverAndNoTextIsNull)
+{
+    MergeFlag = true;
+    snapshot->SetMergedName(wxString::FromUTF8("Sammelband ü"));
+    TextMode::Start(Rows());
+    ASSERT_EQ(fake.converts.size(), 1u);
+    ExpectSettings(fake.converts[0], PageOption(), "Sammelband ü");
+    EXPECT_EQ(fake.converts[0].inputs, (std::vector<std::string>{in + "/b.txt", in + "/e.txt", in + "/g.txt"}));
+}
+
+namespace {
+
+// One scripted text run. Log entries: "C x" Converting x.txt, "OK" Finished, "F n" Fail n.
+struct TextRunCase {
+    const char* name;
+    bool merge;
+    const char* mergedName;
+    std::vector<std::string> existing;  // outputs already there
+    std::vector<int> answers;           // the replace questions' answers
+    std::vector<int> results;           // convert's answer per call
+    int stopAtCall = -1;
+    int closeAtCall = -1;
+    std::vector<std::string> log;
+    std::vector<std::string> events;
+    std::vector<std::string> outputs;   // convert calls' outputs, in order
+};
+
+// After each input of a merged run of rows 1, 4, 6: every row started and at 100 %, then
+// the current (last) row at 100 % once more.
+std::vector<std::string> MergedProgress(int times)
+{
+    std::vector<std::string> events;
+    for (int i = 0; i < times; ++i) {
+        for (const char* row : {"1", "4", "6"}) {
+            events.push_back(std::string("started ") + row);
+            events.push_back(std::string("percent ") + row + " 100");
+        }
+        events.push_back("percent 6 100");
+    }
+    return events;
+}
+
+const TextRunCase kTextRunCases[] = {
+    {"one PDF per file", false, "", {}, {}, {}, -1, -1,
+     {"C b", "OK", "C e", "OK", "C g", "OK"},
+     {"started 1", "percent 1 100", "started 4", "percent 4 100", "started 6", "percent 6 100"},
+     {"b", "e", "g"}},
+    {"replace refused on row 2", false, "", {"e.pdf"}, {wxNO}, {}, -1, -1,
+     {"C b", "OK", "C e", "C g", "OK"},
+     {"started 1", "percent 1 100", "started 6", "percent 6 100"},
+     {"b", "g"}},
+    {"a failing file marks its row and the run goes on", false, "", {}, {}, {0, 2}, -1, -1,
+     {"C b", "OK", "C e", "F 2", "C g", "OK"},
+     {"started 1", "percent 1 100", "started 4", "percent 4 100", "failed 4 0", "started 6", "percent 6 100"},
+     {"b", "e", "g"}},
+    {"stop during file 1: written, marked stopped, nothing more", false, "", {}, {}, {}, 0, -1,
+     {"C b"},
+     {"started 1", "stopped 1 0"},
+     {"b"}},
+    {"closing during file 2 ends silently", false, "", {}, {}, {}, -1, 1,
+     {"C b", "OK", "C e"},
+     {"started 1", "percent 1 100", "started 4"},
+     {"b", "e"}},
+    {"merged", true, "all", {}, {}, {}, -1, -1,
+     {"C b", "OK", "C e", "OK", "C g", "OK", "OK"},
+     MergedProgress(3),
+     {"all"}},
+    {"merged with an empty name converts nothing", true, "", {}, {}, {}, -1, -1,
+     {"C b", "OK", "C e", "OK", "C g", "OK"},
+     {},
+     {}},
+    {"merged, replace refused", true, "all", {"all.pdf"}, {wxNO}, {}, -1, -1,
+     {"C b", "OK", "C e", "OK", "C g", "OK"},
+     {},
+     {}},
+    {"merged, stop during the conversion", true, "all", {}, {}, {}, 0, -1,
+     {"C b", "OK", "C e", "OK", "C g", "OK", "OK"},
+     {"stopped 6 0"},
+     {"all"}},
+    {"merged, failing", true, "all", {}, {}, {9}, -1, -1,
+     {"C b", "OK", "C e", "OK", "C g", "OK", "F 9"},
+     [] {
+         auto events = MergedProgress(3);
+         events.push_back("failed 6 0");
+         return events;
+     }(),
+     {"all"}},
+    {"merged, closing during the conversion", true, "all", {}, {}, {}, -1, 0,
+     {"C b", "OK", "C e", "OK", "C g", "OK"},
+     {},
+     {"all"}},
+};
+
+}  // namespace
+
+TEST_F(TextModeTest, Runs)
+{
+    for (const TextRunCase& c : kTextRunCases) {
+        SCOPED_TRACE(c.name);
+        ResetRun();
+        fake = FakeTextmill();
+        for (const std::string& name : c.existing)
+            testsupport::WriteFile(outDir / name, "old");
+        prompt.Script(c.answers);
+        fake.results = c.results;
+        fake.during = [&](int call) {
+            if (call == c.stopAtCall)
+                RunState = RUN_STOP_REQUESTED;
+            if (call == c.closeAtCall)
+                ClosingFlag = true;
+        };
+        MergeFlag = c.merge;
+        snapshot->SetMergedName(c.mergedName);
+        TextMode::Start(Rows());
+
+        LogLines expected{kSeparator, OutputDirLine()};
+        for (const std::string& entry : c.log) {
+            if (entry.rfind("C ", 0) == 0)
+                expected.push_back(Converting(entry.substr(2) + ".txt"));
+            else if (entry == "OK")
+                expected.push_back("# Finished [] [0]");
+            else
+                expected.push_back("# Fail [] [" + entry.substr(2) + "]");
+        }
+        EXPECT_EQ(Log(), expected);
+        EXPECT_EQ(RowEvents(), c.events);
+        std::vector<std::string> outputs;
+        for (const SeenConvert& seen : fake.converts)
+            outputs.push_back(seen.output);
+        std::vector<std::string> wanted;
+        for (const std::string& name : c.outputs)
+            wanted.push_back(out + "/" + name + ".pdf");
+        EXPECT_EQ(outputs, wanted);
+        EXPECT_EQ(prompt.Asked().size(), c.answers.size());
+        // Every record is freed, also on the ways out without a conversion.
+        EXPECT_EQ(fake.freed, fake.created);
+        for (const std::string& name : c.existing) {
+            if (std::find(c.outputs.begin(), c.outputs.end(), name.substr(0, name.size() - 4)) == c.outputs.end()) {
+                EXPECT_EQ(testsupport::ReadFile(outDir / name), "old");
+            }
+        }
+        EXPECT_EQ(top.Count(), 0u);
+    }
+    MergeFlag = false;
+}
+
+TEST_F(TextModeTest, StopRequestedBeforeARowMarksItStopped)
+{
+    // Stop pressed while the replace question for row 4 is open.
+    testsupport::WriteFile(outDir / "e.pdf", "old");
+    struct StoppingPrompt : ScriptedPrompt {
+        int Ask(const PromptRequest& request) override
+        {
+            RunState = RUN_STOP_REQUESTED;
+            return ScriptedPrompt::Ask(request);
+        }
+    } stopping;
+    PromptService::Install(&stopping);
+    TextMode::ConvertEach(Rows());
+    PromptService::Install(&prompt);
+    // Yes replaced row 4; the stop is seen after its conversion.
+    EXPECT_EQ(Log(), (LogLines{kSeparator, OutputDirLine(), Converting("b.txt"), "# Finished [] [0]",
+                               Converting("e.txt")}));
+    EXPECT_EQ(RowEvents(), (std::vector<std::string>{"started 1", "percent 1 100", "started 4", "stopped 4 0"}));
+    EXPECT_EQ(fake.converts.size(), 2u);
+}
+
+TEST_F(TextModeTest, MergedOutputGoesToTheFirstRunRowsFolder)
+{
+    // List row 0 is not in the run and lies elsewhere.
+    testsupport::TempDir elsewhere;
+    snapshot->SetOutputDir(0, wxString::FromUTF8(elsewhere.path()));
+    MergeFlag = true;
+    snapshot->SetMergedName("joined");
+    TextMode::Start(Rows());
+    MergeFlag = false;
+    ASSERT_EQ(fake.converts.size(), 1u);
+    EXPECT_EQ(fake.converts[0].output, out + "/joined.pdf");
+    EXPECT_EQ(Log()[1], OutputDirLine());
+}
+
+TEST_F(TextModeTest, APathUtf8CannotCarryFailsItsRow)
+{
+    // A lone surrogate names no file that UTF-8 can reach.
+    wxString bad = wxString::FromUTF8(in + "/x");
+    bad += wxUniChar(0xD800);
+    bad += ".txt";
+    auto view = std::make_shared<RunSnapshot>();
+    view->AddRow(2, bad, "x", wxString::FromUTF8(out));
+    view->AddRow(4, wxString::FromUTF8(in + "/e.txt"), "e", wxString::FromUTF8(out));
+    view->SetRunFileCount(2);
+    view->SetStatusColumn(5);
+    view->SetHandlers(&list, &top, 2000);
+    SetRunView(view);
+    TextMode::ConvertEach(view->GetRunRows());
+
+    ASSERT_EQ(fake.converts.size(), 1u);
+    EXPECT_EQ(fake.converts[0].inputs, std::vector<std::string>{in + "/e.txt"});
+    const LogLines log = Log();
+    EXPECT_NE(std::find(log.begin(), log.end(), "# Fail [] [1]"), log.end());
+    EXPECT_EQ(log.back(), "# Finished [] [0]");
+    EXPECT_EQ(RowEvents(), (std::vector<std::string>{"failed 2 0", "started 4", "percent 4 100"}));
+}
+
+// Whole conversions through the real textmill, checked by opening the PDFs.
+class TextModePdfTest : public DriverFixture {};
+
+// One field of pdfinfo's answer, without the padding after its name.
+std::string InfoField(const std::string& pdf, const std::string& field)
+{
+    std::istringstream info(testsupport::RunCommand("pdfinfo " + testsupport::ShellQuote(pdf)));
+    std::string line;
+    while (std::getline(info, line)) {
+        if (line.rfind(field + ":", 0) == 0) {
+            const size_t start = line.find_first_not_of(' ', field.size() + 1);
+            return start == std::string::npos ? std::string() : line.substr(start);
+        }
+    }
+    return "(missing)";
+}
+
+TEST_F(TextModePdfTest, OnePdfPerFileAndOneMerged)
+{
+    DomainOption options("/nonexistent/option.cfg", "/nonexistent/page.xml", home.path() + "/page.xml");
+    PageOption option;
+    option.author = "Ann Author";
+    options.SetPageOption(option);
+    TheDomainOption = &options;
+
+    TextMode::ConvertEach(Rows());
+    for (const char* name : {"b", "e", "g"}) {
+        SCOPED_TRACE(name);
+        const std::string pdf = out + "/" + name + ".pdf";
+        ASSERT_TRUE(testsupport::Exists(pdf));
+        const std::string text = testsupport::RunCommand("pdftotext " + testsupport::ShellQuote(pdf) + " -");
+        EXPECT_NE(text.find(std::string("text of ") + name + ".txt"), std::string::npos) << text;
+        EXPECT_EQ(InfoField(pdf, "Title"), name);
+        EXPECT_EQ(InfoField(pdf, "Author"), "Ann Author");
+        EXPECT_EQ(InfoField(pdf, "Creator"), "Brivexa Folionix");
+        EXPECT_EQ(InfoField(pdf, "Producer"), "Brivexa Folionix");
+    }
+
+    ResetRun();
+    MergeFlag = true;
+    snapshot->SetMergedName("together");
+    TextMode::Start(Rows());
+    MergeFlag = false;
+    TheDomainOption = nullptr;
+    const std::string pdf = out + "/together.pdf";
+    const std::string text = testsupport::RunCommand("pdftotext " + testsupport::ShellQuote(pdf) + " -");
+    const size_t b = text.find("text of b.txt");
+    const size_t e = text.find("text of e.txt");
+    const size_t g = text.find("text of g.txt");
+    ASSERT_NE(b, std::string::npos) << text;
+    ASSERT_NE(e, std::string::npos) << text;
+    ASSERT_NE(g, std::string::npos) << text;
+    EXPECT_LT(b, e);
+    EXPECT_LT(e, g);
+    EXPECT_EQ(InfoField(pdf, "Title"), "together");
+    EXPECT_EQ(Log().back(), "# Finished [] [0]");
+}
