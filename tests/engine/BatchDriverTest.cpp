@@ -91,8 +91,7 @@ TEST_F(DriverFixture, LogLineShapes)
 
 namespace {
 
-// One scripted per-file run. Log entries: "C x" Converting x.txt, "OK" Finished, "F n"
-// Fail with code n; the separator and "Output Dir " lines always come first.
+// One scripted per-file run; log entries as DriverFixture::ExpectedLog reads them.
 struct PerFileCase {
     const char* name;
     std::vector<std::string> existing;  // outputs already there
@@ -142,30 +141,24 @@ protected:
         auto after = [&] { ++afterCalls; };
         BatchDriver::RunPerFile(Rows(), convertOne, skipTest, before, after, c.reportDone);
 
-        LogLines expected{kSeparator, OutputDirLine()};
-        for (const std::string& entry : c.log) {
-            if (entry.rfind("C ", 0) == 0)
-                expected.push_back(Converting(entry.substr(2) + ".txt"));
-            else if (entry == "OK")
-                expected.push_back("# Finished [] [0]");
-            else
-                expected.push_back("# Fail [] [" + entry.substr(2) + "]");
-        }
-        EXPECT_EQ(Log(), expected);
+        EXPECT_EQ(Log(), ExpectedLog(c.log));
         EXPECT_EQ(RowEvents(), c.events);
         std::vector<std::string> wanted;
         std::vector<std::string> wantedInputs;
+        std::vector<int> wantedRows;
         for (const std::string& name : c.outputs) {
             wanted.push_back(out + "/" + name + ".pdf");
             wantedInputs.push_back(in + "/" + name + ".txt");
+            wantedRows.push_back(name == "b" ? 1 : name == "e" ? 4 : 6);
         }
+        // Each file converts with its own row current.
+        EXPECT_EQ(currentRows, wantedRows);
         EXPECT_EQ(outputs, wanted);
         EXPECT_EQ(beforeInputs, wantedInputs);
         EXPECT_EQ(afterCalls, calls);
         EXPECT_EQ(prompt.Asked().size(), c.answers.size());
-        EXPECT_TRUE(top.Count() == 0);
+        EXPECT_EQ(top.Count(), 0u);
     }
-
 };
 
 const PerFileCase kPerFileCases[] = {

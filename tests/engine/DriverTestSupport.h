@@ -152,6 +152,22 @@ protected:
     std::string Converting(const std::string& name) const { return "# Converting [" + in + "/" + name + "] [0]"; }
     std::string OutputDirLine() const { return "# Output Dir  [" + out + "] [0]"; }
 
+    // A run's log from short entries: "C x" Converting x.txt, "OK" Finished, "F n" Fail
+    // with code n; the separator and the "Output Dir " line come first.
+    LogLines ExpectedLog(const std::vector<std::string>& entries) const
+    {
+        LogLines expected{kSeparator, OutputDirLine()};
+        for (const std::string& entry : entries) {
+            if (entry.rfind("C ", 0) == 0)
+                expected.push_back(Converting(entry.substr(2) + ".txt"));
+            else if (entry == "OK")
+                expected.push_back("# Finished [] [0]");
+            else
+                expected.push_back("# Fail [] [" + entry.substr(2) + "]");
+        }
+        return expected;
+    }
+
     // The row events as "started <row>" and "<kind> <row> <percent>" in queue order.
     std::vector<std::string> RowEvents() const
     {

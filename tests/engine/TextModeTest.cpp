@@ -211,7 +211,7 @@ TEST_F(TextModeTest, WithoutOptionsTheDefaultsGoOverAndNoTextIsNull)
 
 namespace {
 
-// One scripted text run. Log entries: "C x" Converting x.txt, "OK" Finished, "F n" Fail n.
+// One scripted text run; log entries as DriverFixture::ExpectedLog reads them.
 struct TextRunCase {
     const char* name;
     bool merge;
@@ -314,16 +314,7 @@ TEST_F(TextModeTest, Runs)
         snapshot->SetMergedName(c.mergedName);
         TextMode::Start(Rows());
 
-        LogLines expected{kSeparator, OutputDirLine()};
-        for (const std::string& entry : c.log) {
-            if (entry.rfind("C ", 0) == 0)
-                expected.push_back(Converting(entry.substr(2) + ".txt"));
-            else if (entry == "OK")
-                expected.push_back("# Finished [] [0]");
-            else
-                expected.push_back("# Fail [] [" + entry.substr(2) + "]");
-        }
-        EXPECT_EQ(Log(), expected);
+        EXPECT_EQ(Log(), ExpectedLog(c.log));
         EXPECT_EQ(RowEvents(), c.events);
         std::vector<std::string> outputs;
         for (const SeenConvert& seen : fake.converts)
