@@ -16,10 +16,12 @@
 #include "MainApp.h"
 #include "NyGridCellRenderer.h"
 #include "NyPieceWindow.h"
+#include "OutputWindow.h"
 #include "ProductInfo.h"
 #include "PromptService.h"
 #include "PuGrid.h"
 #include "SelectWindowEPUB.h"
+#include "StartWindow.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(MainFrame, wxFrame);
 wxIMPLEMENT_DYNAMIC_CLASS(MainFrameFOLIONIX, MainFrame);
@@ -196,9 +198,22 @@ bool MainFrameFOLIONIX::Create(wxWindowID id, const wxString& title)
     }
 
     CreatePlainPiece(root, *skin, "toolbar", ID_TOOL_BAR, panelStyle);
-    CreatePlainPiece(root, *skin, "outputwindow", ID_OUTPUT, panelStyle);
-    MergeFlag = true;
-    CreatePlainPiece(root, *skin, "startwinow", ID_START_PANEL, panelStyle);
+    Piece outputPiece = CutPiece(*skin, "outputwindow");
+    auto* output = new OutputWindow;
+    if (output->Create(outputPiece.bitmap, root, ID_OUTPUT, outputPiece.position, outputPiece.size)) {
+        output->ShowMergeOption();
+        output->SetMerge(true);
+    } else {
+        delete outputPiece.bitmap;
+        delete output;
+    }
+
+    Piece startPiece = CutPiece(*skin, "startwinow");
+    auto* start = new StartWindow;
+    if (!start->Create(startPiece.bitmap, root, ID_START_PANEL, startPiece.position, startPiece.size)) {
+        delete startPiece.bitmap;
+        delete start;
+    }
 
     Fit();
     Centre(wxBOTH | wxCENTRE_ON_SCREEN);
@@ -208,6 +223,11 @@ bool MainFrameFOLIONIX::Create(wxWindowID id, const wxString& title)
 SelectWindowEPUB* MainFrameFOLIONIX::GetList() const
 {
     return wxDynamicCast(FindWindow(ID_LIST), SelectWindowEPUB);
+}
+
+OutputWindow* MainFrameFOLIONIX::GetOutput() const
+{
+    return wxDynamicCast(FindWindow(ID_OUTPUT), OutputWindow);
 }
 
 wxString MainFrameFOLIONIX::SetOutputTypes()
@@ -261,7 +281,13 @@ void MainFrameFOLIONIX::SwitchMode(int modeId)
     const wxString types = SetOutputTypes();
     ConvertMode::Install(mode);
     ResetRows(types);
-    MergeFlag = modeId != MODE_MOBI;
+    if (OutputWindow* output = GetOutput()) {
+        if (modeId == MODE_MOBI)
+            output->HideMergeOption();
+        else
+            output->ShowMergeOption();
+        output->SetMerge(modeId != MODE_MOBI);
+    }
 }
 
 void MainFrameFOLIONIX::OnTextMode(wxCommandEvent&)
@@ -288,18 +314,26 @@ void MainFrameFOLIONIX::OnConversionStarted(wxCommandEvent&)
 {
     // The list locks the panels itself as the run starts; the engine's queued event comes
     // once more a moment later and changes nothing.
-    for (int id : {ID_MODE_BAR, ID_TOOL_BAR, ID_MENU_BAR_PIECE, ID_OUTPUT})
+    for (int id : {ID_MODE_BAR, ID_TOOL_BAR, ID_MENU_BAR_PIECE})
         if (wxWindow* panel = FindWindow(id))
             panel->Disable();
+    if (OutputWindow* output = GetOutput())
+        output->DisableControls();
     if (SelectWindowEPUB* list = GetList())
         list->SetBusy();
 }
 
 void MainFrameFOLIONIX::OnConversionFinished(wxCommandEvent&)
 {
-    for (int id : {ID_MODE_BAR, ID_TOOL_BAR, ID_MENU_BAR_PIECE, ID_OUTPUT})
+    if (wxWindow* modeBar = FindWindow(ID_MODE_BAR))
+        modeBar->Enable();
+    if (auto* start = wxDynamicCast(FindWindow(ID_START_PANEL), StartWindow))
+        start->ShowRunStateAfterRun();
+    for (int id : {ID_TOOL_BAR, ID_MENU_BAR_PIECE})
         if (wxWindow* panel = FindWindow(id))
             panel->Enable();
+    if (OutputWindow* output = GetOutput())
+        output->EnableAllControls();
     if (SelectWindowEPUB* list = GetList())
         list->EndBusy();
 }

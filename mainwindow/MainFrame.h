@@ -9,6 +9,7 @@
 #include "PagesmithService.h"
 #include "VODazzleFrame.h"
 
+class OutputWindow;
 class SelectWindowEPUB;
 
 class MainFrame : public VODazzleFrame {
@@ -58,6 +59,7 @@ private:
     };
 
     SelectWindowEPUB* GetList() const;
+    OutputWindow* GetOutput() const;
     void SwitchMode(int modeId);
     void OnConversionFinished(wxCommandEvent& event);
     void OnConversionStarted(wxCommandEvent& event);

@@ -8,14 +8,17 @@
 
 #include "AppEvents.h"
 #include "AppGlobals.h"
+#include "ConvertJob.h"
 #include "ConvertRun.h"
 #include "DnDFile.h"
 #include "DomainConfig.h"
 #include "FileUtil.h"
 #include "NyGridCellRenderer.h"
+#include "OutputWindow.h"
 #include "ProductInfo.h"
 #include "PuGrid.h"
 #include "RunView.h"
+#include "StartWindow.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(SelectWindowEPUB, SelectWindow);
 
@@ -246,8 +249,16 @@ std::shared_ptr<RunSnapshot> SelectWindowEPUB::MakeSnapshot() const
     return snapshot;
 }
 
+OutputWindow* SelectWindowEPUB::GetOutputWindow() const
+{
+    wxWindow* top = wxGetTopLevelParent(const_cast<SelectWindowEPUB*>(this));
+    return top ? wxDynamicCast(top->FindWindow(ID_OUTPUT_PANEL), OutputWindow) : nullptr;
+}
+
 wxString SelectWindowEPUB::GetOutputDir(int row) const
 {
+    if (OutputWindow* output = GetOutputWindow())
+        return output->GetOutputDir(row);
     return GetFilePath(row).BeforeLast('/');
 }
 
@@ -272,12 +283,17 @@ bool SelectWindowEPUB::StartRun(int count)
         wxCommandEvent started(EVT_CONVERT_STARTED, top->GetId());
         started.SetEventObject(this);
         top->GetEventHandler()->ProcessEvent(started);
+        if (auto* start = wxDynamicCast(top->FindWindow(ID_START_WINDOW), StartWindow))
+            start->ShowRunState();
     }
     return true;
 }
 
 void SelectWindowEPUB::OnConvertAll(wxCommandEvent&)
 {
+    if (OutputWindow* output = GetOutputWindow())
+        if (ConvertJob::CheckOutputDir(output->IsCustomDir(), output->GetPathText()))
+            return;
     m_runRows.Clear();
     for (int row = 0; row < GetRowCount(); ++row)
         m_runRows.Add(row);

@@ -12,6 +12,7 @@
 
 class wxGridEvent;
 class wxKeyEvent;
+class OutputWindow;
 class RunSnapshot;
 
 class SelectWindowEPUB : public SelectWindow {
@@ -63,6 +64,7 @@ private:
     std::shared_ptr<RunSnapshot> MakeSnapshot() const;
     // Where a row's output goes, as the output panel says.
     wxString GetOutputDir(int row) const;
+    OutputWindow* GetOutputWindow() const;
     void OnAddFilesEvent(wxCommandEvent& event);
     void OnSelectCell(wxGridEvent& event);
     void OnCellChanging(wxGridEvent& event);

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include <wx/checkbox.h>
 #include <wx/grid.h>
 
 #include "AppEvents.h"
@@ -126,6 +127,10 @@ TEST_F(FrameTest, ModeSwitchResetsRowsAndFollowsMerge)
         SwitchTo(c.mode);
         EXPECT_EQ(c.mode, ConvertMode::GetModeId());
         EXPECT_EQ(c.merge, MergeFlag.load());
+        auto* merge = wxDynamicCast(Panel(2027), wxCheckBox);
+        ASSERT_NE(nullptr, merge);
+        EXPECT_EQ(c.merge, merge->IsShown());
+        EXPECT_EQ(c.merge, merge->GetValue());
         ASSERT_EQ(2, List()->GetRowCount());
         EXPECT_EQ("first.txt", List()->GetCellValue(0, 0));
         EXPECT_EQ("renamed", List()->GetCellValue(1, 3));
@@ -145,7 +150,8 @@ TEST_F(FrameTest, RunLocksPanelsAtOnceAndFinishUnlocks)
     // No event loop turn yet: the run already owns the list.
     EXPECT_EQ(RUN_RUNNING, RunState.load());
     EXPECT_TRUE(List()->IsBusy());
-    for (int id : {2002, 2003, 2004, 2007})
+    // Menu bar, tool bar, mode bar; the output panel's radios, Browse and merge box.
+    for (int id : {2002, 2003, 2004, 2026, 2025, 2022, 2027})
         EXPECT_FALSE(Panel(id)->IsEnabled()) << id;
 
     ASSERT_TRUE(testsupport::PumpUntil([] { return FakeRun::entered.load(); }));
@@ -154,7 +160,7 @@ TEST_F(FrameTest, RunLocksPanelsAtOnceAndFinishUnlocks)
     FakeRun::release = true;
     ASSERT_TRUE(testsupport::PumpUntil([this] { return !List()->IsBusy(); }));
     EXPECT_EQ(RUN_FINISHED, RunState.load());
-    for (int id : {2002, 2003, 2004, 2007})
+    for (int id : {2002, 2003, 2004, 2026, 2025, 2027})
         EXPECT_TRUE(Panel(id)->IsEnabled()) << id;
 }
 

@@ -1,0 +1,313 @@
+// The output panel and the Start/Stop panel inside the real main frame, driven with the
+// mouse: the radios and what they enable, the merge box, Browse and Open with their
+// messages, Start and Stop around a run, and the run's "Stop" log line.
+#include <unistd.h>
+
+#include <wx/checkbox.h>
+#include <wx/dirdlg.h>
+#include <wx/textctrl.h>
+#include <wx/textdlg.h>
+#include <wx/uiaction.h>
+
+#include "AppEvents.h"
+#include "AppGlobals.h"
+#include "ConvertRun.h"
+#include "DomainConfig.h"
+#include "FileUtil.h"
+#include "GaBitmapButton.h"
+#include "GaRadioButton.h"
+#include "GuiTestSupport.h"
+#include "MainWindowTestSupport.h"
+#include "OutputWindow.h"
+#include "RunView.h"
+#include "SelectWindowEPUB.h"
+#include "StartWindow.h"
+
+using namespace mainwindowtest;
+
+namespace {
+
+class PanelTest : public MainFrameTest {
+protected:
+    OutputWindow* Output() const { return wxDynamicCast(Panel(2007), OutputWindow); }
+    StartWindow* Start() const { return wxDynamicCast(Panel(2010), StartWindow); }
+    wxTextCtrl* PathBoxOf() const
+    {
+        for (wxWindow* child : Output()->GetChildren())
+            if (auto* box = wxDynamicCast(child, wxTextCtrl))
+                return box;
+        return nullptr;
+    }
+    GaRadioButton* Radio(int id) const { return wxDynamicCast(Panel(id), GaRadioButton); }
+
+    // A click with the real pointer in the middle of a window.
+    void Click(wxWindow* window)
+    {
+        m_frame->Raise();
+        testsupport::PumpFor(50);
+        const wxPoint centre = window->ClientToScreen(wxPoint(window->GetSize().x / 2, window->GetSize().y / 2));
+        m_sim.MouseMove(centre);
+        testsupport::PumpFor(50);
+        m_sim.MouseClick();
+        testsupport::PumpFor(100);
+    }
+    // A click on a radio's picture.
+    void ClickRadio(int id)
+    {
+        wxWindow* radio = Panel(id);
+        m_frame->Raise();
+        testsupport::PumpFor(50);
+        m_sim.MouseMove(radio->ClientToScreen(wxPoint(6, radio->GetSize().y / 2)));
+        testsupport::PumpFor(50);
+        m_sim.MouseClick();
+        testsupport::PumpFor(100);
+    }
+
+    int LogCount(const std::string& text) const
+    {
+        const std::string log = testsupport::ReadFile(FileUtil::GetLogPath().utf8_string());
+        int count = 0;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+            ++count;
+        return count;
+    }
+
+    wxUIActionSimulator m_sim;
+};
+
+TEST_F(PanelTest, StartsInSourceFolderModeWithMergeOn)
+{
+    ASSERT_NE(nullptr, Output());
+    ASSERT_NE(nullptr, PathBoxOf());
+    EXPECT_TRUE(Radio(2026)->IsChecked());
+    EXPECT_FALSE(Radio(2025)->IsChecked());
+    EXPECT_FALSE(Output()->IsCustomDir());
+    EXPECT_FALSE(Panel(2022)->IsEnabled());
+    EXPECT_FALSE(PathBoxOf()->IsEnabled());
+    EXPECT_TRUE(Panel(2023)->IsEnabled());
+    EXPECT_EQ(TheDomainConfig->GetLastOutputDir(), PathBoxOf()->GetValue());
+
+    auto* merge = wxDynamicCast(Panel(2027), wxCheckBox);
+    ASSERT_NE(nullptr, merge);
+    EXPECT_TRUE(merge->IsShown());
+    EXPECT_TRUE(merge->GetValue());
+    EXPECT_EQ(wxPoint(435, 40), merge->GetPosition());
+    const wxRect browse = Panel(2022)->GetRect();
+    EXPECT_EQ(wxPoint(browse.GetRight() + 1 + 5, browse.y), Panel(2023)->GetPosition());
+    EXPECT_EQ(wxPoint(0, 0), Panel(2028)->GetPosition());
+    EXPECT_EQ(wxPoint(0, 0), Panel(2029)->GetPosition());
+    EXPECT_TRUE(Panel(2028)->IsShown());
+    EXPECT_FALSE(Panel(2029)->IsShown());
+}
+
+TEST_F(PanelTest, RadiosSwitchTheOutputFolder)
+{
+    const std::string file = MakeFile("notes.txt");
+    Add({file});
+    PathBoxOf()->SetValue("/chosen/folder");
+
+    ClickRadio(2025);
+    EXPECT_TRUE(Radio(2025)->IsChecked());
+    EXPECT_FALSE(Radio(2026)->IsChecked());
+    EXPECT_TRUE(Output()->IsCustomDir());
+    EXPECT_TRUE(Panel(2022)->IsEnabled());
+    EXPECT_TRUE(PathBoxOf()->IsEnabled());
+    EXPECT_EQ("/chosen/folder", Output()->GetOutputDir(0));
+
+    ClickRadio(2026);
+    EXPECT_FALSE(Output()->IsCustomDir());
+    EXPECT_FALSE(Panel(2022)->IsEnabled());
+    EXPECT_FALSE(PathBoxOf()->IsEnabled());
+    EXPECT_EQ(m_dir.path(), Output()->GetOutputDir(0).utf8_string());
+}
+
+TEST_F(PanelTest, MergeBoxSetsTheMergeFlag)
+{
+    wxWindow* merge = Panel(2027);
+    ASSERT_TRUE(MergeFlag.load());
+    Click(merge);
+    EXPECT_FALSE(wxDynamicCast(merge, wxCheckBox)->GetValue());
+    EXPECT_FALSE(MergeFlag.load());
+    Click(merge);
+    EXPECT_TRUE(MergeFlag.load());
+}
+
+TEST_F(PanelTest, BrowseAsksForAFolderAndCancelChangesNothing)
+{
+    ClickRadio(2025);
+    const wxString before = PathBoxOf()->GetValue();
+    std::string offered;
+    m_dialogs.OnShow([&](wxDialog* dialog) {
+        if (auto* chooser = wxDynamicCast(dialog, wxDirDialog))
+            offered = chooser->GetMessage().utf8_string();
+    });
+    m_dialogs.Answer(wxID_CANCEL);
+    Click(Panel(2022));
+    m_dialogs.OnShow(nullptr);
+    EXPECT_EQ("Select a output folder", offered);
+    EXPECT_EQ(1u, m_dialogs.Shown().size());
+    EXPECT_EQ(before, PathBoxOf()->GetValue());
+}
+
+struct FolderCase {
+    const char* name;
+    std::string chosen;
+    bool accepted;
+};
+
+TEST_F(PanelTest, OnlyAWritableFolderIsTaken)
+{
+    testsupport::MakeDirs(m_dir / "out");
+    testsupport::MakeDirs(m_dir / "back\\slash");
+    // Root may write into any folder whatever its bits say; a folder that takes no files
+    // even from root keeps the case honest there.
+    std::string unwritable = m_dir / "locked";
+    testsupport::MakeDirs(unwritable);
+    chmod(unwritable.c_str(), 0555);
+    if (geteuid() == 0)
+        unwritable = "/proc";
+
+    const FolderCase cases[] = {
+        {"a writable folder", m_dir / "out", true},
+        {"a backslash kept", m_dir / "back\\slash", true},
+        {"a missing folder", m_dir / "missing", false},
+        {"a folder that takes no files", unwritable, false},
+    };
+    for (const FolderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxString before = PathBoxOf()->GetValue();
+        const wxString storedBefore = TheDomainConfig->GetLastOutputDir();
+        m_dialogs.Clear();
+        EXPECT_EQ(c.accepted, Output()->TakeOutputFolder(wxString::FromUTF8(c.chosen)));
+        if (c.accepted) {
+            EXPECT_TRUE(m_dialogs.Shown().empty());
+            EXPECT_EQ(c.chosen, PathBoxOf()->GetValue().utf8_string());
+            EXPECT_EQ(c.chosen, TheDomainConfig->GetLastOutputDir().utf8_string());
+        } else {
+            EXPECT_EQ(std::vector<std::string>{"The folder is unwritable, please choose another one!"},
+                      m_dialogs.Shown());
+            EXPECT_EQ(before, PathBoxOf()->GetValue());
+            EXPECT_EQ(storedBefore, TheDomainConfig->GetLastOutputDir());
+        }
+    }
+}
+
+TEST_F(PanelTest, OpenWithoutAFolderSaysSo)
+{
+    ClickRadio(2025);
+    PathBoxOf()->SetValue("");
+    Click(Panel(2023));
+    EXPECT_EQ(std::vector<std::string>{"Output directory doesn't exist."}, m_dialogs.Shown());
+
+    // In source-folder mode an empty list gives nothing to open and nothing to say.
+    m_dialogs.Clear();
+    ClickRadio(2026);
+    Click(Panel(2023));
+    EXPECT_TRUE(m_dialogs.Shown().empty());
+}
+
+TEST_F(PanelTest, StartWithoutRowsOrWithoutFolderStartsNothing)
+{
+    Click(Panel(2028));
+    EXPECT_TRUE(m_dialogs.Shown().empty());
+    EXPECT_EQ(RUN_IDLE, RunState.load());
+    EXPECT_TRUE(Panel(2028)->IsShown());
+
+    Add({MakeFile("one.txt")});
+    ClickRadio(2025);
+    PathBoxOf()->SetValue("");
+    Click(Panel(2028));
+    EXPECT_EQ(std::vector<std::string>{"Please click [browse] button to choose an output directory."},
+              m_dialogs.Shown());
+    EXPECT_EQ(RUN_IDLE, RunState.load());
+    EXPECT_FALSE(List()->IsBusy());
+}
+
+TEST_F(PanelTest, StartAndStopAroundARun)
+{
+    Add({MakeFile("one.txt"), MakeFile("two.txt")});
+    FakeRun::Reset();
+    ConvertMode::Install(&FakeRun::Mode());
+    Output()->SetMerge(false);
+    const int stopsBefore = LogCount("Stop [] [0]");
+
+    Click(Panel(2028));
+    EXPECT_EQ(RUN_RUNNING, RunState.load());
+    EXPECT_FALSE(Panel(2028)->IsShown());
+    ASSERT_TRUE(Panel(2029)->IsShown());
+    EXPECT_TRUE(Panel(2029)->IsEnabled());
+    EXPECT_TRUE(List()->IsBusy());
+
+    Click(Panel(2029));
+    EXPECT_EQ(RUN_STOP_REQUESTED, RunState.load());
+    EXPECT_FALSE(Panel(2029)->IsEnabled());
+    EXPECT_TRUE(Panel(2029)->IsShown());
+    Click(Panel(2029));
+    EXPECT_EQ(stopsBefore + 1, LogCount("Stop [] [0]"));
+
+    FakeRun::release = true;
+    ASSERT_TRUE(testsupport::PumpUntil([this] { return !List()->IsBusy(); }));
+    EXPECT_TRUE(Panel(2028)->IsShown());
+    EXPECT_TRUE(Panel(2028)->IsEnabled());
+    EXPECT_FALSE(Panel(2029)->IsShown());
+    // Back from the run in source-folder mode: Browse and the path box stay off.
+    EXPECT_FALSE(Panel(2022)->IsEnabled());
+    EXPECT_FALSE(PathBoxOf()->IsEnabled());
+    EXPECT_TRUE(Panel(2026)->IsEnabled());
+
+    // The next run shows an enabled Stop again.
+    FakeRun::Reset();
+    Click(Panel(2028));
+    EXPECT_TRUE(Panel(2029)->IsShown());
+    EXPECT_TRUE(Panel(2029)->IsEnabled());
+    FakeRun::release = true;
+    ASSERT_TRUE(testsupport::PumpUntil([this] { return !List()->IsBusy(); }));
+}
+
+TEST_F(PanelTest, RunTakesTheMergedNameAndTheChosenFolder)
+{
+    Add({MakeFile("first.txt"), MakeFile("second.txt")});
+    testsupport::MakeDirs(m_dir / "out");
+    ClickRadio(2025);
+    PathBoxOf()->SetValue(wxString::FromUTF8(m_dir / "out"));
+    FakeRun::Reset();
+    ConvertMode::Install(&FakeRun::Mode());
+    ASSERT_TRUE(MergeFlag.load());
+
+    m_dialogs.OnShow([](wxDialog* dialog) {
+        if (auto* entry = wxDynamicCast(dialog, wxTextEntryDialog)) {
+            EXPECT_EQ("first", entry->GetValue());
+            entry->SetValue("  together");
+        }
+    });
+    Click(Panel(2028));
+    m_dialogs.OnShow(nullptr);
+    ASSERT_EQ(RUN_RUNNING, RunState.load());
+    std::shared_ptr<RunView> view = GetRunView();
+    ASSERT_TRUE(view);
+    EXPECT_EQ("together", view->GetMergedName());
+    EXPECT_EQ(2, view->GetRunFileCount());
+    EXPECT_EQ(m_dir / "out", view->GetOutputDir(1).utf8_string());
+    EXPECT_EQ(m_dir / "second.txt", view->GetFilePath(1).utf8_string());
+    EXPECT_EQ("second", view->GetCellValue(1, 3));
+    // While busy the panel is locked; after the run Browse follows the custom radio again.
+    EXPECT_FALSE(Panel(2022)->IsEnabled());
+    FakeRun::release = true;
+    ASSERT_TRUE(testsupport::PumpUntil([this] { return !List()->IsBusy(); }));
+    EXPECT_TRUE(Panel(2022)->IsEnabled());
+    EXPECT_TRUE(PathBoxOf()->IsEnabled());
+}
+
+TEST_F(PanelTest, MergedNameCancelledStartsNothing)
+{
+    Add({MakeFile("first.txt")});
+    FakeRun::Reset();
+    ConvertMode::Install(&FakeRun::Mode());
+    m_dialogs.Answer(wxID_CANCEL);
+    Click(Panel(2028));
+    EXPECT_EQ(RUN_IDLE, RunState.load());
+    EXPECT_TRUE(Panel(2028)->IsShown());
+    EXPECT_FALSE(List()->IsBusy());
+}
+
+}  // namespace
