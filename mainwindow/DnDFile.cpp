@@ -1,7 +1,63 @@
 // Drop target of the file list.
 #include "DnDFile.h"
 
-bool DnDFile::OnDropFiles(wxCoord, wxCoord, const wxArrayString&)
+#include <wx/dir.h>
+#include <wx/msgdlg.h>
+
+#include "DomainProduct.h"
+#include "FileAdder.h"
+#include "ProductInfo.h"
+#include "SelectWindow.h"
+
+namespace {
+
+enum { ID_LIST = 2006 };
+
+void Tell(const wxString& message)
 {
-    return false;
+    wxMessageBox(message, ProductInfo::GetAppName(), wxOK | wxICON_INFORMATION);
+}
+
+}  // namespace
+
+DnDFile::Dropped DnDFile::Collect(const wxArrayString& names)
+{
+    Dropped dropped;
+    for (const wxString& name : names) {
+        if (wxDir::Exists(name)) {
+            dropped.count += FileAdder::CollectFiles(DomainProduct::GetFileMasks(), name, dropped.joined);
+            continue;
+        }
+        // Names stay as the shell gave them: a backslash is part of a file name here.
+        if (DomainProduct::IsSupportedExt(name.AfterLast('.').Lower()))
+            dropped.joined += name + "|";
+        else
+            dropped.refused.Add(name);
+        ++dropped.count;
+    }
+    return dropped;
+}
+
+bool DnDFile::OnDropFiles(wxCoord, wxCoord, const wxArrayString& names)
+{
+    wxWindow* top = m_owner ? wxGetTopLevelParent(m_owner) : nullptr;
+    wxWindow* list = top ? top->FindWindow(ID_LIST) : wxWindow::FindWindowById(ID_LIST);
+    if (!list)
+        return false;
+    Dropped dropped = Collect(names);
+    // No box inside the drop: the drag source and the shell wait until it returns.
+    list->CallAfter([list, dropped] { Deliver(list, dropped); });
+    return dropped.count != 0;
+}
+
+void DnDFile::Deliver(wxWindow* list, const Dropped& dropped)
+{
+    for (const wxString& path : dropped.refused)
+        Tell("Fail to open file  \n " + path);
+    if (dropped.count == 0) {
+        Tell("No " + DomainProduct::GetFilterName() + " Files Added !");
+        return;
+    }
+    if (auto* files = wxDynamicCast(list, SelectWindow))
+        files->AddFiles(dropped.joined);
 }

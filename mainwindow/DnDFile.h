@@ -1,12 +1,31 @@
 // The drop target of the file list: files and folders dropped from the shell become rows.
 #pragma once
 
+#include <wx/arrstr.h>
 #include <wx/dnd.h>
 
 class DnDFile : public wxFileDropTarget {
 public:
-    DnDFile() = default;
+    // `owner` is the window the target is installed on (the list or its grid); the result
+    // always goes to the file list (window 2006) of the same frame.
+    explicit DnDFile(wxWindow* owner = nullptr) : m_owner(owner) {}
 
-    // Answers true when something was handed to the file list (window 2006).
+    // What a drop gives, worked out without any message box.
+    struct Dropped {
+        wxString joined;        // the accepted paths, each followed by "|"
+        int count = 0;          // accepted and refused files, and files found in folders
+        wxArrayString refused;  // files whose extension the mode does not take
+    };
+    // Dropped folders contribute their files that the current mode's masks match; dropped
+    // files are taken by their lower-cased extension.
+    static Dropped Collect(const wxArrayString& names);
+
+    // Answers true when something was handed to the file list. The drag source waits for
+    // this answer, so the list is told (and shows its messages) right after it.
     bool OnDropFiles(wxCoord x, wxCoord y, const wxArrayString& names) override;
+
+private:
+    static void Deliver(wxWindow* list, const Dropped& dropped);
+
+    wxWindow* m_owner;
 };

@@ -12,6 +12,7 @@
 #include "ConvertMode.h"
 #include "ConvertRun.h"
 #include "DomainInterface.h"
+#include "FolionixRadioBar.h"
 #include "ImageUtil.h"
 #include "MainApp.h"
 #include "NyGridCellRenderer.h"
@@ -178,7 +179,11 @@ bool MainFrameFOLIONIX::Create(wxWindowID id, const wxString& title)
     const long panelStyle = wxTAB_TRAVERSAL | wxBORDER_NONE;
     CreatePlainPiece(root, *skin, "titlebar", ID_TITLE_BAR, wxBORDER_NONE);
     CreatePlainPiece(root, *skin, "menubar", ID_MENU_BAR_PIECE, panelStyle);
-    CreatePlainPiece(root, *skin, "radiobar", ID_MODE_BAR, panelStyle);
+    Piece modePiece = CutPiece(*skin, "radiobar");
+    auto* modeBar = new FolionixRadioBar;
+    modeBar->SetBitmap(modePiece.bitmap);
+    if (!modeBar->Create(root, ID_MODE_BAR, modePiece.position, panelStyle))
+        delete modeBar;
 
     Piece listPiece = CutPiece(*skin, "selectwidow");
     auto* list = new SelectWindowEPUB;
@@ -314,7 +319,9 @@ void MainFrameFOLIONIX::OnConversionStarted(wxCommandEvent&)
 {
     // The list locks the panels itself as the run starts; the engine's queued event comes
     // once more a moment later and changes nothing.
-    for (int id : {ID_MODE_BAR, ID_TOOL_BAR, ID_MENU_BAR_PIECE})
+    if (auto* modeBar = wxDynamicCast(FindWindow(ID_MODE_BAR), FolionixRadioBar))
+        modeBar->DisableButtons();
+    for (int id : {ID_TOOL_BAR, ID_MENU_BAR_PIECE})
         if (wxWindow* panel = FindWindow(id))
             panel->Disable();
     if (OutputWindow* output = GetOutput())
@@ -325,8 +332,8 @@ void MainFrameFOLIONIX::OnConversionStarted(wxCommandEvent&)
 
 void MainFrameFOLIONIX::OnConversionFinished(wxCommandEvent&)
 {
-    if (wxWindow* modeBar = FindWindow(ID_MODE_BAR))
-        modeBar->Enable();
+    if (auto* modeBar = wxDynamicCast(FindWindow(ID_MODE_BAR), FolionixRadioBar))
+        modeBar->EnableButtons();
     if (auto* start = wxDynamicCast(FindWindow(ID_START_PANEL), StartWindow))
         start->ShowRunStateAfterRun();
     for (int id : {ID_TOOL_BAR, ID_MENU_BAR_PIECE})

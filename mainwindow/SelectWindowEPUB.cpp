@@ -60,12 +60,11 @@ bool SelectWindowEPUB::Create(wxBitmap* bitmap, wxWindow* parent, wxWindowID id,
     if (!SelectWindow::Create(bitmap, parent, id, position, size, style))
         return false;
     m_runFileCount = -1;
-    SetDropTarget(new DnDFile);
+    SetDropTarget(new DnDFile(this));
     m_grid = new PuGrid(this, ID_GRID, wxPoint(0, 0), size, wxWANTS_CHARS, wxGridNameStr);
     SetupGrid();
-    m_grid->SetDropTarget(new DnDFile);
-    // The cells lie on a window of their own: a drop there must reach the list too.
-    m_grid->GetGridWindow()->SetDropTarget(new DnDFile);
+    // wxGrid hands its target on to the window its cells lie on.
+    m_grid->SetDropTarget(new DnDFile(m_grid));
     return true;
 }
 

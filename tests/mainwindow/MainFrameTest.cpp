@@ -151,7 +151,7 @@ TEST_F(FrameTest, RunLocksPanelsAtOnceAndFinishUnlocks)
     EXPECT_EQ(RUN_RUNNING, RunState.load());
     EXPECT_TRUE(List()->IsBusy());
     // Menu bar, tool bar, mode bar; the output panel's radios, Browse and merge box.
-    for (int id : {2002, 2003, 2004, 2026, 2025, 2022, 2027})
+    for (int id : {2002, 2003, 333, 335, 334, 337, 2026, 2025, 2022, 2027})
         EXPECT_FALSE(Panel(id)->IsEnabled()) << id;
 
     ASSERT_TRUE(testsupport::PumpUntil([] { return FakeRun::entered.load(); }));
@@ -160,7 +160,7 @@ TEST_F(FrameTest, RunLocksPanelsAtOnceAndFinishUnlocks)
     FakeRun::release = true;
     ASSERT_TRUE(testsupport::PumpUntil([this] { return !List()->IsBusy(); }));
     EXPECT_EQ(RUN_FINISHED, RunState.load());
-    for (int id : {2002, 2003, 2004, 2026, 2025, 2027})
+    for (int id : {2002, 2003, 333, 335, 334, 337, 2026, 2025, 2027})
         EXPECT_TRUE(Panel(id)->IsEnabled()) << id;
 }
 

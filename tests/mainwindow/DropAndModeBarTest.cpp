@@ -1,0 +1,208 @@
+// Dropping files and folders on the file list, and the conversion-mode bar with its
+// question before a non-empty list is emptied, driven with the mouse.
+#include <wx/uiaction.h>
+
+#include "AppEvents.h"
+#include "ConvertMode.h"
+#include "ConvertRun.h"
+#include "DnDFile.h"
+#include "FolionixRadioBar.h"
+#include "GuiTestSupport.h"
+#include "MainWindowTestSupport.h"
+#include "NyButton.h"
+#include "PuGrid.h"
+#include "SelectWindowEPUB.h"
+
+using namespace mainwindowtest;
+
+namespace {
+
+class DropTest : public MainFrameTest {
+protected:
+    std::vector<std::string> Paths() const
+    {
+        std::vector<std::string> paths;
+        for (int row = 0; row < List()->GetRowCount(); ++row)
+            paths.push_back(List()->GetFilePath(row).utf8_string());
+        return paths;
+    }
+    // Drops names on a window's target as the shell does, and answers the target's answer.
+    bool Drop(wxWindow* window, const std::vector<std::string>& names)
+    {
+        auto* target = dynamic_cast<DnDFile*>(window->GetDropTarget());
+        EXPECT_NE(nullptr, target);
+        if (!target)
+            return false;
+        wxArrayString dropped;
+        for (const std::string& name : names)
+            dropped.Add(wxString::FromUTF8(name));
+        const bool taken = target->OnDropFiles(5, 5, dropped);
+        EXPECT_TRUE(m_dialogs.Shown().empty()) << "no box inside the drop";
+        testsupport::PumpFor(50);
+        return taken;
+    }
+};
+
+struct DropCase {
+    const char* name;
+    std::vector<std::string> dropped;     // relative to the test folder
+    bool taken;
+    std::vector<std::string> rows;        // relative to the test folder
+    std::vector<std::string> messages;    // relative paths written as {path}
+};
+
+TEST_F(DropTest, DroppedFilesAndFoldersBecomeRows)
+{
+    MakeFile("report.TXT");
+    MakeFile("picture.png");
+    MakeFile("noext");
+    testsupport::MakeDirs(m_dir / "texts");
+    testsupport::MakeDirs(m_dir / "texts/sub");
+    testsupport::MakeDirs(m_dir / "pictures");
+    for (const char* name : {"texts/a.txt", "texts/b.txt", "texts/c.txt", "texts/d.doc", "texts/sub/y.txt",
+                             "pictures/x.png", "single.txt"})
+        MakeFile(name);
+    const std::string d = m_dir.path() + "/";
+
+    const DropCase cases[] = {
+        {"an upper-case extension", {"report.TXT"}, true, {"report.TXT"}, {}},
+        {"another extension", {"picture.png"}, true, {}, {"Fail to open file  \n " + d + "picture.png"}},
+        {"no extension", {"noext"}, true, {}, {"Fail to open file  \n " + d + "noext"}},
+        {"a folder without text files", {"pictures"}, false, {}, {"No TXT files(*.txt) Files Added !"}},
+        {"a folder and a file, in dropped order",
+         {"texts", "single.txt"},
+         true,
+         {"texts/a.txt", "texts/b.txt", "texts/c.txt", "single.txt"},
+         {}},
+        {"a refused file among good ones",
+         {"picture.png", "single.txt"},
+         true,
+         {"single.txt"},
+         {"Fail to open file  \n " + d + "picture.png"}},
+    };
+    for (const DropCase& c : cases) {
+        // The list's margin and the grid's cells.
+        for (wxWindow* window : {static_cast<wxWindow*>(List()), List()->GetGrid()->GetGridWindow()}) {
+            SCOPED_TRACE(std::string(c.name) + " on " + window->GetClassInfo()->GetClassName());
+            List()->RemoveAllRows();
+            m_dialogs.Clear();
+            std::vector<std::string> dropped;
+            for (const std::string& name : c.dropped)
+                dropped.push_back(d + name);
+            EXPECT_EQ(c.taken, Drop(window, dropped));
+            std::vector<std::string> rows;
+            for (const std::string& name : c.rows)
+                rows.push_back(d + name);
+            std::vector<std::string> listed = Paths();
+            // A folder lists its files in no fixed order.
+            if (c.rows.size() > 1)
+                std::sort(listed.begin(), listed.end() - 1);
+            EXPECT_EQ(rows, listed);
+            EXPECT_EQ(c.messages, m_dialogs.Shown());
+        }
+    }
+}
+
+class ModeBarTest : public DropTest {
+protected:
+    FolionixRadioBar* Bar() const { return wxDynamicCast(Panel(2004), FolionixRadioBar); }
+    NyButton* Button(int id) const { return Bar()->GetButton(id); }
+
+    void Click(wxWindow* window)
+    {
+        m_frame->Raise();
+        testsupport::PumpFor(50);
+        m_sim.MouseMove(window->ClientToScreen(wxPoint(window->GetSize().x / 2, window->GetSize().y / 2)));
+        testsupport::PumpFor(50);
+        m_sim.MouseClick();
+        testsupport::PumpFor(100);
+    }
+
+    wxUIActionSimulator m_sim;
+};
+
+const char kModeQuestion[] =
+    "To change the conversion type, you need to clear all files in the list first. Are you sure you want to "
+    "change it? ";
+
+TEST_F(ModeBarTest, ButtonsSitEdgeToEdgeWithTextSelected)
+{
+    ASSERT_NE(nullptr, Bar());
+    int x = 0;
+    for (int id : {MODE_TEXT, MODE_IMAGE, MODE_WORD, MODE_MOBI}) {
+        SCOPED_TRACE(id);
+        ASSERT_NE(nullptr, Button(id));
+        EXPECT_EQ(wxPoint(x, 0), Button(id)->GetPosition());
+        EXPECT_EQ(wxSize(150, 52), Button(id)->GetSize());
+        EXPECT_EQ(id == MODE_TEXT, Button(id)->IsSelected());
+        x += Button(id)->GetSize().x;
+    }
+}
+
+TEST_F(ModeBarTest, EmptyListSwitchesAtOnce)
+{
+    Click(Button(MODE_IMAGE));
+    EXPECT_TRUE(m_dialogs.Shown().empty());
+    EXPECT_EQ(MODE_IMAGE, ConvertMode::GetModeId());
+    EXPECT_TRUE(Button(MODE_IMAGE)->IsSelected());
+    EXPECT_FALSE(Button(MODE_TEXT)->IsSelected());
+
+    Click(Button(MODE_MOBI));
+    EXPECT_EQ(MODE_MOBI, ConvertMode::GetModeId());
+    EXPECT_FALSE(MergeFlag.load());
+    Click(Button(MODE_WORD));
+    EXPECT_EQ(MODE_WORD, ConvertMode::GetModeId());
+    EXPECT_TRUE(MergeFlag.load());
+}
+
+TEST_F(ModeBarTest, NonEmptyListAsksBeforeItIsEmptied)
+{
+    const std::string a = MakeFile("a.txt");
+    const std::string b = MakeFile("b.txt");
+    Add({a, b});
+
+    // The selected button asks nothing and sends nothing.
+    Click(Button(MODE_TEXT));
+    EXPECT_TRUE(m_dialogs.Shown().empty());
+    EXPECT_EQ(2, List()->GetRowCount());
+
+    m_dialogs.Answer(wxID_CANCEL);
+    Click(Button(MODE_WORD));
+    EXPECT_EQ(std::vector<std::string>{kModeQuestion}, m_dialogs.Shown());
+    EXPECT_EQ(MODE_TEXT, ConvertMode::GetModeId());
+    EXPECT_TRUE(Button(MODE_TEXT)->IsSelected());
+    EXPECT_FALSE(Button(MODE_WORD)->IsSelected());
+    EXPECT_EQ((std::vector<std::string>{a, b}), Paths());
+
+    m_dialogs.Clear();
+    m_dialogs.Answer(wxID_OK);
+    // Far enough from the first click not to make a double click of the two.
+    testsupport::PumpFor(700);
+    Click(Button(MODE_WORD));
+    EXPECT_EQ(std::vector<std::string>{kModeQuestion}, m_dialogs.Shown());
+    EXPECT_EQ(MODE_WORD, ConvertMode::GetModeId());
+    EXPECT_TRUE(Button(MODE_WORD)->IsSelected());
+    EXPECT_EQ(0, List()->GetRowCount());
+    EXPECT_FALSE(List()->GetGrid()->IsShown());
+    EXPECT_EQ("", List()->GetFilePath(0));
+}
+
+TEST_F(ModeBarTest, ButtonsAreLockedDuringARun)
+{
+    Add({MakeFile("a.txt")});
+    FakeRun::Reset();
+    ConvertMode::Install(&FakeRun::Mode());
+    MergeFlag = false;
+    wxCommandEvent convertAll(EVT_CONVERT_ALL, 2006);
+    List()->GetEventHandler()->ProcessEvent(convertAll);
+    ASSERT_EQ(RUN_RUNNING, RunState.load());
+    Click(Button(MODE_IMAGE));
+    EXPECT_TRUE(m_dialogs.Shown().empty());
+    EXPECT_TRUE(Button(MODE_TEXT)->IsSelected());
+    EXPECT_EQ(1, List()->GetRowCount());
+    FakeRun::release = true;
+    ASSERT_TRUE(testsupport::PumpUntil([this] { return !List()->IsBusy(); }));
+    EXPECT_TRUE(Button(MODE_IMAGE)->IsEnabled());
+}
+
+}  // namespace
