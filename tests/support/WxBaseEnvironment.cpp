@@ -1,4 +1,5 @@
-// Initialises the wx base library once for the headless engine tests.
+// Initialises the wx base library once for a headless test program (link
+// cdtestsupport_wxbase; GUI test programs start a whole application instead).
 #include <gtest/gtest.h>
 #include <wx/init.h>
 
