@@ -1,0 +1,162 @@
+// Text files to PDF through the main window as a person does it: files dropped on the list,
+// Start pressed, the questions answered; the PDFs are read back with pdftotext.
+#include <wx/uiaction.h>
+
+#include "ConvertMode.h"
+#include "ConvertRun.h"
+#include "DnDFile.h"
+#include "FileUtil.h"
+#include "GuiTestSupport.h"
+#include "MainWindowTestSupport.h"
+#include "NyGridCellRenderer.h"
+#include "OutputWindow.h"
+#include "PuGrid.h"
+#include "SelectWindowEPUB.h"
+
+#include <wx/dcmemory.h>
+#include <wx/textdlg.h>
+
+using namespace mainwindowtest;
+
+namespace {
+
+class TextRunTest : public MainFrameTest {
+protected:
+    void SetUp() override
+    {
+        MainFrameTest::SetUp();
+        ASSERT_EQ(MODE_TEXT, ConvertMode::GetModeId());
+        m_logBefore = testsupport::ReadFile(FileUtil::GetLogPath().utf8_string()).size();
+    }
+
+    void Drop(const std::vector<std::string>& paths)
+    {
+        wxArrayString names;
+        for (const std::string& path : paths)
+            names.Add(wxString::FromUTF8(path));
+        auto* target = dynamic_cast<DnDFile*>(List()->GetDropTarget());
+        ASSERT_NE(nullptr, target);
+        target->OnDropFiles(10, 10, names);
+        testsupport::PumpFor(50);
+    }
+
+    void PressStartAndWait()
+    {
+        wxWindow* start = Panel(2028);
+        m_frame->Raise();
+        testsupport::PumpFor(50);
+        m_sim.MouseMove(start->ClientToScreen(wxPoint(start->GetSize().x / 2, start->GetSize().y / 2)));
+        testsupport::PumpFor(50);
+        m_sim.MouseClick();
+        ASSERT_TRUE(testsupport::PumpUntil([] { return RunState == RUN_FINISHED; }, 20000));
+        ASSERT_TRUE(testsupport::PumpUntil([this] { return !List()->IsBusy(); }, 5000));
+    }
+
+    std::string Text(const std::string& pdf)
+    {
+        int status = -1;
+        const std::string text = testsupport::RunCommand("pdftotext " + testsupport::ShellQuote(pdf) + " -", &status);
+        EXPECT_EQ(0, status) << pdf;
+        return text;
+    }
+
+    // The log lines written since the test began.
+    std::string NewLog() const
+    {
+        return testsupport::ReadFile(FileUtil::GetLogPath().utf8_string()).substr(m_logBefore);
+    }
+
+    static int Count(const std::string& text, const std::string& what)
+    {
+        int count = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++count;
+        return count;
+    }
+
+    // Whether a row's status cell draws like a finished row: a full orange bar, "100%".
+    bool ShowsDone(int row)
+    {
+        PuGrid* grid = List()->GetGrid();
+        auto draw = [&](wxGridCellRenderer& renderer) {
+            wxBitmap bitmap(168, 28);
+            wxMemoryDC dc(bitmap);
+            wxGridCellAttr* attr = grid->GetOrCreateCellAttr(row, 4);
+            renderer.Draw(*grid, *attr, dc, wxRect(0, 0, 168, 28), row, 4, false);
+            attr->DecRef();
+            dc.SelectObject(wxNullBitmap);
+            return bitmap.ConvertToImage();
+        };
+        NyGridCellRenderer done;
+        done.SetColour(wxColour(252, 156, 0));
+        done.SetLabel("100%");
+        done.m_percent = 100;
+        const wxImage expected = draw(done);
+        const wxImage shown = draw(*grid->GetRenderer(row, 4));
+        return memcmp(expected.GetData(), shown.GetData(), 168 * 28 * 3) == 0;
+    }
+
+    size_t m_logBefore = 0;
+    wxUIActionSimulator m_sim;
+};
+
+TEST_F(TextRunTest, DroppedFilesMergeIntoOnePdf)
+{
+    const std::string a = MakeFile("a.txt", "alpha line\n");
+    const std::string b = MakeFile("b.txt", "bravo line\n");
+    const std::string c = MakeFile("c.txt", "charlie line\n");
+    Drop({a, b, c});
+    ASSERT_EQ(3, List()->GetRowCount());
+    ASSERT_TRUE(MergeFlag.load());
+
+    m_dialogs.OnShow([](wxDialog* dialog) {
+        if (auto* entry = wxDynamicCast(dialog, wxTextEntryDialog))
+            entry->SetValue("together");
+    });
+    PressStartAndWait();
+    m_dialogs.OnShow(nullptr);
+
+    const std::string text = Text(m_dir / "together.pdf");
+    const size_t alpha = text.find("alpha line");
+    const size_t bravo = text.find("bravo line");
+    const size_t charlie = text.find("charlie line");
+    ASSERT_NE(std::string::npos, alpha) << text;
+    ASSERT_NE(std::string::npos, bravo) << text;
+    ASSERT_NE(std::string::npos, charlie) << text;
+    EXPECT_LT(alpha, bravo);
+    EXPECT_LT(bravo, charlie);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_TRUE(ShowsDone(row)) << row;
+    const std::string log = NewLog();
+    EXPECT_EQ(1, Count(log, "Output Dir  [" + m_dir.path() + "] [0]")) << log;
+    EXPECT_EQ(3, Count(log, "Converting [")) << log;
+    EXPECT_LE(1, Count(log, "Finished [] [0]")) << log;
+    EXPECT_EQ(0, Count(log, "Fail [")) << log;
+}
+
+TEST_F(TextRunTest, OnePdfEachAndAnExistingOneKeptOnNo)
+{
+    const std::string a = MakeFile("a.txt", "alpha line\n");
+    const std::string b = MakeFile("b.txt", "bravo line\n");
+    testsupport::WriteFile(m_dir / "b.pdf", "old file");
+    Drop({a, b});
+    auto* output = wxDynamicCast(Panel(2007), OutputWindow);
+    ASSERT_NE(nullptr, output);
+    output->SetMerge(false);
+
+    m_dialogs.Answer(wxID_NO);
+    PressStartAndWait();
+
+    ASSERT_EQ(1u, m_dialogs.Shown().size());
+    EXPECT_EQ(" This file or directory " + m_dir / "b.pdf" + " already exists.\n Are you sure you want to replace it? ",
+              m_dialogs.Shown()[0]);
+    EXPECT_NE(std::string::npos, Text(m_dir / "a.pdf").find("alpha line"));
+    EXPECT_EQ("old file", testsupport::ReadFile(m_dir / "b.pdf"));
+    EXPECT_TRUE(ShowsDone(0));
+    EXPECT_FALSE(ShowsDone(1));
+    const std::string log = NewLog();
+    EXPECT_EQ(2, Count(log, "Converting [")) << log;
+    EXPECT_EQ(1, Count(log, "Finished [] [0]")) << log;
+}
+
+}  // namespace
