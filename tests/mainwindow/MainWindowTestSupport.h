@@ -26,8 +26,9 @@ namespace mainwindowtest {
 const testsupport::TempHome& AppGlobals();
 
 // Answers every modal dialog without showing it: the next scripted answer (wxID_OK when
-// none is left), after letting `onShow` look at (or fill in) the dialog. Records each
-// message box's text, and the class name of every other dialog.
+// none is left), after letting `onShow` look at (or fill in) the dialog; the answer
+// wxID_NONE lets the dialog show for real. Records each message box's text, and the class
+// name of every other dialog.
 class DialogScript : public wxModalDialogHook {
 public:
     DialogScript() { Register(); }

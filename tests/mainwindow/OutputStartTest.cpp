@@ -7,6 +7,7 @@
 #include <wx/dirdlg.h>
 #include <wx/textctrl.h>
 #include <wx/textdlg.h>
+#include <wx/app.h>
 #include <wx/uiaction.h>
 
 #include "AppEvents.h"
@@ -296,6 +297,44 @@ TEST_F(PanelTest, RunTakesTheMergedNameAndTheChosenFolder)
     ASSERT_TRUE(testsupport::PumpUntil([this] { return !List()->IsBusy(); }));
     EXPECT_TRUE(Panel(2022)->IsEnabled());
     EXPECT_TRUE(PathBoxOf()->IsEnabled());
+}
+
+// The name dialog shows for real here: a name of blanks alone is refused and the dialog
+// stays open until a name is given.
+TEST_F(PanelTest, MergedNameOfBlanksIsRefused)
+{
+    Add({MakeFile("first.txt")});
+    FakeRun::Reset();
+    ConvertMode::Install(&FakeRun::Mode());
+    m_dialogs.Answer(wxID_NONE);
+    bool stayedOpen = false;
+    m_dialogs.OnShow([&stayedOpen](wxDialog* dialog) {
+        auto* entry = wxDynamicCast(dialog, wxTextEntryDialog);
+        if (!entry)
+            return;
+        wxTheApp->CallAfter([entry, &stayedOpen] {
+            wxTextCtrl* text = nullptr;
+            for (wxWindow* child : entry->GetChildren())
+                if (!text)
+                    text = wxDynamicCast(child, wxTextCtrl);
+            ASSERT_NE(nullptr, text);
+            text->SetValue("   ");
+            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+            entry->GetEventHandler()->ProcessEvent(ok);
+            stayedOpen = entry->IsModal();
+            text->SetValue("  merged  ");
+            entry->GetEventHandler()->ProcessEvent(ok);
+        });
+    });
+    Click(Panel(2028));
+    m_dialogs.OnShow(nullptr);
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(2u, m_dialogs.Shown().size());
+    EXPECT_EQ("Invalid file name!", m_dialogs.Shown()[1]);
+    ASSERT_EQ(RUN_RUNNING, RunState.load());
+    EXPECT_EQ("merged", GetRunView()->GetMergedName());
+    FakeRun::release = true;
+    ASSERT_TRUE(testsupport::PumpUntil([this] { return !List()->IsBusy(); }));
 }
 
 TEST_F(PanelTest, MergedNameCancelledStartsNothing)
