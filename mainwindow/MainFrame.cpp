@@ -163,6 +163,15 @@ MainFrameFOLIONIX::~MainFrameFOLIONIX() = default;
 bool MainFrameFOLIONIX::Create(wxWindowID id, const wxString& title)
 {
     ConvertMode::Install(&ConvertMode::Text());
+    // Without its skin the window would be a tiny placeholder: say what is wrong and stop.
+    wxImage skinImage;
+    if (!ImageUtil::ReadThemeImage(kSkinEntry, wxBITMAP_TYPE_PNG, skinImage)) {
+        wxMessageBox(wxString::Format(_("The program's skin \"%s\" cannot be read from\n%s\n\n"
+                                        "Please reinstall %s."),
+                                      kSkinEntry, ImageUtil::GetThemeArchivePath(), ProductInfo::GetAppName()),
+                     ProductInfo::GetAppName(), wxOK | wxICON_ERROR);
+        return false;
+    }
     if (!CreateSkinned(id, ImageUtil::CreateThemeBitmap(kSkinEntry, wxBITMAP_TYPE_PNG), title))
         return false;
 

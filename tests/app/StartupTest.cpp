@@ -86,13 +86,68 @@ int WaitExit(pid_t pid, int timeoutMs)
     return -1;
 }
 
+// A copy of the staged install folder, and the program started from it.
+class StagedProgram {
+public:
+    StagedProgram()
+    {
+        fs::copy(StageDir(), m_install.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        m_display = XOpenDisplay(nullptr);
+    }
+    ~StagedProgram()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+
+    const std::string& install() const { return m_install.path(); }
+    Display* display() const { return m_display; }
+
+    bool Start()
+    {
+        const std::string program = m_install.path() + "/bin/convertdesk";
+        char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+        return posix_spawn(&m_pid, program.c_str(), nullptr, nullptr, argv, environ) == 0;
+    }
+
+    // The viewable top-level window with this title, waiting up to 10 s for it.
+    Window WaitForWindow(const std::string& title, XWindowAttributes* attributes = nullptr)
+    {
+        for (int i = 0; i < 500; ++i) {
+            if (Window window = FindTopWindow(m_display, title)) {
+                if (attributes)
+                    XGetWindowAttributes(m_display, window, attributes);
+                return window;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return 0;
+    }
+
+    int WaitExit(int timeoutMs)
+    {
+        int status = ::WaitExit(m_pid, timeoutMs);
+        m_pid = 0;
+        return status;
+    }
+
+private:
+    TempDir m_install;
+    Display* m_display = nullptr;
+    pid_t m_pid = 0;
+};
+
 }  // namespace
 
 TEST(Startup, OpensTheMainWindowAndSavesSettingsOnClose)
 {
     TempHome home;
-    TempDir install;
-    fs::copy(StageDir(), install.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    StagedProgram program;
+    ASSERT_NE(program.display(), nullptr) << "no display";
 
     const std::string data = home.documents() + "/Brivexa files/Brivexa Folionix";
     // An output folder deleted since the last run comes back as the default one.
@@ -102,30 +157,15 @@ TEST(Startup, OpensTheMainWindowAndSavesSettingsOnClose)
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<setting>\n  <last-convert-dir>/some/input</last-convert-dir>\n"
               "  <last-output-dir>" + output + "</last-output-dir>\n</setting>\n");
 
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr) << "no display";
-
-    const std::string program = install.path() + "/bin/convertdesk";
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-    pid_t pid;
-    ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
-
-    Window window = 0;
-    for (int i = 0; i < 500 && !window; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        window = FindTopWindow(display, "Brivexa Folionix");
-    }
-    if (!window) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        XCloseDisplay(display);
-        FAIL() << "the main window titled \"Brivexa Folionix\" did not appear";
-    }
+    ASSERT_TRUE(program.Start());
+    XWindowAttributes attributes;
+    Window window = program.WaitForWindow("Brivexa Folionix", &attributes);
+    ASSERT_NE(window, 0u) << "the main window titled \"Brivexa Folionix\" did not appear";
+    EXPECT_GT(attributes.width, 700);  // the skinned frame, not a placeholder
     // Let the first idle pass (it starts the update check), then close.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    AskToClose(display, window);
-    EXPECT_EQ(WaitExit(pid, 15000), 0);
-    XCloseDisplay(display);
+    AskToClose(program.display(), window);
+    EXPECT_EQ(program.WaitExit(15000), 0);
 
     const std::string settings = ReadFile(data + "/FOLIONIX_BRIVEXA.cfg");
     EXPECT_NE(settings.find("<last-convert-dir>/some/input</last-convert-dir>"), std::string::npos) << settings;
@@ -133,5 +173,21 @@ TEST(Startup, OpensTheMainWindowAndSavesSettingsOnClose)
     EXPECT_NE(settings.find("<last-output-dir>" + defaultOutput + "</last-output-dir>"), std::string::npos) << settings;
     EXPECT_TRUE(Exists(defaultOutput));
     // The page options were copied from the install template on this first start.
-    EXPECT_EQ(ReadFile(data + "/page.xml"), ReadFile(install.path() + "/page.xml"));
+    EXPECT_EQ(ReadFile(data + "/page.xml"), ReadFile(program.install() + "/page.xml"));
+}
+
+TEST(Startup, MissingSkinEndsStartUpWithAMessage)
+{
+    TempHome home;
+    StagedProgram program;
+    ASSERT_NE(program.display(), nullptr) << "no display";
+    fs::remove(program.install() + "/Themes/default.zip");
+
+    ASSERT_TRUE(program.Start());
+    XWindowAttributes attributes;
+    Window box = program.WaitForWindow("Brivexa Folionix", &attributes);
+    ASSERT_NE(box, 0u) << "no message appeared";
+    EXPECT_LT(attributes.width, 700);  // a message box, not the main window
+    AskToClose(program.display(), box);
+    EXPECT_NE(program.WaitExit(15000), 0);  // start-up failed; the program ended
 }
