@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace pngdecode {
 
@@ -87,6 +88,64 @@ bool ReadPixels(FILE* file, png_structp png, png_infop info, PngPixels& pixels, 
     return true;
 }
 
+// Reads every row into one row buffer, then the chunks after the image data. Like
+// ReadPixels it holds no object with a destructor across the longjmp.
+bool ReadThrough(FILE* file, png_structp png, png_infop info, std::vector<unsigned char>& row, ReadState& state) {
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_init_io(png, file);
+    png_read_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    if (static_cast<unsigned long long>(width) * height > kMaxPixels) {
+        state.message = "picture too large";
+        return false;
+    }
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    row.assign(png_get_rowbytes(png, info), 0);
+    for (int pass = 0; pass < passes; ++pass)
+        for (png_uint_32 y = 0; y < height; ++y)
+            png_read_row(png, row.data(), nullptr);
+    png_read_end(png, nullptr);
+    return true;
+}
+
+// Runs read on a fresh libpng reader of path; error gets libpng's message on failure.
+template <typename Read>
+bool WithReader(const std::string& path, std::string* error, Read read) {
+    FilePtr file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        SetError(error, "cannot open " + path);
+        return false;
+    }
+    ReadState state;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, OnPngError, OnPngWarning);
+    if (!png) {
+        SetError(error, "libpng could not start");
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    struct ReadGuard {
+        png_structp* png;
+        png_infop* info;
+        ~ReadGuard() { png_destroy_read_struct(png, info, nullptr); }
+    } guard{&png, &info};
+    if (!info) {
+        SetError(error, "libpng could not start");
+        return false;
+    }
+    bool ok = false;
+    try {
+        ok = read(file.get(), png, info, state);
+    } catch (const std::bad_alloc&) {
+        state.message = "out of memory";
+    }
+    if (!ok)
+        SetError(error, state.message.empty() ? "PNG could not be decoded" : state.message);
+    return ok;
+}
+
 }  // namespace
 
 bool ReadPngHeader(const std::string& path, PngHeader& header, std::string* error) {
@@ -142,39 +201,20 @@ bool NeedsOwnDecoding(const PngHeader& header) {
 
 bool DecodePng(const std::string& path, PngPixels& pixels, std::string* error) {
     pixels = PngPixels();
-    FilePtr file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        SetError(error, "cannot open " + path);
-        return false;
-    }
-    ReadState state;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, OnPngError, OnPngWarning);
-    if (!png) {
-        SetError(error, "libpng could not start");
-        return false;
-    }
-    png_infop info = png_create_info_struct(png);
-    struct ReadGuard {
-        png_structp* png;
-        png_infop* info;
-        ~ReadGuard() { png_destroy_read_struct(png, info, nullptr); }
-    } guard{&png, &info};
-    if (!info) {
-        SetError(error, "libpng could not start");
-        return false;
-    }
     std::vector<png_bytep> rows;
-    bool ok = false;
-    try {
-        ok = ReadPixels(file.get(), png, info, pixels, rows, state);
-    } catch (const std::bad_alloc&) {
-        state.message = "out of memory";
-    }
-    if (!ok) {
+    const bool ok = WithReader(path, error, [&](FILE* file, png_structp png, png_infop info, ReadState& state) {
+        return ReadPixels(file, png, info, pixels, rows, state);
+    });
+    if (!ok)
         pixels = PngPixels();
-        SetError(error, state.message.empty() ? "PNG could not be decoded" : state.message);
-    }
     return ok;
+}
+
+bool CheckPng(const std::string& path, std::string* error) {
+    std::vector<unsigned char> row;
+    return WithReader(path, error, [&](FILE* file, png_structp png, png_infop info, ReadState& state) {
+        return ReadThrough(file, png, info, row, state);
+    });
 }
 
 }  // namespace pngdecode

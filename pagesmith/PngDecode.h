@@ -37,4 +37,8 @@ bool NeedsOwnDecoding(const PngHeader& header);
 // channel or transparency. 16-bit samples are scaled, not gamma-corrected.
 bool DecodePng(const std::string& path, PngPixels& pixels, std::string* error = nullptr);
 
+// Reads a PNG file through to its end without keeping the pixels: true when every chunk and
+// every row reads cleanly and the picture is not too large to decode.
+bool CheckPng(const std::string& path, std::string* error = nullptr);
+
 }  // namespace pngdecode

@@ -52,6 +52,10 @@ HPDF_Image LoadPngImage(HPDF_Doc doc, const char* path)
         return nullptr;
     HPDF_Image image = nullptr;
     if (!NeedsOwnDecoding(header)) {
+        // libharu's loader lets a libpng error fall through to libpng's default handler,
+        // which aborts the whole program; only a file that reads cleanly goes to it.
+        if (!CheckPng(path))
+            return nullptr;
         image = HPDF_LoadPngImageFromFile(doc, path);
         if (!image)
             HPDF_ResetError(doc);  // what libharu cannot read, libpng may still decode

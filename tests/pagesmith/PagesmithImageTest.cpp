@@ -222,6 +222,20 @@ TEST(PagesmithImage, UnreadablePictureIsRefusedAndTheDocumentStaysGood) {
     WriteFile(dir / "bad.jpg", "\xFF\xD8 this is not a picture");
     WriteFile(dir / "bad.png", "\x89PNG\r\n\x1A\n broken");
     WriteFile(dir / "text.png", "plain text");
+    // Ordinary 8-bit PNGs whose image data is damaged or cut short: they must be refused, not
+    // reach a decoder that stops the program on them.
+    PngSpec spec;
+    spec.width = 40;
+    spec.height = 20;
+    WritePng(dir / "whole.png", spec, TwoHalves(40, kRed, kBlue));
+    const std::string whole = ReadFile(dir / "whole.png");
+    const size_t data = whole.find("IDAT") + 4;
+    ASSERT_LT(data + 12, whole.size());
+    std::string damaged = whole;
+    for (size_t i = data + 2; i < data + 12; ++i)
+        damaged[i] = static_cast<char>(damaged[i] ^ 0x5A);
+    WriteFile(dir / "damaged.png", damaged);
+    WriteFile(dir / "cut.png", whole.substr(0, data + 8));
 
     ServicePtr service = MakeService();
     const std::string pdf = dir / "mixed.pdf";
@@ -232,6 +246,8 @@ TEST(PagesmithImage, UnreadablePictureIsRefusedAndTheDocumentStaysGood) {
     EXPECT_NE(service->addJpegFile(service.get(), (dir / "bad.jpg").c_str(), 40, 20), 0);
     EXPECT_NE(service->addPngFile(service.get(), (dir / "bad.png").c_str(), 40, 20), 0);
     EXPECT_NE(service->addPngFile(service.get(), (dir / "text.png").c_str(), 40, 20), 0);
+    EXPECT_NE(service->addPngFile(service.get(), (dir / "damaged.png").c_str(), 40, 20), 0);
+    EXPECT_NE(service->addPngFile(service.get(), (dir / "cut.png").c_str(), 40, 20), 0);
     EXPECT_NE(service->addJpegFile(service.get(), (dir / "missing.jpg").c_str(), 40, 20), 0);
     EXPECT_NE(service->addRgbImage(service.get(), nullptr, 40, 20), 0);
     EXPECT_EQ(service->addJpegFile(service.get(), jpeg.c_str(), 40, 20), 0);

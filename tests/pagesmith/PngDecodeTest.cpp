@@ -50,6 +50,7 @@ TEST(PngDecode, HeaderDecidesWhoDecodes) {
         EXPECT_EQ(header.interlaced, c.interlaced);
         EXPECT_EQ(header.hasTransparency, c.transparent);
         EXPECT_EQ(pngdecode::NeedsOwnDecoding(header), c.ownDecoding);
+        EXPECT_TRUE(pngdecode::CheckPng(dir / "p.png"));
 
         pngdecode::PngPixels pixels;
         ASSERT_TRUE(pngdecode::DecodePng(dir / "p.png", pixels));
@@ -86,7 +87,7 @@ TEST(PngDecode, NotAPngIsRefused) {
         {"missing", ""},
         {"text", "hello world"},
         {"signature only", "\x89PNG\r\n\x1A\n"},
-        {"cut in the header", std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0", 20)},
+        {"cut in the header", std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0", 18)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -100,5 +101,44 @@ TEST(PngDecode, NotAPngIsRefused) {
         pngdecode::PngPixels pixels;
         EXPECT_FALSE(pngdecode::DecodePng(path, pixels, &error));
         EXPECT_TRUE(pixels.data.empty());
+        EXPECT_FALSE(pngdecode::CheckPng(path));
+    }
+}
+
+TEST(PngDecode, DamagedImageDataIsFound) {
+    TempDir dir;
+    PngSpec spec;
+    spec.width = 64;
+    spec.height = 64;
+    WritePng(dir / "whole.png", spec, TwoHalves(64, Rgb{10, 20, 30}, Rgb{200, 100, 0}));
+    const std::string whole = testsupport::ReadFile(dir / "whole.png");
+    const size_t data = whole.find("IDAT") + 4;
+    ASSERT_LT(data + 40, whole.size());
+    std::string flipped = whole;
+    for (size_t i = data + 2; i < data + 40; i += 3)
+        flipped[i] = static_cast<char>(flipped[i] ^ 0x5A);
+    std::string noEnd = whole;
+    noEnd.resize(whole.rfind("IEND") - 4);
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"image data changed", flipped},
+        {"cut inside the image data", whole.substr(0, data + 20)},
+        {"end chunk missing", noEnd},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir / "damaged.png";
+        WriteFile(path, c.bytes);
+        pngdecode::PngHeader header;
+        ASSERT_TRUE(pngdecode::ReadPngHeader(path, header));
+        EXPECT_FALSE(pngdecode::NeedsOwnDecoding(header));
+        std::string error;
+        EXPECT_FALSE(pngdecode::CheckPng(path, &error));
+        EXPECT_FALSE(error.empty());
+        pngdecode::PngPixels pixels;
+        EXPECT_FALSE(pngdecode::DecodePng(path, pixels));
     }
 }
