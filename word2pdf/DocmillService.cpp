@@ -7,6 +7,7 @@
 
 #include <hpdf.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -57,8 +58,8 @@ std::string DefaultFontFolder()
     return (program.parent_path().parent_path() / "font").string();
 }
 
-// A password nobody knows, for when the owner password is missing or libharu would refuse it.
-std::string RandomPassword()
+// 32 random hex digits: owner passwords nobody knows, and unique temporary names.
+std::string RandomHex()
 {
     unsigned char bytes[16] = {};
     int fd = open("/dev/urandom", O_RDONLY | O_CLOEXEC);
@@ -102,15 +103,23 @@ bool SetDates(HPDF_Doc pdf)
 }
 
 // A temporary file beside the output, renamed over it only when the whole PDF was written.
+// Its name is short, so an output name near the file-name limit still works, and it is made
+// with mode 0666 so the umask gives the finished PDF the rights any new file gets.
 class TemporaryOutput {
 public:
     explicit TemporaryOutput(const std::string& output) : m_output(output)
     {
-        std::string pattern = output + ".part-XXXXXX";
-        int fd = mkstemp(pattern.data());
-        if (fd >= 0) {
-            close(fd);
-            m_path = pattern;
+        size_t slash = output.rfind('/');
+        std::string folder = slash == std::string::npos ? std::string() : output.substr(0, slash + 1);
+        for (int attempt = 0; attempt < 100 && m_path.empty(); ++attempt) {
+            std::string candidate = folder + ".docmill-" + RandomHex().substr(0, 12) + ".part";
+            int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd >= 0) {
+                close(fd);
+                m_path = candidate;
+            } else if (errno != EEXIST) {
+                break;
+            }
         }
     }
     ~TemporaryOutput()
@@ -198,7 +207,7 @@ int Convert(DocmillService* self, const char* workFolder, const char* outputPath
     if (owner || user) {
         std::string ownerText = owner ? owner : "";
         if (!owner || (user && std::strcmp(owner, user) == 0))
-            ownerText = RandomPassword();
+            ownerText = RandomHex();
         if (!Ok(doc, HPDF_SetPassword(doc, ownerText.c_str(), user ? user : "")) ||
             !Ok(doc, HPDF_SetEncryptionMode(doc, HPDF_ENCRYPT_R3, 16)) ||
             !Ok(doc, HPDF_SetPermission(doc, PdfPermissionValue(bits))))

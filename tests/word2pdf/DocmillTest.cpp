@@ -6,6 +6,8 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+
 using docxfixture::DocxSpec;
 using docxfixture::P;
 using namespace docmilltest;
@@ -239,6 +241,28 @@ TEST(DocmillConvert, UnwritableOutputIsAFailure)
     std::string output = dir / "no-such-folder/out.pdf";
     EXPECT_EQ(service->convert(service.get(), dir.path().c_str(), output.c_str(), nullptr, nullptr), DM_ERROR_SAVE);
     EXPECT_FALSE(testsupport::Exists(output));
+}
+
+TEST(DocmillConvert, OutputGetsTheUsualRightsAndMayHaveALongName)
+{
+    testsupport::TempDir dir;
+    std::string input = dir / "in.docx";
+    docxfixture::WriteDocx(input, WesternText());
+    Service service(CreateWord2PdfService());
+    std::string fonts = FontFolder();
+    service->fontFolder = fonts.c_str();
+    service->addInput(service.get(), input.c_str());
+    // 255 bytes: the longest file name the folder takes.
+    std::string output = dir / (std::string(251, 'n') + ".pdf");
+    mode_t previous = umask(022);
+    int result = service->convert(service.get(), dir.path().c_str(), output.c_str(), nullptr, nullptr);
+    umask(previous);
+    ASSERT_EQ(result, 0);
+    struct stat info {};
+    ASSERT_EQ(stat(output.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0644u);
+    // The input and the PDF, no temporary file.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
 }
 
 TEST(DocmillConvert, BadDocumentAnswersReadersCodeAndWritesNothing)
