@@ -1,23 +1,24 @@
 // Parsing of the one line mark-up form the writing service understands.
 #include "Markup.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace pagesmith {
 
 namespace {
 
-constexpr int kMaxIndent = 100000;
-constexpr int kMaxFontSize = 300;
+// Any indent reads: it is cut to the width between the margins when drawn.
+constexpr int kMaxIndent = std::numeric_limits<int>::max();
 
-// Reads a run of decimal digits at text[pos]; false when there is none or it is too big.
+// Reads a run of decimal digits at text[pos]; false when there is none. A bigger number than
+// limit reads as limit.
 bool ReadNumber(const std::string& text, size_t& pos, int limit, int& value) {
     const size_t start = pos;
     long long number = 0;
     while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
-        number = number * 10 + (text[pos] - '0');
-        if (number > limit)
-            return false;
+        number = std::min<long long>(number * 10 + (text[pos] - '0'), limit);
         ++pos;
     }
     value = static_cast<int>(number);
@@ -42,10 +43,8 @@ MarkupLine ParseMarkup(const char* markup) {
 
     size_t pos = 0;
     int indent = 0;
-    int size = 0;
     const bool matched = Expect(text, pos, "<margin left=\"") && ReadNumber(text, pos, kMaxIndent, indent) &&
-                         Expect(text, pos, "\"><font size=\"") && ReadNumber(text, pos, kMaxFontSize, size) &&
-                         size > 0 && Expect(text, pos, "\" type=\"Courier\">") &&
+                         Expect(text, pos, "\"><font size=\"10\" type=\"Courier\">") &&
                          text.size() >= pos + suffixLength &&
                          text.compare(text.size() - suffixLength, suffixLength, kSuffix) == 0;
     if (!matched) {
@@ -53,7 +52,6 @@ MarkupLine ParseMarkup(const char* markup) {
         return line;
     }
     line.indent = indent;
-    line.fontSize = static_cast<float>(size);
     line.text = text.substr(pos, text.size() - suffixLength - pos);
     return line;
 }

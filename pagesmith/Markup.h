@@ -11,7 +11,7 @@ struct MarkupLine {
     std::string text;     // the line itself, drawn literally
 };
 
-// Splits <margin left="N"><font size="S" type="Courier">TEXT</font></margin> into its parts.
+// Splits <margin left="N"><font size="10" type="Courier">TEXT</font></margin> into its parts.
 // The prefix and suffix are matched exactly and TEXT is taken as it stands, so TEXT may hold
 // anything, mark-up look-alikes included. Any other input becomes a line of plain text at the
 // default size with no indent; "" is one empty line.

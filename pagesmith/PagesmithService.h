@@ -38,8 +38,9 @@ struct PagesmithService {
     /* Starts the document from the settings stored in the record. */
     int (*begin)(PagesmithService* self);
     /* Adds one line: "" for an empty line, or
-       <margin left="N"><font size="S" type="Courier">TEXT</font></margin> with TEXT taken
-       literally. Any other text is drawn as it is. */
+       <margin left="N"><font size="10" type="Courier">TEXT</font></margin> with TEXT taken
+       literally; continuation lines of a wrapped line are indented by N characters. Any other
+       text is drawn as it is. */
     int (*addMarkup)(PagesmithService* self, const char* text);
     /* 3 bytes a pixel (R, G, B), rows top to bottom, no row padding. */
     int (*addRgbImage)(PagesmithService* self, const unsigned char* rgb, int width, int height);

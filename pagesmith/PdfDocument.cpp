@@ -339,9 +339,13 @@ int PdfDocument::AddMarkup(const char* markup) {
     while (pos < text.size()) {
         size_t count = std::min(width, text.size() - pos);
         if (pos + count < text.size()) {
-            // Break after the last blank that fits, or inside a word longer than the line.
-            const size_t blank = text.rfind(' ', pos + count - 1);
-            if (blank != std::string::npos && blank > pos)
+            // Break after the last blank that fits, or inside a word longer than the line. The
+            // search stays inside this piece: a long line with no blank after its start would
+            // otherwise be searched back to that start for every piece.
+            size_t blank = pos + count - 1;
+            while (blank > pos && text[blank] != ' ')
+                --blank;
+            if (blank > pos)
                 count = blank + 1 - pos;
         }
         if (!DrawTextLine(text.substr(pos, count), x, line.fontSize))

@@ -49,6 +49,8 @@ TEST(PagesmithText, LinesComeOutAsTyped) {
         {"quotes and backslash", Markup(0, "'single' \"double\" back\\slash (paren)"),
          "'single' \"double\" back\\slash (paren)"},
         {"plain text that is not the mark-up", "<margin left=\"x\">oops</margin>", "<margin left=\"x\">oops</margin>"},
+        {"another font size is not the mark-up", "<margin left=\"0\"><font size=\"12\" type=\"Courier\">z</font></margin>",
+         "<margin left=\"0\"><font size=\"12\" type=\"Courier\">z</font></margin>"},
         {"indented line", Markup(4, "    indented"), "indented"},
     };
     for (const Case& c : cases) {
@@ -60,6 +62,20 @@ TEST(PagesmithText, LinesComeOutAsTyped) {
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0], c.expected);
     }
+}
+
+TEST(PagesmithText, IndentWiderThanThePageStillDrawsTheText) {
+    TempDir dir;
+    const std::string pdf = dir / "far.pdf";
+    const std::vector<std::string> lines = {
+        Markup(200000, std::string(200000, ' ') + "far"),
+        "<margin left=\"99999999999\"><font size=\"10\" type=\"Courier\">x</font></margin>",
+    };
+    ASSERT_EQ(WriteLines(pdf, Settings(), lines), 0);
+    std::string joined;
+    for (const std::string& line : TextLines(PdfText(pdf)))
+        joined += line;
+    EXPECT_EQ(joined, "farx");  // at least one character a line at the right margin, no mark-up shown
 }
 
 TEST(PagesmithText, LongLineWrapsAndKeepsItsIndent) {
