@@ -1,0 +1,121 @@
+// Text mode end to end in its own process: the program starts from a copy of the staged
+// install with HOME in a temporary folder, a scripted user drops text files, presses Start
+// and answers the questions; the PDFs, the log and the settings it leaves are checked here.
+#include <algorithm>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+
+namespace fs = std::filesystem;
+using namespace testsupport;
+
+namespace {
+
+int Count(const std::string& text, const std::string& what)
+{
+    int count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
+}
+
+// Everything the program logged under this home.
+std::string Log(const TempHome& home)
+{
+    const fs::path folder = fs::path(home.documents()) / "Brivexa files/Brivexa Folionix/Log";
+    std::string log;
+    if (fs::is_directory(folder))
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+            log += ReadFile(entry.path().string());
+    return log;
+}
+
+std::string PdfText(const std::string& pdf)
+{
+    int status = -1;
+    const std::string text = RunCommand("pdftotext " + ShellQuote(pdf) + " - 2>&1", &status);
+    EXPECT_EQ(0, status) << pdf << ": " << text;
+    return text;
+}
+
+TEST(EndToEnd, StagedProgramConvertsDroppedTextFilesMergedAndOneEach)
+{
+    TempHome home;
+    TempDir install;
+    TempDir work;
+    fs::copy(StageDir(), install.path(), fs::copy_options::recursive);
+    const std::string program = install / "bin/mainwindow_scripted";
+    fs::copy_file(CD_SCRIPTED_PROGRAM, program);
+    WriteFile(work / "a.txt", "alpha line\n");
+    WriteFile(work / "b.txt", "bravo line\n");
+    WriteFile(work / "c.txt", "charlie line\n");
+    WriteFile(work / "b.pdf", "old file");
+
+    int status = -1;
+    const std::string facts =
+        RunCommand("timeout 180 " + ShellQuote(program) + " " + ShellQuote(work.path()), &status);
+    ASSERT_EQ(0, status) << facts;
+    SCOPED_TRACE(facts);
+    EXPECT_EQ(0, Count(facts, "FAIL"));
+
+    // Start-up built the frame by its class name from the copied install.
+    EXPECT_EQ(1, Count(facts, "frame MainFrameFOLIONIX 2000\n"));
+
+    // Merged: the name question offered the first file's name and got "together".
+    EXPECT_EQ(1, Count(facts, "name question offers \"a\"\n"));
+    EXPECT_EQ(2, Count(facts, "finished run state 3\n"));
+    const std::string merged = PdfText(work / "together.pdf");
+    const size_t alpha = merged.find("alpha line");
+    const size_t bravo = merged.find("bravo line");
+    const size_t charlie = merged.find("charlie line");
+    ASSERT_NE(std::string::npos, alpha) << merged;
+    ASSERT_NE(std::string::npos, bravo) << merged;
+    ASSERT_NE(std::string::npos, charlie) << merged;
+    EXPECT_LT(alpha, bravo);
+    EXPECT_LT(bravo, charlie);
+    EXPECT_EQ(1, Count(facts, "rows 3\n"
+                              "row 0 a.txt cell \"Not Converted\" not done\n"
+                              "row 1 b.txt cell \"Not Converted\" not done\n"
+                              "row 2 c.txt cell \"Not Converted\" not done\n"));
+    EXPECT_EQ(1, Count(facts, "rows 3\n"
+                              "row 0 a.txt cell \" \" done\n"
+                              "row 1 b.txt cell \" \" done\n"
+                              "row 2 c.txt cell \" \" done\n"));
+
+    // Another mode with rows: Cancel keeps them, OK empties the list and switches.
+    const std::string modeQuestion =
+        "box \"To change the conversion type, you need to clear all files in the list first. Are you sure you "
+        "want to change it? \"\n";
+    EXPECT_EQ(1, Count(facts, modeQuestion + "mode 333 rows 3 merge 1\n"));
+    EXPECT_EQ(1, Count(facts, modeQuestion + "mode 335 rows 0 merge 1\n"));
+    EXPECT_EQ(2, Count(facts, modeQuestion));
+    EXPECT_EQ(1, Count(facts, "mode 333 rows 0 merge 1\n"));
+
+    // One each: b.pdf existed, the replace question was answered No, and it is untouched.
+    EXPECT_EQ(1, Count(facts, "merge 0\n"));
+    EXPECT_EQ(1, Count(facts, "box \" This file or directory " + work / "b.pdf" +
+                                  " already exists.\n Are you sure you want to replace it? \"\n"));
+    EXPECT_NE(std::string::npos, PdfText(work / "a.pdf").find("alpha line"));
+    EXPECT_EQ("old file", ReadFile(work / "b.pdf"));
+    EXPECT_FALSE(Exists(work / "c.pdf"));
+    // The declined row keeps what it showed.
+    EXPECT_EQ(1, Count(facts, "rows 2\n"
+                              "row 0 a.txt cell \" \" done\n"
+                              "row 1 b.txt cell \"Not Converted\" not done\n"));
+
+    // The daily log under the temporary home: both runs, each file's start, no failure.
+    const std::string log = Log(home);
+    EXPECT_EQ(2, Count(log, "Output Dir  [" + work.path() + "] [0]")) << log;
+    EXPECT_EQ(5, Count(log, "Converting [")) << log;
+    EXPECT_LE(2, Count(log, "Finished [] [0]")) << log;
+    EXPECT_EQ(0, Count(log, "Fail [")) << log;
+
+    // The program ended through its own shutdown, which saves the settings.
+    const std::string settings = ReadFile(home.documents() + "/Brivexa files/Brivexa Folionix/FOLIONIX_BRIVEXA.cfg");
+    EXPECT_NE(std::string::npos, settings.find("<last-convert-dir>" + work.path() + "</last-convert-dir>"))
+        << settings;
+}
+
+}  // namespace

@@ -1,0 +1,268 @@
+// The real program with a scripted user: the program's own start-up builds the main window
+// from the install folder this binary sits in; the script then works the window as a person
+// would and prints what it saw, one fact a line, for the end-to-end test to check.
+//
+// Usage: ScriptedProgram <folder>. The folder holds a.txt, b.txt, c.txt and b.pdf.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/dcmemory.h>
+#include <wx/msgdlg.h>
+#include <wx/textdlg.h>
+#include <wx/uiaction.h>
+
+// Every dialog expectation that is not met is a failure of the script, not an assertion box.
+class ScriptHook;
+#define wxTEST_DIALOG_HOOK_CLASS ScriptHook
+#include <wx/testing.h>
+
+#include "AppEvents.h"
+#include "ConvertMode.h"
+#include "ConvertRun.h"
+#include "DnDFile.h"
+#include "FolionixRadioBar.h"
+#include "GuiTestSupport.h"
+#include "MainApp.h"
+#include "MainFrame.h"
+#include "NyButton.h"
+#include "NyGridCellRenderer.h"
+#include "PuGrid.h"
+#include "SelectWindowEPUB.h"
+
+namespace {
+
+bool g_failed = false;
+
+void Fact(const wxString& line)
+{
+    std::printf("%s\n", line.utf8_str().data());
+    std::fflush(stdout);
+}
+
+void Fail(const wxString& why)
+{
+    g_failed = true;
+    Fact("FAIL " + why);
+}
+
+}  // namespace
+
+class ScriptHook : public wxTestingModalHook {
+public:
+    ScriptHook(const char* file, int line, const char* func) : wxTestingModalHook(file, line, func) {}
+
+protected:
+    void ReportFailure(const wxString& message) override { Fail(message); }
+};
+
+namespace {
+
+// The merged-name question: answered with a name typed into it.
+class NameAnswer : public wxExpectModalBase<wxTextEntryDialog, NameAnswer> {
+public:
+    explicit NameAnswer(const wxString& name) : m_name(name) {}
+
+protected:
+    int OnInvoked(wxTextEntryDialog* dialog) const override
+    {
+        Fact("name question offers \"" + dialog->GetValue() + "\"");
+        dialog->SetValue(m_name);
+        return wxID_OK;
+    }
+
+private:
+    wxString m_name;
+};
+
+// A message box whose text is printed before it is answered.
+class BoxAnswer : public wxExpectModalBase<wxMessageDialog, BoxAnswer> {
+public:
+    explicit BoxAnswer(int answer) : m_answer(answer) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* box) const override
+    {
+        Fact("box \"" + box->GetMessage() + "\"");
+        return m_answer;
+    }
+
+private:
+    int m_answer;
+};
+
+class Script {
+public:
+    explicit Script(const wxString& folder) : m_folder(folder) {}
+
+    void Run()
+    {
+        m_frame = wxDynamicCast(wxTheApp->GetTopWindow(), MainFrameFOLIONIX);
+        if (!m_frame) {
+            Fail("no main frame");
+            return;
+        }
+        Fact(wxString::Format("frame %s %d", m_frame->GetClassInfo()->GetClassName(), m_frame->GetId()));
+        m_list = wxDynamicCast(m_frame->FindWindow(ID_FILE_LIST), SelectWindowEPUB);
+        auto* bar = wxDynamicCast(m_frame->FindWindow(2004), FolionixRadioBar);
+        if (!m_list || !bar) {
+            Fail("no file list or mode bar");
+            return;
+        }
+        m_frame->Bind(EVT_CONVERT_FINISHED, [this](wxCommandEvent& event) {
+            ++m_finished;
+            event.Skip();
+        });
+        testsupport::PumpFor(300);
+
+        // Three text files, merged into one PDF.
+        Drop({"a.txt", "b.txt", "c.txt"});
+        PrintRows();
+        wxTEST_DIALOG(StartAndWait(), NameAnswer("together"));
+        PrintRows();
+
+        // Another mode with rows in the list: asked first; Cancel keeps the rows, OK empties.
+        wxTEST_DIALOG(Click(bar->GetButton(MODE_IMAGE)), BoxAnswer(wxID_CANCEL));
+        PrintMode();
+        testsupport::PumpFor(700);  // not a double click
+        wxTEST_DIALOG(Click(bar->GetButton(MODE_IMAGE)), BoxAnswer(wxID_OK));
+        PrintMode();
+        {
+            ScriptHook none(__FILE__, __LINE__, "back to text mode");
+            Click(bar->GetButton(MODE_TEXT));
+            none.CheckUnmetExpectations();
+        }
+        PrintMode();
+
+        // One PDF per file; b.pdf exists and is kept.
+        Click(m_frame->FindWindow(2027));
+        Fact(wxString::Format("merge %d", MergeFlag ? 1 : 0));
+        Drop({"a.txt", "b.txt"});
+        wxTEST_DIALOG(StartAndWait(), BoxAnswer(wxID_NO));
+        PrintRows();
+    }
+
+private:
+    void Drop(std::initializer_list<const char*> names)
+    {
+        wxArrayString paths;
+        for (const char* name : names)
+            paths.Add(m_folder + "/" + name);
+        auto* target = dynamic_cast<DnDFile*>(m_list->GetDropTarget());
+        if (!target) {
+            Fail("the list takes no drop");
+            return;
+        }
+        target->OnDropFiles(20, 20, paths);
+        testsupport::PumpFor(200);
+    }
+
+    void Click(wxWindow* window)
+    {
+        if (!window) {
+            Fail("nothing to click");
+            return;
+        }
+        m_frame->Raise();
+        testsupport::PumpFor(100);
+        m_sim.MouseMove(window->ClientToScreen(wxPoint(window->GetSize().x / 2, window->GetSize().y / 2)));
+        testsupport::PumpFor(100);
+        m_sim.MouseClick();
+        testsupport::PumpFor(200);
+    }
+
+    // Presses Start and waits for the run's finished event.
+    void StartAndWait()
+    {
+        const int before = m_finished;
+        Click(m_frame->FindWindow(2028));
+        if (!testsupport::PumpUntil([&] { return m_finished > before; }, 60000))
+            Fail("no finished event");
+        testsupport::PumpFor(200);
+        Fact(wxString::Format("finished run state %d", RunState.load()));
+    }
+
+    // Whether a row's status cell draws as a finished row does: "100%" over a full orange bar.
+    bool ShowsDone(int row)
+    {
+        PuGrid* grid = m_list->GetGrid();
+        wxGridCellRenderer* shown = grid->GetRenderer(row, 4);
+        if (!shown)
+            return false;
+        auto draw = [&](wxGridCellRenderer& renderer) {
+            wxBitmap bitmap(168, 28);
+            wxMemoryDC dc(bitmap);
+            wxGridCellAttr* attr = grid->GetOrCreateCellAttr(row, 4);
+            renderer.Draw(*grid, *attr, dc, wxRect(0, 0, 168, 28), row, 4, false);
+            attr->DecRef();
+            dc.SelectObject(wxNullBitmap);
+            return bitmap.ConvertToImage();
+        };
+        NyGridCellRenderer done;
+        done.SetColour(wxColour(252, 156, 0));
+        done.SetLabel("100%");
+        done.m_percent = 100;
+        const wxImage expected = draw(done);
+        const wxImage actual = draw(*shown);
+        return memcmp(expected.GetData(), actual.GetData(), 168 * 28 * 3) == 0;
+    }
+
+    void PrintRows()
+    {
+        Fact(wxString::Format("rows %d", m_list->GetRowCount()));
+        for (int row = 0; row < m_list->GetRowCount(); ++row)
+            Fact(wxString::Format("row %d %s cell \"%s\" %s", row, m_list->GetCellValue(row, 0),
+                                  m_list->GetCellValue(row, 4), ShowsDone(row) ? "done" : "not done"));
+    }
+
+    void PrintMode()
+    {
+        Fact(wxString::Format("mode %d rows %d merge %d", ConvertMode::GetModeId(), m_list->GetRowCount(),
+                              MergeFlag ? 1 : 0));
+    }
+
+    wxString m_folder;
+    MainFrameFOLIONIX* m_frame = nullptr;
+    SelectWindowEPUB* m_list = nullptr;
+    int m_finished = 0;
+    wxUIActionSimulator m_sim;
+};
+
+class ScriptedApp : public MainApp {
+public:
+    bool OnInit() override
+    {
+        if (argc < 2 || !MainApp::OnInit())
+            return false;
+        const wxString folder = argv[1];
+        CallAfter([folder] {
+            Script script(folder);
+            script.Run();
+            // Closed as the user closes it: the program ends through its own shutdown.
+            if (wxWindow* top = wxTheApp->GetTopWindow())
+                top->Close();
+        });
+        return true;
+    }
+    int OnRun() override
+    {
+        const int status = MainApp::OnRun();
+        return g_failed ? 1 : status;
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // Warnings from the toolkit are no failure of the script; dialog expectations are.
+    wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& cond,
+                          const wxString& message) {
+        std::fprintf(stderr, "wx assertion %s:%d %s %s\n", file.utf8_str().data(), line, cond.utf8_str().data(),
+                     message.utf8_str().data());
+    });
+    wxApp::SetInstance(new ScriptedApp);
+    return wxEntry(argc, argv);
+}
