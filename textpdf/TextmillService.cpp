@@ -8,7 +8,9 @@
 #include "UnicodeReader.h"
 #include "Utf8Reader.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -35,13 +37,19 @@ struct PdfServiceDeleter {
 };
 
 // Opens a regular file for reading; folders, devices and pipes are refused, since reading
-// them would fail or never end.
+// them would fail or never end. Opened without blocking, so a named pipe with no writer is
+// refused instead of holding the conversion at the open.
 FilePtr OpenInput(const std::string& path) {
-    FilePtr file(std::fopen(path.c_str(), "rb"));
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return FilePtr();
     struct stat info;
-    if (file && (fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode)))
-        file.reset();
-    return file;
+    FILE* file = nullptr;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+        file = fdopen(fd, "rb");
+    if (!file)
+        ::close(fd);
+    return FilePtr(file);
 }
 
 // Hands every line of one file to the writer, then the file's closing empty string. Answers

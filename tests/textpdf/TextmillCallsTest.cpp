@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <memory>
 
 using testsupport::MakeDirs;
@@ -177,13 +179,16 @@ TEST_F(TextmillCalls, SecondConvertSeesOnlyTheNewInputs) {
 TEST_F(TextmillCalls, UnreadableInputsAreSkippedAndReported) {
     WriteFile(dir / "good.txt", "good");
     MakeDirs(dir / "folder.txt");
+    // A named pipe without a writer would hold the conversion at the open for ever.
+    ASSERT_EQ(mkfifo((dir / "pipe.txt").c_str(), 0600), 0);
     service->addInput(service.get(), (dir / "missing.txt").c_str());
     service->addInput(service.get(), (dir / "folder.txt").c_str());
+    service->addInput(service.get(), (dir / "pipe.txt").c_str());
     service->addInput(service.get(), (dir / "good.txt").c_str());
     EXPECT_EQ(Convert(dir / "out.pdf"), TEXTMILL_ERROR_INPUT);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"create", "setOutput " + (dir / "out.pdf"), "begin",
-                                                 "progress 1 1 0", "progress 1 1 1", Line("good"), "markup ",
-                                                 "progress 1 1 2", "finish", "free"}));
+                                                 "progress 1 1 0", "progress 1 1 1", "progress 1 1 2",
+                                                 Line("good"), "markup ", "progress 1 1 3", "finish", "free"}));
 }
 
 TEST_F(TextmillCalls, FailedWriteIsReported) {
