@@ -15,6 +15,9 @@ void BatchDriver::RunPerFile(const wxArrayInt& rows, const ConvertOne& convertOn
     // Paths keep their backslashes: on this system a backslash is part of a file name.
     ConvertJob::LogRunStart(view->GetOutputDir(rows[0]));
     for (int row : rows) {
+        // A closing program gets no further row, log line or event.
+        if (ClosingFlag)
+            return;
         const wxString name = view->GetCellValue(row, OUTPUT_NAME_COLUMN);
         if (skipTest && skipTest())
             continue;
@@ -27,7 +30,12 @@ void BatchDriver::RunPerFile(const wxArrayInt& rows, const ConvertOne& convertOn
             return;
         }
         const wxString output = folder + "/" + name + DomainProduct::GetOutputExt();
-        if (ConvertJob::ConfirmReplace(output))
+        const bool refused = ConvertJob::ConfirmReplace(output);
+        // Closing answers an open question with No; the run ends with it rather than
+        // converting the next file while the window waits to close.
+        if (ClosingFlag)
+            return;
+        if (refused)
             continue;
 
         PostCurrentRow(row);

@@ -95,10 +95,12 @@ int RunConvertMode(void* user)
 
 void OnConvertThreadDestroy(void* user)
 {
+    // Finished before the worker counts as ending: from then on a new run may start and
+    // set RunState to 1, which this hook must not overwrite.
+    RunState = RUN_FINISHED;
     std::shared_ptr<RunView> view = EndingWorkerView(user);
     if (!view)
         view = GetRunView();
-    RunState = RUN_FINISHED;
     // Queued while the worker still counts as alive: a closing frame is still there.
     PostRunEvent(view.get(), EVT_CONVERT_FINISHED);
 

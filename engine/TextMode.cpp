@@ -114,6 +114,9 @@ void TextMode::ConvertEach(const wxArrayInt& rows)
 
     // Paths keep their backslashes: on this system a backslash is part of a file name.
     for (int row : rows) {
+        // A closing program gets no further row, log line or event.
+        if (ClosingFlag)
+            return;
         const wxString name = view->GetCellValue(row, OUTPUT_NAME_COLUMN);
         view->SetCurrentRow(row);
         const wxString path = view->GetFilePath(row);
@@ -124,7 +127,12 @@ void TextMode::ConvertEach(const wxArrayInt& rows)
             return;
         }
         const wxString output = folder + "/" + name + DomainProduct::GetOutputExt();
-        if (ConvertJob::ConfirmReplace(output))
+        const bool refused = ConvertJob::ConfirmReplace(output);
+        // Closing answers an open question with No; the run ends with it rather than
+        // converting the next file while the window waits to close.
+        if (ClosingFlag)
+            return;
+        if (refused)
             continue;
 
         // A path UTF-8 cannot carry would name another file: the row fails instead.
@@ -201,7 +209,8 @@ void TextMode::ConvertMerged(const wxArrayInt& rows)
     if (merged.empty())
         return;
     const wxString output = folder + "/" + merged + DomainProduct::GetOutputExt();
-    if (ConvertJob::ConfirmReplace(output))
+    // A closing program writes no merged file.
+    if (ConvertJob::ConfirmReplace(output) || ClosingFlag)
         return;
     std::string narrowOutput;
     if (!ToNarrowPath(output, narrowOutput)) {

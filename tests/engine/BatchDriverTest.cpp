@@ -104,6 +104,7 @@ struct PerFileCase {
     std::vector<std::string> log;
     std::vector<std::string> events;
     std::vector<std::string> outputs;   // convertOne's output names, in call order
+    bool closeAtQuestion = false;       // the window closed while a replace question is open
 };
 
 class RunPerFileTest : public DriverFixture {
@@ -115,6 +116,8 @@ protected:
         for (const std::string& name : c.existing)
             testsupport::WriteFile(outDir / name, "old");
         prompt.Script(c.answers);
+        if (c.closeAtQuestion)
+            prompt.whenAsked = [] { ClosingFlag = true; };
 
         int calls = 0;
         int skipTests = 0;
@@ -190,6 +193,12 @@ const PerFileCase kPerFileCases[] = {
      {"C b", "OK", "C g", "OK"},
      {"started 1", "started 6"},
      {"b", "g"}},
+    // Closing answers the open question No; no further file is converted behind the
+    // closing window.
+    {"closing during the replace question on row 2 ends silently", {"e.pdf"}, {wxNO}, {0, 0}, -1, -1, -1, 1,
+     {"C b", "OK", "C e"},
+     {"started 1", "percent 1 100"},
+     {"b"}, true},
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <deque>
 #include <dirent.h>
+#include <functional>
 #include <mutex>
 #include <regex>
 #include <sstream>
@@ -24,6 +25,8 @@ class ScriptedPrompt : public PromptService {
 public:
     int Ask(const PromptRequest& request) override
     {
+        if (whenAsked)
+            whenAsked();
         std::lock_guard<std::mutex> lock(m_mutex);
         m_asked.push_back(request);
         if (m_answers.empty())
@@ -45,6 +48,7 @@ public:
     }
     void Reset()
     {
+        whenAsked = nullptr;
         std::lock_guard<std::mutex> lock(m_mutex);
         m_answers.clear();
         m_asked.clear();
@@ -60,6 +64,10 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_told;
     }
+
+    // Runs while the question is open, before the answer is given (set it from the test
+    // thread only).
+    std::function<void()> whenAsked;
 
 private:
     mutable std::mutex m_mutex;

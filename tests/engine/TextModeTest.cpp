@@ -224,6 +224,7 @@ struct TextRunCase {
     std::vector<std::string> log;
     std::vector<std::string> events;
     std::vector<std::string> outputs;   // convert calls' outputs, in order
+    bool closeAtQuestion = false;       // the window closed while a replace question is open
 };
 
 // After each input of a merged run of rows 1, 4, 6: every row started and at 100 %, then
@@ -290,6 +291,10 @@ const TextRunCase kTextRunCases[] = {
      {"C b", "OK", "C e", "OK", "C g", "OK"},
      {},
      {"all"}},
+    {"closing during the replace question on row 2 ends silently", false, "", {"e.pdf"}, {wxNO}, {}, -1, -1,
+     {"C b", "OK", "C e"},
+     {"started 1", "percent 1 100"},
+     {"b"}, true},
 };
 
 }  // namespace
@@ -303,6 +308,8 @@ TEST_F(TextModeTest, Runs)
         for (const std::string& name : c.existing)
             testsupport::WriteFile(outDir / name, "old");
         prompt.Script(c.answers);
+        if (c.closeAtQuestion)
+            prompt.whenAsked = [] { ClosingFlag = true; };
         fake.results = c.results;
         fake.during = [&](int call) {
             if (call == c.stopAtCall)
