@@ -154,18 +154,36 @@ TEST(PagesmithImage, EveryPngKindIsDrawnRight) {
     }
 }
 
-TEST(PagesmithImage, SixteenBitGrayKeepsItsLevels) {
-    TempDir dir;
-    PngSpec gray;
-    gray.width = 100;
-    gray.height = 50;
-    gray.colorType = 0;
-    gray.bitDepth = 16;
-    const std::string png = dir / "gray.png";
-    WritePng(png, gray, TwoHalves(100, Rgb{64, 64, 64}, Rgb{192, 192, 192}));
-    const std::string pdf = dir / "gray.pdf";
-    ASSERT_EQ(WritePicture(pdf, Kind::Png, png, SquarePage(), {}, 100, 50), 0);
-    ExpectTwoHalvesDrawn(pdf, 3, Rgb{64, 64, 64}, Rgb{192, 192, 192});
+TEST(PagesmithImage, GrayPngKindsKeepTheirLevels) {
+    struct Case {
+        const char* name;
+        int bitDepth, colorType;
+    };
+    const std::vector<Case> cases = {
+        {"8-bit gray", 8, 0},
+        {"16-bit gray", 16, 0},
+        {"8-bit gray with alpha", 8, 4},
+        {"16-bit gray with alpha", 16, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        PngSpec gray;
+        gray.width = 100;
+        gray.height = 50;
+        gray.colorType = c.colorType;
+        gray.bitDepth = c.bitDepth;
+        gray.alpha = [](int, int y) { return y < 5 ? 0 : 255; };
+        const std::string png = dir / "gray.png";
+        WritePng(png, gray, TwoHalves(100, Rgb{64, 64, 64}, Rgb{192, 192, 192}));
+        const std::string pdf = dir / "gray.pdf";
+        ASSERT_EQ(WritePicture(pdf, Kind::Png, png, SquarePage(), {}, 100, 50), 0);
+        ExpectTwoHalvesDrawn(pdf, 3, Rgb{64, 64, 64}, Rgb{192, 192, 192});
+        if (c.colorType == 4) {
+            const pngdecode::PngPixels page = Render(pdf, 1);
+            EXPECT_TRUE(Near(PixelAt(page, 60, 77), kWhite, 3)) << Show(PixelAt(page, 60, 77));
+        }
+    }
 }
 
 TEST(PagesmithImage, RgbDataIsDrawnAsGiven) {
