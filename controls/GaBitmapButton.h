@@ -44,15 +44,20 @@ public:
     bool SetBackgroundColour(const wxColour& colour) override;
 
     bool Enable(bool enable = true) override;
-    virtual bool Disable();
 
 protected:
+    // The mouse handlers are virtual so that a derived button can replace any of them.
     virtual void OnEnter(wxMouseEvent& event);
     virtual void OnLeave(wxMouseEvent& event);
     virtual void OnLeftDown(wxMouseEvent& event);
     virtual void OnLeftDClick(wxMouseEvent& event);
     virtual void OnLeftUp(wxMouseEvent& event);
 
+public:
+    // Declared after the mouse handlers to keep the order of the button's own virtual slots.
+    virtual bool Disable();
+
+protected:
     wxSize DoGetBestSize() const override;
 
 private:

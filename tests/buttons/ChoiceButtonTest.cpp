@@ -124,6 +124,19 @@ TEST_F(NyButtonTest, DisabledButtonsCannotBeChosen)
     EXPECT_EQ(m_group->GetSelectedIndex(), 0);
 }
 
+// GTK reports the second press of a quick pair only as a double click, which the button
+// does not take as a press. That costs nothing: the first press has already chosen the
+// button (a refusal comes with a question, so no second press follows quickly). A person
+// who double-clicks a mode gets it, asked once.
+TEST_F(NyButtonTest, DoubleClickChoosesOnceAndAsksOnce)
+{
+    m_selectedBefore = 0;
+    MoveTo(m_buttons[2], NyMiddle);
+    DoubleClick();
+    EXPECT_EQ(m_asked, std::vector<int>{334});
+    ExpectChosen(2);
+}
+
 // Clearing the chosen button's flag leaves the group with no choice, so that the next
 // selection does not clear a flag that is no longer set and both keep their looks right.
 TEST_F(NyButtonTest, DeselectingTheChoiceLeavesNoneChosen)
@@ -216,6 +229,18 @@ TEST_F(GaRadioButtonTest, EventArrivesAfterTheCheckIsDone)
     EXPECT_EQ(m_seen[1].id, 2026);
     EXPECT_TRUE(m_seen[1].sourceChecked);
     EXPECT_FALSE(m_seen[1].customChecked);
+}
+
+TEST_F(GaRadioButtonTest, DoubleClickChecksOnceWithOneEvent)
+{
+    MoveTo(m_custom, wxPoint(RadioPicture.x / 2, m_custom->GetClientSize().y / 2));
+    DoubleClick();
+    testsupport::PumpFor(100);
+    ASSERT_EQ(m_seen.size(), 1u);
+    EXPECT_EQ(m_seen[0].id, 2025);
+    EXPECT_TRUE(m_custom->IsChecked());
+    EXPECT_FALSE(m_source->IsChecked());
+    EXPECT_EQ(m_group->GetCheckedIndex(), 1);
 }
 
 TEST_F(GaRadioButtonTest, ClickOnTheCheckedRadioSendsNothing)
