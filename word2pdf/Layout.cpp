@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 namespace docmill {
 
@@ -518,7 +520,7 @@ void Layout::Picture(DrDocument* doc, DrPicture* picture)
         if (std::strcmp(extension.get(), "PNG") == 0)
             image = LoadPng(path.get());
         else if (std::strcmp(extension.get(), "JPG") == 0 || std::strcmp(extension.get(), "JPEG") == 0)
-            image = HPDF_LoadJpegImageFromFile(m_pdf, path.get());
+            image = LoadJpeg(path.get());
         else
             return;
         if (!image) {
@@ -555,6 +557,15 @@ void Layout::Picture(DrDocument* doc, DrPicture* picture)
 HPDF_Image Layout::LoadPng(const char* path)
 {
     return pngdecode::LoadPngImage(m_pdf, path);
+}
+
+HPDF_Image Layout::LoadJpeg(const char* path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!JpegHasFrame(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()))
+        return nullptr;
+    return HPDF_LoadJpegImageFromFile(m_pdf, path);
 }
 
 int Layout::Table(DrTable* table)

@@ -95,6 +95,7 @@ private:
     void AddOutline(const std::string& title, int level, float x, float y);
     void Picture(DrDocument* doc, DrPicture* picture);
     HPDF_Image LoadPng(const char* path);
+    HPDF_Image LoadJpeg(const char* path);
 
     int Table(DrTable* table);
     int RowPageCheck(TableRowLayout& row);

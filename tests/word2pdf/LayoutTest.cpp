@@ -220,6 +220,38 @@ TEST(DocmillLayout, PicturesPngJpegAndTheKindsLibharuMisdraws)
     EXPECT_TRUE(std::filesystem::is_empty(dir / "work"));
 }
 
+TEST(DocmillLayout, BrokenJpegsAreSkippedAndLibharuErrorsReported)
+{
+    testsupport::TempDir dir;
+    DocxSpec spec;
+    spec.relationships = {{"rIdNoFrame", "image", "media/noframe.jpg", false},
+                          {"rIdTwoComponents", "image", "media/two.jpg", false}};
+    // Starts like a JPEG but has no frame: libharu would embed it with no size.
+    const std::string noFrame("\xFF\xD8\xFF\xE0\x00\x04\x00\x00\xFF\xD9", 10);
+    // A 1 x 1 frame of two components, a kind libharu refuses with an error.
+    const std::string twoComponents("\xFF\xD8\xFF\xC0\x00\x0B\x08\x00\x01\x00\x01\x02\x01\x11\x00\x02\x11\x00"
+                                    "\xFF\xD9",
+                                    20);
+    spec.extraParts = {{"word/media/noframe.jpg", noFrame}, {"word/media/two.jpg", twoComponents}};
+    spec.body = P("before the pictures") + Drawing("rIdNoFrame", 914400, 914400) +
+                Drawing("rIdTwoComponents", 914400, 914400) + P("after the pictures");
+    testing::internal::CaptureStdout();
+    Conversion conversion = ConvertSpec(dir, spec);
+    std::string printed = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(conversion.result, 0);
+    // libharu's complaint is printed in the log-line form, and its error state is cleared
+    // so the rest of the document is still drawn and saved.
+    EXPECT_TRUE(std::regex_search(printed, std::regex("(^|\n)HPDF_STATUS: [0-9]+ HPDF_STATUS: [0-9]+\n"))) << printed;
+    std::string text = TextLines(conversion.pdf);
+    EXPECT_NE(text.find("before the pictures"), std::string::npos) << text;
+    EXPECT_NE(text.find("after the pictures"), std::string::npos) << text;
+    std::string list = Command("pdfimages -list " + testsupport::ShellQuote(conversion.pdf));
+    EXPECT_EQ(Count(list, "\n"), 2) << list;
+    int status = -1;
+    std::string check = Command("qpdf --check " + testsupport::ShellQuote(conversion.pdf), &status);
+    EXPECT_EQ(status, 0) << check;
+}
+
 namespace {
 
 std::string Cell(const std::string& paragraphs)
