@@ -111,6 +111,20 @@ float VmlLengthEmu(const std::string& text)
     return static_cast<float>(points * 12700.0);
 }
 
+// A part name from the package root ("/word/media/a.png") relative to folder ("word/").
+std::string RelativeToFolder(const std::string& folder, const char* target)
+{
+    std::string name(target);
+    name.erase(0, name.find_first_not_of('/'));
+    if (name.rfind(folder, 0) == 0)
+        return name.substr(folder.size());
+    std::string up;
+    for (char c : folder)
+        if (c == '/')
+            up += "../";
+    return up + name;
+}
+
 class RecordBuilder {
 public:
     RecordBuilder(Arena& arena, const std::string& defaultParagraphStyle)
@@ -549,10 +563,15 @@ int Document::ReadRelationships(const std::string& xml)
         if (!id || !target)
             continue;
         auto* relationship = m_arena.New<DrRelationship>();
-        relationship->target = m_arena.Copy(target);
         relationship->type = m_arena.Copy(Attr(rel, "Type") ? Attr(rel, "Type") : "");
         const char* mode = Attr(rel, "TargetMode");
         relationship->external = mode && std::strcmp(mode, "External") == 0;
+        // Some writers name parts from the package root ("/word/media/image1.png"); the
+        // layout joins every part name to the main part's folder, so give it that form.
+        if (!relationship->external && target[0] == '/' && !EndsWith(relationship->type, "/hyperlink"))
+            relationship->target = m_arena.Copy(RelativeToFolder(m_mainFolder, target));
+        else
+            relationship->target = m_arena.Copy(target);
         m_relationships.emplace(id, relationship);
     }
     return 0;

@@ -200,6 +200,11 @@ TEST(DocreaderRecords, RunsSplitAndContainersFlatten)
         {"block containers", "<w:sdt><w:sdtContent>" + P("a") + "</w:sdtContent></w:sdt><w:customXml>" + P("b") +
                                  "</w:customXml>",
          "S;P[a];P[b];"},
+        {"anchored picture",
+         "<w:p><w:r><w:drawing><wp:anchor><wp:extent cx=\"914400\" cy=\"914400\"/><a:graphic><a:graphicData><pic:pic>"
+         "<pic:blipFill><a:blip r:embed=\"rId8\"/></pic:blipFill></pic:pic></a:graphicData></a:graphic></wp:anchor>"
+         "</w:drawing></w:r></w:p>",
+         "S;P[#rId8];"},
         {"vml picture", "<w:p><w:r><w:pict><v:shape style=\"width:72pt;height:36pt\"><v:imagedata r:id=\"rId7\"/>"
                         "</v:shape></w:pict></w:r></w:p>",
          "S;P[#rId7];"},
@@ -500,6 +505,53 @@ TEST(DocreaderWorkFolder, PicturesGoToAPrivateSubFolderThatIsRemoved)
     EXPECT_TRUE(escapeRefused);
     EXPECT_FALSE(testsupport::Exists(extracted));
     EXPECT_EQ(Listing(work), (std::vector<std::string>{"Log", "page.xml"}));
+}
+
+TEST(DocreaderRecords, PartNamesFromThePackageRootBecomeRelative)
+{
+    testsupport::TempDir dir;
+    DocxSpec spec;
+    spec.body = std::string("<w:p><w:r>") + kDrawing + "</w:r></w:p>";
+    spec.relationships = {{"rId5", "image", "/word/media/image1.png", false},
+                          {"rIdTop", "image", "/media/top.png", false},
+                          {"rIdPlain", "image", "media/image1.png", false},
+                          {"rIdWeb", "hyperlink", "/local/page.html", false},
+                          {"rIdOut", "hyperlink", "https://example.com/x", true}};
+    spec.extraParts = {{"word/media/image1.png", kPngBytes}, {"media/top.png", "top"}};
+    docxfixture::WriteDocx(dir / "in.docx", spec);
+    struct Row {
+        const char* id;
+        const char* target;
+        std::string bytes;  // of the extracted part; empty for links
+    } rows[] = {
+        {"rId5", "media/image1.png", kPngBytes},
+        {"rIdTop", "../media/top.png", "top"},
+        {"rIdPlain", "media/image1.png", kPngBytes},
+        {"rIdWeb", "/local/page.html", ""},
+        {"rIdOut", "https://example.com/x", ""},
+    };
+    Reading reading;
+    bool checked = false;
+    reading.onBlock = [&](DrBlockHolder* holder) {
+        checked = true;
+        DocreaderService* service = reading.service;
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.id);
+            DrRelationship* relationship = service->lookUp(holder->doc, row.id);
+            ASSERT_NE(relationship, nullptr);
+            EXPECT_STREQ(relationship->target, row.target);
+            if (row.bytes.empty())
+                continue;
+            std::string name = std::string(holder->doc->pictureFolder) + relationship->target;
+            char* path = service->picturePath(service, name.c_str());
+            ASSERT_NE(path, nullptr);
+            EXPECT_EQ(testsupport::ReadFile(path), row.bytes);
+            std::free(path);
+        }
+    };
+    RunPaths(reading, {dir / "in.docx"}, dir.path());
+    EXPECT_EQ(reading.result, 0);
+    EXPECT_TRUE(checked);
 }
 
 namespace {
