@@ -1,9 +1,13 @@
 // The shaped frame and the skin panels on a real (virtual) screen: what lies outside the
 // outline shows through.
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <wx/frame.h>
 #include <wx/panel.h>
+#include <wx/uiaction.h>
 
 #include "GuiTestSupport.h"
 #include "NyPieceWindow.h"
@@ -137,6 +141,20 @@ void CheckShapedChild(bool shapeBeforeShow)
     ASSERT_TRUE(shot.IsOk());
     EXPECT_TRUE(Near(kBelow, PixelAt(shot, 10, 10))) << PixelAt(shot, 10, 10).GetAsString();
     EXPECT_TRUE(Near(kSkin, PixelAt(shot, 100, 80))) << PixelAt(shot, 100, 80).GetAsString();
+
+    // The outline also takes the mouse: a press outside it reaches the window below.
+    std::vector<std::string> pressed;
+    parent->Bind(wxEVT_LEFT_DOWN, [&](wxMouseEvent&) { pressed.push_back("parent"); });
+    piece->Bind(wxEVT_LEFT_DOWN, [&](wxMouseEvent&) { pressed.push_back("piece"); });
+    wxUIActionSimulator sim;
+    for (const wxPoint& at : {wxPoint(10, 10), wxPoint(100, 80)}) {
+        const size_t before = pressed.size();
+        sim.MouseMove(piece->ClientToScreen(at));
+        testsupport::PumpFor(50);
+        sim.MouseClick();
+        testsupport::PumpUntil([&] { return pressed.size() > before; }, 2000);
+    }
+    EXPECT_EQ((std::vector<std::string>{"parent", "piece"}), pressed);
     frame->Destroy();
     testsupport::PumpFor(100);
 }
