@@ -59,6 +59,8 @@ TEST_F(DropTest, DroppedFilesAndFoldersBecomeRows)
     testsupport::MakeDirs(m_dir / "texts");
     testsupport::MakeDirs(m_dir / "texts/sub");
     testsupport::MakeDirs(m_dir / "pictures");
+    // A backslash is part of a file name here, not a folder separator.
+    MakeFile("back\\slash.txt");
     for (const char* name : {"texts/a.txt", "texts/b.txt", "texts/c.txt", "texts/d.doc", "texts/sub/y.txt",
                              "pictures/x.png", "single.txt"})
         MakeFile(name);
@@ -66,6 +68,7 @@ TEST_F(DropTest, DroppedFilesAndFoldersBecomeRows)
 
     const DropCase cases[] = {
         {"an upper-case extension", {"report.TXT"}, true, {"report.TXT"}, {}},
+        {"a backslash in the name", {"back\\slash.txt"}, true, {"back\\slash.txt"}, {}},
         {"another extension", {"picture.png"}, true, {}, {"Fail to open file  \n " + d + "picture.png"}},
         {"no extension", {"noext"}, true, {}, {"Fail to open file  \n " + d + "noext"}},
         {"a folder without text files", {"pictures"}, false, {}, {"No TXT files(*.txt) Files Added !"}},

@@ -213,6 +213,7 @@ TEST_F(FrameTest, ClosingAfterStopAsksNothingButWaits)
     m_frame->Close();
     EXPECT_TRUE(m_dialogs.Shown().empty());
     EXPECT_FALSE(m_frame->IsShown());
+    EXPECT_TRUE(ClosingFlag.load()) << "a question from the worker now gets its answer without a box";
     testsupport::PumpFor(100);
     EXPECT_TRUE(m_frameRef);
     FakeRun::release = true;

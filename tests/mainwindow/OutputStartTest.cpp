@@ -133,6 +133,27 @@ TEST_F(PanelTest, MergeBoxSetsTheMergeFlag)
     EXPECT_TRUE(MergeFlag.load());
 }
 
+// While the merge option is hidden (MOBI/PRC), locking and unlocking leave the box as it is.
+TEST_F(PanelTest, LockLeavesAHiddenMergeBoxAlone)
+{
+    wxWindow* merge = Panel(2027);
+    Output()->DisableControls();
+    EXPECT_FALSE(merge->IsEnabled());
+    Output()->HideMergeOption();
+    Output()->EnableAllControls();
+    EXPECT_FALSE(merge->IsEnabled());
+    EXPECT_TRUE(Panel(2026)->IsEnabled());
+    Output()->ShowMergeOption();
+    Output()->EnableAllControls();
+    EXPECT_TRUE(merge->IsEnabled());
+
+    Output()->HideMergeOption();
+    Output()->DisableControls();
+    EXPECT_TRUE(merge->IsEnabled());
+    Output()->ShowMergeOption();
+    Output()->EnableAllControls();
+}
+
 TEST_F(PanelTest, BrowseAsksForAFolderAndCancelChangesNothing)
 {
     ClickRadio(2025);
