@@ -242,8 +242,11 @@ bool PdfDocument::ApplySecurity(const PagesmithService& settings) {
     if (owner.empty() && user.empty())
         return true;
     // libharu refuses an empty owner password and one equal to the user password; either would
-    // leave the file open, so the owner password becomes one nobody knows.
-    if (owner.empty() || owner == user)
+    // leave the file open, so the owner password becomes one nobody knows. A PDF password is
+    // only its first 32 bytes: an owner password that matches the user password that far would
+    // let the user password open the file with every right.
+    constexpr size_t kPasswordBytes = 32;
+    if (owner.empty() || owner.compare(0, kPasswordBytes, user, 0, kPasswordBytes) == 0)
         owner = RandomPassword();
 
     HPDF_UINT permission = kPermissionReserved;

@@ -58,13 +58,16 @@ TEST(PagesmithSecurity, NoPasswordCombinationLeavesTheFileOpen) {
         std::string owner, user;
         bool encrypted;
         bool needsPassword;
+        bool ownerKept;  // the owner password given opens the file as its owner
     };
+    const std::string x32(32, 'x');  // a PDF password is its first 32 bytes
     const std::vector<Case> cases = {
-        {"no passwords", "", "", false, false},
-        {"owner only", "boss", "", true, false},
-        {"owner and user", "boss", "reader", true, true},
-        {"user only", "", "reader", true, true},
-        {"owner equal to user", "same", "same", true, true},
+        {"no passwords", "", "", false, false, false},
+        {"owner only", "boss", "", true, false, true},
+        {"owner and user", "boss", "reader", true, true, true},
+        {"user only", "", "reader", true, true, false},
+        {"owner equal to user", "same", "same", true, true, false},
+        {"owner and user alike in their first 32 bytes", x32 + "boss", x32 + "reader", true, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,9 +86,10 @@ TEST(PagesmithSecurity, NoPasswordCombinationLeavesTheFileOpen) {
         if (!c.user.empty()) {
             EXPECT_TRUE(Contains(PdfText(pdf, "-upw " + c.user), "secret text"));
             const std::string report = Qpdf("--password=" + c.user + " --show-encryption", pdf);
+            EXPECT_TRUE(Contains(report, "Supplied password is user password")) << report;
             EXPECT_TRUE(Contains(report, "print low resolution: not allowed")) << report;
         }
-        if (!c.owner.empty() && c.owner != c.user) {
+        if (c.ownerKept) {
             const std::string report = Qpdf("--password=" + c.owner + " --show-encryption", pdf);
             EXPECT_TRUE(Contains(report, "Supplied password is owner password")) << report;
         }
