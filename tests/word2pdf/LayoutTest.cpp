@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <regex>
+#include <set>
 #include <sstream>
 
 using docxfixture::DocxSpec;
@@ -337,6 +338,31 @@ TEST(DocmillLayout, LongDocumentBreaksPagesAndLongWordsWrap)
         }
     }
     EXPECT_GE(wLines, 2);
+}
+
+TEST(DocmillLayout, WesternLettersWrapWithinTheRightMargin)
+{
+    testsupport::TempDir dir;
+    DocxSpec spec;
+    // Bytes from 128 are measured as the CP1252 letters they show: wide ones here.
+    std::string words;
+    for (int i = 0; i < 40; ++i)
+        words += "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC \xC3\x84\xC3\x96\xC3\x9C\xC3\x84 ";
+    spec.body = P(words);
+    Conversion conversion = ConvertSpec(dir, spec);
+    ASSERT_EQ(conversion.result, 0);
+    std::string boxes = Command("pdftotext -bbox " + testsupport::ShellQuote(conversion.pdf) + " -");
+    std::regex word("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\"");
+    int count = 0;
+    std::set<std::string> lines;
+    for (std::sregex_iterator it(boxes.begin(), boxes.end(), word), end; it != end; ++it) {
+        ++count;
+        lines.insert((*it)[2].str());
+        EXPECT_GE(std::stod((*it)[1]), 44.0 - 0.5) << (*it)[0];
+        EXPECT_LE(std::stod((*it)[3]), 595.276 - 44.0 + 0.5) << (*it)[0];
+    }
+    EXPECT_EQ(count, 80) << boxes;
+    EXPECT_GE(lines.size(), 4u) << boxes;
 }
 
 TEST(DocmillLayout, StopsAtTheLimitOf8191Pages)
