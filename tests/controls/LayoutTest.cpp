@@ -106,6 +106,14 @@ protected:
         wxImage image(5, 3);
         image.SetRGB(wxRect(0, 0, 5, 3), 10, 20, 30);
         ASSERT_TRUE(image.SaveFile(wxString::FromUTF8(m_dir / "image/base/close-normal.png"), wxBITMAP_TYPE_PNG));
+        // One row of alpha steps around the threshold the alpha cut is tried with.
+        wxImage soft(5, 1);
+        soft.SetRGB(wxRect(0, 0, 5, 1), 200, 100, 50);
+        soft.InitAlpha();
+        const unsigned char steps[] = {0, 1, 127, 128, 255};
+        for (int x = 0; x < 5; ++x)
+            soft.SetAlpha(x, 0, steps[x]);
+        ASSERT_TRUE(soft.SaveFile(wxString::FromUTF8(m_dir / "image/base/soft.png"), wxBITMAP_TYPE_PNG));
         int status = -1;
         testsupport::RunCommand("cd " + testsupport::ShellQuote(m_dir.path()) + " && zip -q -r theme.zip image",
                                 &status);
@@ -138,6 +146,22 @@ TEST_F(ThemeArchiveTest, LoadsEntryAndAnswersPlaceholderForMissingOne)
     std::string log = testsupport::ReadFile(FileUtil::GetLogPath().utf8_string());
     EXPECT_NE(std::string::npos, log.find("image/base/nothing.png")) << log;
     EXPECT_EQ(nullptr, ImageUtil::CreateAlphaCutBitmap("image/base/nothing.png", 128, wxBITMAP_TYPE_PNG));
+}
+
+// Pixels at least 1 and below the threshold in alpha become fully transparent in the mask
+// colour; fainter and stronger ones keep what they were.
+TEST_F(ThemeArchiveTest, AlphaCutClearsFaintPixelsOnly)
+{
+    std::unique_ptr<wxBitmap> cut(ImageUtil::CreateAlphaCutBitmap("image/base/soft.png", 128, wxBITMAP_TYPE_PNG));
+    ASSERT_NE(nullptr, cut);
+    wxImage image = cut->ConvertToImage();
+    ASSERT_TRUE(image.HasAlpha());
+    const int expected[] = {0, 0, 0, 128, 255};
+    for (int x = 0; x < 5; ++x) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(expected[x], image.GetAlpha(x, 0));
+    }
+    EXPECT_EQ(200, image.GetRed(4, 0));
 }
 
 TEST_F(ThemeArchiveTest, MissingArchiveAnswersPlaceholder)
