@@ -119,6 +119,14 @@ TEST(PagesmithImage, EveryPngKindIsDrawnRight) {
     palette2.index = [](int x, int y) { return y < 5 ? 0 : (x < 50 ? 1 : 2); };
     PngSpec palette8 = palette2;
     palette8.bitDepth = 8;
+    // Palettes without transparency, which libharu draws itself.
+    PngSpec opaque1 = palette2;
+    opaque1.bitDepth = 1;
+    opaque1.palette = {kRed, kBlue};
+    opaque1.paletteAlpha.clear();
+    opaque1.index = [](int x, int) { return x < 50 ? 0 : 1; };
+    PngSpec opaque4 = opaque1;
+    opaque4.bitDepth = 4;
     // Alpha channels: the top rows fully transparent.
     PngSpec rgba8 = rgb8;
     rgba8.colorType = 6;
@@ -132,6 +140,8 @@ TEST(PagesmithImage, EveryPngKindIsDrawnRight) {
         {"interlaced 16-bit", interlaced16},
         {"2-bit palette with transparency", palette2},
         {"8-bit palette with transparency", palette8},
+        {"1-bit palette", opaque1},
+        {"4-bit palette", opaque4},
         {"8-bit RGBA", rgba8},
         {"16-bit RGBA", rgba16},
     };
@@ -143,7 +153,7 @@ TEST(PagesmithImage, EveryPngKindIsDrawnRight) {
         const std::string pdf = dir / "png.pdf";
         ASSERT_EQ(WritePicture(pdf, Kind::Png, png, SquarePage(), {}, 100, 50), 0);
         ExpectTwoHalvesDrawn(pdf, 3);
-        if (c.spec.colorType == 3 || c.spec.colorType == 6) {
+        if (!c.spec.paletteAlpha.empty() || c.spec.colorType == 6) {
             // The transparent top rows leave the page white.
             const pngdecode::PngPixels page = Render(pdf, 1);
             EXPECT_TRUE(Near(PixelAt(page, 60, 77), kWhite, 3)) << Show(PixelAt(page, 60, 77));
