@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -363,6 +364,45 @@ TEST(DocmillLayout, WesternLettersWrapWithinTheRightMargin)
     }
     EXPECT_EQ(count, 80) << boxes;
     EXPECT_GE(lines.size(), 4u) << boxes;
+}
+
+namespace {
+
+// Left and right edges of the words of a PDF, by word, from pdftotext -bbox.
+std::map<std::string, std::pair<double, double>> WordSpans(const std::string& pdf)
+{
+    std::string boxes = Command("pdftotext -bbox " + testsupport::ShellQuote(pdf) + " -");
+    std::regex word("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>");
+    std::map<std::string, std::pair<double, double>> spans;
+    for (std::sregex_iterator it(boxes.begin(), boxes.end(), word), end; it != end; ++it)
+        spans[(*it)[3].str()] = {std::stod((*it)[1]), std::stod((*it)[2])};
+    return spans;
+}
+
+}  // namespace
+
+TEST(DocmillLayout, TabsAndListParagraphsWithoutANumberingPart)
+{
+    testsupport::TempDir dir;
+    DocxSpec spec;
+    spec.styles = Styles("<w:style w:type=\"paragraph\" w:styleId=\"Listed\"><w:pPr><w:numPr><w:numId w:val=\"1\"/>"
+                         "</w:numPr></w:pPr></w:style>");
+    // No numbering part: list paragraphs come out as plain text.
+    spec.body = "<w:p><w:r><w:t>left</w:t><w:tab/><w:t>right</w:t></w:r></w:p>"
+                "<w:p><w:r><w:tab/><w:t>indented</w:t></w:r></w:p>" +
+                NumberedParagraph("ownlist", 1) + P("stylelist", "Listed");
+    Conversion conversion = ConvertSpec(dir, spec);
+    ASSERT_EQ(conversion.result, 0);
+    auto spans = WordSpans(conversion.pdf);
+    ASSERT_EQ(spans.count("left"), 1u);
+    ASSERT_EQ(spans.count("right"), 1u);
+    ASSERT_EQ(spans.count("indented"), 1u);
+    // A tab is four spaces of the run's size: 4 x 250 / 1000 x 12 points in FreeSans.
+    const double tab = 4 * 0.250 * 12;
+    EXPECT_NEAR(spans["right"].first - spans["left"].second, tab, 0.5);
+    EXPECT_NEAR(spans["indented"].first, 44 + tab, 0.5);
+    EXPECT_EQ(spans.count("ownlist"), 1u);
+    EXPECT_EQ(spans.count("stylelist"), 1u);
 }
 
 TEST(DocmillLayout, StopsAtTheLimitOf8191Pages)
