@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,7 @@ private:
     ServiceState& m_state;
 };
 
-int AddDocument(DocreaderService* self, const char* path)
+int AddDocumentUnguarded(DocreaderService* self, const char* path)
 {
     ServiceState* state = State(self);
     if (!state || !path || !*path)
@@ -68,8 +69,8 @@ int CallProgress(DrProgressFn progress, void* data, int index, int done, int tot
     return progress ? progress(data, index, done, total, flag) : 0;
 }
 
-int Run(DocreaderService* self, const char* workFolder, DrSectionFn sectionCb, DrBlockFn blockCb,
-        DrDocumentEndFn thirdCb, void* context, DrProgressFn progress1, void* progress2)
+int RunUnguarded(DocreaderService* self, const char* workFolder, DrSectionFn sectionCb, DrBlockFn blockCb,
+                 DrDocumentEndFn thirdCb, void* context, DrProgressFn progress1, void* progress2)
 {
     ServiceState* state = State(self);
     if (!state || !sectionCb || !blockCb)
@@ -137,7 +138,7 @@ std::string SafeFileName(const std::string& partName, size_t number)
     return std::to_string(number) + "-" + safe;
 }
 
-char* PicturePath(DocreaderService* self, const char* name)
+char* PicturePathUnguarded(DocreaderService* self, const char* name)
 {
     ServiceState* state = State(self);
     if (!state || !name || !state->current || !state->current->package() || state->workFolder.empty())
@@ -171,6 +172,36 @@ char* PicturePath(DocreaderService* self, const char* name)
     }
     state->extracted.emplace(partName, path);
     return strdup(path.c_str());
+}
+
+// Nothing is thrown across the library's boundary: running out of memory on a huge
+// document is an answer like any other failure.
+int AddDocument(DocreaderService* self, const char* path)
+{
+    try {
+        return AddDocumentUnguarded(self, path);
+    } catch (...) {
+        return DR_ERROR_MEMORY;
+    }
+}
+
+int Run(DocreaderService* self, const char* workFolder, DrSectionFn sectionCb, DrBlockFn blockCb,
+        DrDocumentEndFn thirdCb, void* context, DrProgressFn progress1, void* progress2)
+{
+    try {
+        return RunUnguarded(self, workFolder, sectionCb, blockCb, thirdCb, context, progress1, progress2);
+    } catch (...) {
+        return DR_ERROR_MEMORY;
+    }
+}
+
+char* PicturePath(DocreaderService* self, const char* name)
+{
+    try {
+        return PicturePathUnguarded(self, name);
+    } catch (...) {
+        return nullptr;
+    }
 }
 
 DrRelationship* LookUp(DrDocument* doc, const char* id)
@@ -207,7 +238,11 @@ DocreaderService* CreateWord2Service(void)
     auto* service = static_cast<DocreaderService*>(std::calloc(1, sizeof(DocreaderService)));
     if (!service)
         return nullptr;
-    service->state = new ServiceState();
+    service->state = new (std::nothrow) ServiceState();
+    if (!service->state) {
+        std::free(service);
+        return nullptr;
+    }
     service->addDocument = AddDocument;
     service->run = Run;
     service->picturePath = PicturePath;

@@ -20,7 +20,8 @@ enum DocreaderResult {
     DR_ERROR_TOO_LARGE = 8,     // a part that decompresses past the size cap
     DR_ERROR_BAD_PART_NAME = 9, // a part name that leaves the package
     DR_ERROR_STOPPED = 10,      // the progress function answered -2
-    DR_ERROR_CALLBACK = 11      // the document-end callback asked to stop
+    DR_ERROR_CALLBACK = 11,     // the document-end callback asked to stop
+    DR_ERROR_MEMORY = 12        // memory ran out while reading or laying out
 };
 
 // Block kinds.

@@ -151,8 +151,8 @@ int AddInput(DocmillService* self, const char* path)
     return self->reader->addDocument(self->reader, path);
 }
 
-int Convert(DocmillService* self, const char* workFolder, const char* outputPath,
-            DrProgressFn progress1, void* progress2)
+int ConvertUnguarded(DocmillService* self, const char* workFolder, const char* outputPath,
+                     DrProgressFn progress1, void* progress2)
 {
     if (!self || !self->reader || !outputPath || !*outputPath)
         return DM_ERROR_ARGUMENT;
@@ -238,6 +238,18 @@ int Convert(DocmillService* self, const char* workFolder, const char* outputPath
     if (!Ok(doc, HPDF_SaveToFile(doc, output.path().c_str())))
         return DM_ERROR_SAVE;
     return output.Commit() ? 0 : DM_ERROR_SAVE;
+}
+
+// Nothing is thrown across the library's boundary; the temporary file and the libharu
+// document are released on the way out.
+int Convert(DocmillService* self, const char* workFolder, const char* outputPath,
+            DrProgressFn progress1, void* progress2)
+{
+    try {
+        return ConvertUnguarded(self, workFolder, outputPath, progress1, progress2);
+    } catch (...) {
+        return DM_ERROR_MEMORY;
+    }
 }
 
 }  // namespace

@@ -18,7 +18,8 @@ enum DocmillResult {
     DM_ERROR_FONT = 103,       // font folder or FreeSans.ttf missing or unusable
     DM_ERROR_PAGE_SETUP = 104, // page size and margins leave no room for text
     DM_ERROR_NO_PAGE = 105,    // no page could be added
-    DM_ERROR_SAVE = 106        // the PDF could not be written
+    DM_ERROR_SAVE = 106,       // the PDF could not be written
+    DM_ERROR_MEMORY = 107      // memory ran out
 };
 
 typedef struct DocmillService DocmillService;
