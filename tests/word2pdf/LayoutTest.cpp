@@ -554,3 +554,43 @@ TEST(DocmillLayout, ColoursFromStylesAndRuns)
     EXPECT_EQ(FillBefore(pages[0], "greenrun"), "0 1 0");
     EXPECT_EQ(FillBefore(pages[0], "plain"), "0 0 0");
 }
+
+namespace {
+
+// The last font size set before a shown text.
+std::string SizeBefore(const std::string& content, const std::string& text)
+{
+    size_t at = content.find("(" + text + ") Tj");
+    if (at == std::string::npos)
+        return "missing";
+    size_t size = content.rfind(" Tf", at);
+    size_t start = content.rfind(' ', size - 1);
+    return content.substr(start + 1, size - start - 1);
+}
+
+}  // namespace
+
+TEST(DocmillLayout, SizesFromStyleChainsAndRuns)
+{
+    testsupport::TempDir dir;
+    DocxSpec spec;
+    spec.styles = Styles(
+        "<w:style w:type=\"paragraph\" w:styleId=\"Big\"><w:rPr><w:sz w:val=\"40\"/></w:rPr></w:style>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"Child\"><w:basedOn w:val=\"Big\"/>"
+        "<w:rPr><w:color w:val=\"0000FF\"/></w:rPr></w:style>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"Small\"><w:basedOn w:val=\"Big\"/>"
+        "<w:rPr><w:sz w:val=\"16\"/></w:rPr></w:style>");
+    spec.body = P("big", "Big") + P("child", "Child") + P("small", "Small") + P("normal") +
+                "<w:p><w:pPr><w:pStyle w:val=\"Big\"/></w:pPr><w:r><w:rPr><w:sz w:val=\"18\"/></w:rPr>"
+                "<w:t>ownsize</w:t></w:r></w:p>";
+    Conversion conversion = ConvertSpec(dir, spec);
+    ASSERT_EQ(conversion.result, 0);
+    std::vector<std::string> pages = PageContents(conversion.pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(SizeBefore(pages[0], "big"), "20");
+    // A style that gives no size keeps its base style's.
+    EXPECT_EQ(SizeBefore(pages[0], "child"), "20");
+    EXPECT_EQ(SizeBefore(pages[0], "small"), "8");
+    EXPECT_EQ(SizeBefore(pages[0], "normal"), "12");
+    EXPECT_EQ(SizeBefore(pages[0], "ownsize"), "9");
+}
