@@ -594,3 +594,23 @@ TEST(DocmillLayout, SizesFromStyleChainsAndRuns)
     EXPECT_EQ(SizeBefore(pages[0], "normal"), "12");
     EXPECT_EQ(SizeBefore(pages[0], "ownsize"), "9");
 }
+
+TEST(DocmillLayout, EmptyParagraphMovesDownByItsSpacingAlone)
+{
+    testsupport::TempDir dir;
+    DocxSpec spec;
+    // Spacing after of 120 twips: 6 points.
+    spec.styles = Styles("");
+    spec.body = P("aaa") + P("bbb") + P("ccc") + "<w:p/>" + P("ddd");
+    Conversion conversion = ConvertSpec(dir, spec);
+    ASSERT_EQ(conversion.result, 0);
+    std::string boxes = Command("pdftotext -bbox " + testsupport::ShellQuote(conversion.pdf) + " -");
+    std::regex word("yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"[0-9.]+\">([a-z]+)</word>");
+    std::map<std::string, double> top;
+    for (std::sregex_iterator it(boxes.begin(), boxes.end(), word), end; it != end; ++it)
+        top[(*it)[2].str()] = std::stod((*it)[1]);
+    ASSERT_EQ(top.size(), 4u) << boxes;
+    double step = top["bbb"] - top["aaa"];
+    EXPECT_NEAR(top["ccc"] - top["bbb"], step, 0.01);
+    EXPECT_NEAR(top["ddd"] - top["ccc"], step + 6.0, 0.01);
+}
