@@ -106,6 +106,12 @@ bool Layout::AddPage()
 
 int Layout::Section(DrSection* section)
 {
+    // Lists are numbered per document: the documents of a merged run share numbering ids.
+    DrDocument* doc = section ? section->doc : nullptr;
+    if (doc != m_listDocument) {
+        m_listCounters.clear();
+        m_listDocument = doc;
+    }
     if (!AddPage())
         return -1;
     m_boxWidth = m_pageWidth - m_right - m_left;

@@ -130,6 +130,7 @@ private:
     int m_failure = 0;
     // Counters of paragraphs numbered by their own list, per list and level.
     std::map<std::pair<int, int>, int> m_listCounters;
+    DrDocument* m_listDocument = nullptr;
     // Images already in the PDF, by extracted file path (unique within a run).
     std::map<std::string, HPDF_Image> m_images;
 };

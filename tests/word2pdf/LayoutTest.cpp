@@ -614,3 +614,23 @@ TEST(DocmillLayout, EmptyParagraphMovesDownByItsSpacingAlone)
     EXPECT_NEAR(top["ccc"] - top["bbb"], step, 0.01);
     EXPECT_NEAR(top["ddd"] - top["ccc"], step + 6.0, 0.01);
 }
+
+TEST(DocmillLayout, MergedDocumentsNumberTheirOwnListsAfresh)
+{
+    testsupport::TempDir dir;
+    DocxSpec first, second;
+    first.styles = second.styles = Styles("");
+    first.numbering = second.numbering = kNumbering;
+    first.body = NumberedParagraph("one", 1) + NumberedParagraph("two", 1) +
+                 "<w:p><w:pPr><w:sectPr/></w:pPr><w:r><w:t>section end</w:t></w:r></w:p>" +
+                 NumberedParagraph("three", 1);
+    second.body = NumberedParagraph("uno", 1) + NumberedParagraph("due", 1);
+    docxfixture::WriteDocx(dir / "a.docx", first);
+    docxfixture::WriteDocx(dir / "b.docx", second);
+    Conversion conversion = ConvertFiles(dir, {dir / "a.docx", dir / "b.docx"});
+    ASSERT_EQ(conversion.result, 0);
+    std::string text = TextLines(conversion.pdf);
+    // A section break inside a document goes on counting; the next document starts again.
+    std::regex order("1\\.\\s+one\\s+2\\.\\s+two\\s+section end\\s+3\\.\\s+three[\\s\\S]*1\\.\\s+uno\\s+2\\.\\s+due");
+    EXPECT_TRUE(std::regex_search(text, order)) << text;
+}
