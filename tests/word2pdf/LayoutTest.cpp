@@ -94,11 +94,11 @@ TEST(DocmillLayout, HeadingsBuildTheOutlineTree)
     DocxSpec spec;
     spec.styles = Styles(Heading(1) + Heading(2));
     spec.body = P("Chapter one", "Heading1") + P("text") + P("Section one", "Heading2") + P("Section two", "Heading2") +
-                P("Chapter two", "Heading1");
+                P("R\xC3\xA9sum\xC3\xA9 5 \xE2\x82\xAC", "Heading1");
     Conversion conversion = ConvertSpec(dir, spec);
     ASSERT_EQ(conversion.result, 0);
     // Chapter one holds both sections; chapter two is its sibling.
-    EXPECT_EQ(OutlineTree(conversion.pdf), "Chapter one(Section one,Section two),Chapter two");
+    EXPECT_EQ(OutlineTree(conversion.pdf), "Chapter one(Section one,Section two),R\xC3\xA9sum\xC3\xA9 5 \xE2\x82\xAC");
 }
 
 TEST(DocmillLayout, DecimalStyleListCountsAndRestarts)
