@@ -3,6 +3,7 @@
 
 #include <pugixml.hpp>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -96,7 +97,7 @@ float VmlLengthEmu(const std::string& text)
 {
     char* end = nullptr;
     double value = std::strtod(text.c_str(), &end);
-    if (end == text.c_str() || value <= 0)
+    if (end == text.c_str() || !(value > 0) || !std::isfinite(value))
         return 0;
     std::string unit(end);
     double points = value * 0.75;
@@ -108,7 +109,8 @@ float VmlLengthEmu(const std::string& text)
         points = value * 72 / 2.54;
     else if (unit.rfind("mm", 0) == 0)
         points = value * 72 / 25.4;
-    return static_cast<float>(points * 12700.0);
+    float emu = static_cast<float>(points * 12700.0);
+    return std::isfinite(emu) ? emu : 0;
 }
 
 // A part name from the package root ("/word/media/a.png") relative to folder ("word/").

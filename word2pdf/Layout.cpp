@@ -535,7 +535,7 @@ void Layout::Picture(DrDocument* doc, DrPicture* picture)
         }
         m_images.emplace(path.get(), image);
     }
-    if (!(width > 0) || !(height > 0)) {
+    if (!(width > 0) || !(height > 0) || !std::isfinite(width) || !std::isfinite(height)) {
         width = static_cast<float>(HPDF_Image_GetWidth(image));
         height = static_cast<float>(HPDF_Image_GetHeight(image));
     }
@@ -545,6 +545,8 @@ void Layout::Picture(DrDocument* doc, DrPicture* picture)
         width *= scale;
         height *= scale;
     }
+    if (!(width > 0) || !(height > 0))
+        return;
 
     m_x = m_left;
     m_y -= height + m_spacing;

@@ -634,3 +634,29 @@ TEST(DocmillLayout, MergedDocumentsNumberTheirOwnListsAfresh)
     std::regex order("1\\.\\s+one\\s+2\\.\\s+two\\s+section end\\s+3\\.\\s+three[\\s\\S]*1\\.\\s+uno\\s+2\\.\\s+due");
     EXPECT_TRUE(std::regex_search(text, order)) << text;
 }
+
+TEST(DocmillLayout, PictureSizesThatAreNotNumbersFallBackToPixels)
+{
+    testsupport::TempDir dir;
+    imagefixture::WritePng(dir / "pic.png", 50, 25, imagefixture::PngKind::Rgb8);
+    DocxSpec spec;
+    spec.relationships = {{"rIdPic", "image", "media/pic.png", false}};
+    spec.extraParts = {{"word/media/pic.png", testsupport::ReadFile(dir / "pic.png")}};
+    auto vml = [](const std::string& style) {
+        return "<w:p><w:r><w:pict><v:shape style=\"" + style + "\"><v:imagedata r:id=\"rIdPic\"/></v:shape></w:pict></w:r></w:p>";
+    };
+    spec.body = vml("width:inf;height:nan") + vml("width:1e400pt;height:1e400pt") + vml("width:-5pt;height:10pt") +
+                P("after");
+    Conversion conversion = ConvertSpec(dir, spec);
+    ASSERT_EQ(conversion.result, 0);
+    int status = -1;
+    std::string check = Command("qpdf --check " + testsupport::ShellQuote(conversion.pdf), &status);
+    EXPECT_EQ(status, 0) << check;
+    for (const std::string& page : PageContents(conversion.pdf)) {
+        EXPECT_EQ(page.find("nan"), std::string::npos) << page;
+        EXPECT_EQ(page.find("inf"), std::string::npos) << page;
+    }
+    // Each is drawn at its pixel size, 72 pixels an inch.
+    std::string list = Command("pdfimages -list " + testsupport::ShellQuote(conversion.pdf));
+    EXPECT_EQ(Count(list, "   72    72"), 3) << list;
+}
