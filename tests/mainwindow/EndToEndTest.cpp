@@ -1,7 +1,7 @@
 // Text mode end to end in its own process: the program starts from a copy of the staged
-// install with HOME in a temporary folder, a scripted user drops text files, presses Start
-// and answers the questions; the PDFs, the log and the settings it leaves are checked here.
-#include <algorithm>
+// install with HOME in a temporary folder; a scripted user drops text files, presses Start,
+// answers the questions, switches mode with rows and closes the window during a run; the
+// PDFs, the log, the settings and the exit it leaves are checked here.
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -40,7 +40,7 @@ std::string PdfText(const std::string& pdf)
     return text;
 }
 
-TEST(EndToEnd, StagedProgramConvertsDroppedTextFilesMergedAndOneEach)
+TEST(EndToEnd, StagedProgramConvertsDroppedTextFilesAndClosesAfterTheWorker)
 {
     TempHome home;
     TempDir install;
@@ -52,10 +52,14 @@ TEST(EndToEnd, StagedProgramConvertsDroppedTextFilesMergedAndOneEach)
     WriteFile(work / "b.txt", "bravo line\n");
     WriteFile(work / "c.txt", "charlie line\n");
     WriteFile(work / "b.pdf", "old file");
+    std::string longText;
+    for (int line = 0; line < 400000; ++line)
+        longText += "A line of a long text that is still converting when the window closes.\n";
+    WriteFile(work / "long.txt", longText);
 
     int status = -1;
     const std::string facts =
-        RunCommand("timeout 180 " + ShellQuote(program) + " " + ShellQuote(work.path()), &status);
+        RunCommand("timeout 90 " + ShellQuote(program) + " " + ShellQuote(work.path()), &status);
     ASSERT_EQ(0, status) << facts;
     SCOPED_TRACE(facts);
     EXPECT_EQ(0, Count(facts, "FAIL"));
@@ -90,11 +94,11 @@ TEST(EndToEnd, StagedProgramConvertsDroppedTextFilesMergedAndOneEach)
         "want to change it? \"\n";
     EXPECT_EQ(1, Count(facts, modeQuestion + "mode 333 rows 3 merge 1\n"));
     EXPECT_EQ(1, Count(facts, modeQuestion + "mode 335 rows 0 merge 1\n"));
-    EXPECT_EQ(2, Count(facts, modeQuestion));
+    EXPECT_EQ(3, Count(facts, modeQuestion));
     EXPECT_EQ(1, Count(facts, "mode 333 rows 0 merge 1\n"));
 
     // One each: b.pdf existed, the replace question was answered No, and it is untouched.
-    EXPECT_EQ(1, Count(facts, "merge 0\n"));
+    EXPECT_EQ(1, Count(facts, "mode 333 rows 0 merge 1\nmerge 0\nbox \" This file or directory "));
     EXPECT_EQ(1, Count(facts, "box \" This file or directory " + work / "b.pdf" +
                                   " already exists.\n Are you sure you want to replace it? \"\n"));
     EXPECT_NE(std::string::npos, PdfText(work / "a.pdf").find("alpha line"));
@@ -105,12 +109,29 @@ TEST(EndToEnd, StagedProgramConvertsDroppedTextFilesMergedAndOneEach)
                               "row 0 a.txt cell \" \" done\n"
                               "row 1 b.txt cell \"Not Converted\" not done\n"));
 
-    // The daily log under the temporary home: both runs, each file's start, no failure.
+    // Closed during the long file's run: asked, hidden at once; the finished event came
+    // while hidden, and the program ended after the worker.
+    EXPECT_EQ(1, Count(facts, "merge 0\nrows 1\nrow 0 long.txt cell \"Not Converted\" not done\n"
+                              "box \"The file is converting, do you want to exit this program?\"\n"
+                              "closing shown 0 worker idle 0\n"));
+    EXPECT_EQ(1, Count(facts, "finished while hidden\n"));
+    const std::string last = "exit worker idle 1\n";
+    EXPECT_TRUE(facts.size() > last.size() && facts.substr(facts.size() - last.size()) == last);
+
+    // The daily log under the temporary home: the three runs, each file's start, no
+    // failure, and the closed run stopped without a "Finished" line.
     const std::string log = Log(home);
-    EXPECT_EQ(2, Count(log, "Output Dir  [" + work.path() + "] [0]")) << log;
-    EXPECT_EQ(5, Count(log, "Converting [")) << log;
+    EXPECT_EQ(3, Count(log, "Output Dir  [" + work.path() + "] [0]")) << log;
+    EXPECT_EQ(6, Count(log, "Converting [")) << log;
     EXPECT_LE(2, Count(log, "Finished [] [0]")) << log;
     EXPECT_EQ(0, Count(log, "Fail [")) << log;
+    const std::string longStart = "Converting [" + work / "long.txt" + "] [0]\n";
+    ASSERT_NE(std::string::npos, log.find(longStart)) << log;
+    EXPECT_EQ(std::string::npos, log.find("Finished", log.find(longStart))) << log;
+    // The file being converted is finished before the worker ends: a whole PDF, not half of one.
+    int check = -1;
+    const std::string checked = RunCommand("qpdf --check " + ShellQuote(work / "long.pdf") + " 2>&1", &check);
+    EXPECT_EQ(0, check) << checked;
 
     // The program ended through its own shutdown, which saves the settings.
     const std::string settings = ReadFile(home.documents() + "/Brivexa files/Brivexa Folionix/FOLIONIX_BRIVEXA.cfg");

@@ -2,9 +2,11 @@
 // from the install folder this binary sits in; the script then works the window as a person
 // would and prints what it saw, one fact a line, for the end-to-end test to check.
 //
-// Usage: ScriptedProgram <folder>. The folder holds a.txt, b.txt, c.txt and b.pdf.
+// Usage: mainwindow_scripted <folder>. The folder holds a.txt, b.txt, c.txt, b.pdf and
+// long.txt, a text long enough to be still converting when the window is closed.
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include <wx/app.h>
@@ -113,6 +115,8 @@ public:
         }
         m_frame->Bind(EVT_CONVERT_FINISHED, [this](wxCommandEvent& event) {
             ++m_finished;
+            if (!m_frame->IsShown())
+                Fact("finished while hidden");
             event.Skip();
         });
         testsupport::PumpFor(300);
@@ -142,6 +146,26 @@ public:
         Drop({"a.txt", "b.txt"});
         wxTEST_DIALOG(StartAndWait(), BoxAnswer(wxID_NO));
         PrintRows();
+
+        // Closing while a long file converts: asked, hidden at once, and the program ends
+        // only once the worker has.
+        wxTEST_DIALOG(Click(bar->GetButton(MODE_IMAGE)), BoxAnswer(wxID_OK));
+        Click(bar->GetButton(MODE_TEXT));
+        // Back in text mode merging is on again.
+        Click(m_frame->FindWindow(2027));
+        Fact(wxString::Format("merge %d", MergeFlag ? 1 : 0));
+        Drop({"long.txt"});
+        PrintRows();
+        m_frame->Raise();
+        testsupport::PumpFor(100);
+        wxWindow* start = m_frame->FindWindow(2028);
+        m_sim.MouseMove(start->ClientToScreen(wxPoint(start->GetSize().x / 2, start->GetSize().y / 2)));
+        testsupport::PumpFor(100);
+        m_sim.MouseClick();
+        if (!testsupport::PumpUntil([] { return RunState == RUN_RUNNING; }, 5000))
+            Fail("the long run did not start");
+        wxTEST_DIALOG(m_frame->Close(), BoxAnswer(wxID_OK));
+        Fact(wxString::Format("closing shown %d worker idle %d", m_frame->IsShown() ? 1 : 0, WorkerIdle.load()));
     }
 
 private:
@@ -236,21 +260,30 @@ public:
     {
         if (argc < 2 || !MainApp::OnInit())
             return false;
-        const wxString folder = argv[1];
-        CallAfter([folder] {
-            Script script(folder);
-            script.Run();
-            // Closed as the user closes it: the program ends through its own shutdown.
-            if (wxWindow* top = wxTheApp->GetTopWindow())
-                top->Close();
+        // The script lives as long as the application: the frame's handlers call into it
+        // until the frame is gone.
+        m_script = std::make_unique<Script>(argv[1]);
+        CallAfter([this] {
+            m_script->Run();
+            // A script that went wrong may have left the window open: end without a user.
+            if (g_failed)
+                ExitMainLoop();
         });
         return true;
+    }
+    int OnExit() override
+    {
+        Fact(wxString::Format("exit worker idle %d", WorkerIdle.load()));
+        return MainApp::OnExit();
     }
     int OnRun() override
     {
         const int status = MainApp::OnRun();
         return g_failed ? 1 : status;
     }
+
+private:
+    std::unique_ptr<Script> m_script;
 };
 
 }  // namespace
