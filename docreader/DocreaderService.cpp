@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace docreader {
 namespace {
 
@@ -60,8 +63,10 @@ int AddDocumentUnguarded(DocreaderService* self, const char* path)
     if (!state || !path || !*path)
         return DR_ERROR_ARGUMENT;
     state->paths.emplace_back(path);
-    std::ifstream probe(path, std::ios::binary);
-    return probe ? 0 : DR_ERROR_OPEN;
+    struct stat info {};
+    if (stat(path, &info) != 0 || !S_ISREG(info.st_mode) || access(path, R_OK) != 0)
+        return DR_ERROR_OPEN;
+    return 0;
 }
 
 int CallProgress(DrProgressFn progress, void* data, int index, int done, int total, int flag)

@@ -4,6 +4,7 @@
 #include "DocreaderService.h"
 
 #include <cstdio>
+#include <sys/stat.h>
 #include <vector>
 
 namespace docreader {
@@ -36,6 +37,10 @@ int HexValue(char c)
 
 int Package::Open(const std::string& path, std::unique_ptr<Package>& package)
 {
+    // Only a regular file: opening a FIFO or a device would wait for ever or read without end.
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return DR_ERROR_OPEN;
     std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file)
         return DR_ERROR_OPEN;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -631,6 +633,9 @@ TEST(DocreaderBadInput, AnswersNonZeroWithoutCrashOrLeftovers)
          DR_ERROR_NOT_ZIP},
         {"empty file", [](const std::string& p) { testsupport::WriteFile(p, ""); }, DR_ERROR_NOT_ZIP},
         {"missing file", [](const std::string&) {}, DR_ERROR_OPEN},
+        {"a folder", [](const std::string& p) { testsupport::MakeDirs(p); }, DR_ERROR_OPEN},
+        {"a FIFO, which would block a reader",
+         [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, DR_ERROR_OPEN},
         {"legacy or encrypted compound file",
          [](const std::string& p) {
              testsupport::WriteFile(p, std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0'));
