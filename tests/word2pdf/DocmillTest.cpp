@@ -132,10 +132,13 @@ void CheckEncryption(const EncryptionCase& row)
         service->allowCopy = row.copy;
         service->allowPrint = row.print;
         service->allowEdit = row.edit;
+        service->title = "R\xC3\xA9sum\xC3\xA9 \xE2\x82\xAC";
     });
     ASSERT_EQ(conversion.result, 0);
     std::string user = row.user ? row.user : "";
     std::string info = PdfInfo(conversion.pdf, user);
+    // Metadata reads back right also where it is encrypted.
+    EXPECT_EQ(InfoField(info, "Title"), "R\xC3\xA9sum\xC3\xA9 \xE2\x82\xAC") << info;
     if (!row.encrypted) {
         EXPECT_EQ(InfoField(info, "Encrypted"), "no") << info;
         return;
