@@ -99,39 +99,39 @@ TEST(PagesmithImage, JpegIsEmbeddedByteForByte) {
 TEST(PagesmithImage, EveryPngKindIsDrawnRight) {
     struct Case {
         const char* name;
-        PngSpec spec;
+        PngFixture fixture;
     };
-    PngSpec rgb8;
+    PngFixture rgb8;
     rgb8.width = 100;
     rgb8.height = 50;
-    PngSpec rgb16 = rgb8;
+    PngFixture rgb16 = rgb8;
     rgb16.bitDepth = 16;
-    PngSpec interlaced = rgb8;
+    PngFixture interlaced = rgb8;
     interlaced.interlaced = true;
-    PngSpec interlaced16 = rgb16;
+    PngFixture interlaced16 = rgb16;
     interlaced16.interlaced = true;
     // 2-bit palette: index 0 transparent, so the page shows white there; 1 red, 2 blue.
-    PngSpec palette2 = rgb8;
+    PngFixture palette2 = rgb8;
     palette2.colorType = 3;
     palette2.bitDepth = 2;
     palette2.palette = {Rgb{0, 255, 0}, kRed, kBlue};
     palette2.paletteAlpha = {0};
     palette2.index = [](int x, int y) { return y < 5 ? 0 : (x < 50 ? 1 : 2); };
-    PngSpec palette8 = palette2;
+    PngFixture palette8 = palette2;
     palette8.bitDepth = 8;
     // Palettes without transparency, which libharu draws itself.
-    PngSpec opaque1 = palette2;
+    PngFixture opaque1 = palette2;
     opaque1.bitDepth = 1;
     opaque1.palette = {kRed, kBlue};
     opaque1.paletteAlpha.clear();
     opaque1.index = [](int x, int) { return x < 50 ? 0 : 1; };
-    PngSpec opaque4 = opaque1;
+    PngFixture opaque4 = opaque1;
     opaque4.bitDepth = 4;
     // Alpha channels: the top rows fully transparent.
-    PngSpec rgba8 = rgb8;
+    PngFixture rgba8 = rgb8;
     rgba8.colorType = 6;
     rgba8.alpha = [](int, int y) { return y < 5 ? 0 : 255; };
-    PngSpec rgba16 = rgba8;
+    PngFixture rgba16 = rgba8;
     rgba16.bitDepth = 16;
     const std::vector<Case> cases = {
         {"8-bit RGB", rgb8},
@@ -149,11 +149,11 @@ TEST(PagesmithImage, EveryPngKindIsDrawnRight) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         const std::string png = dir / "pic.png";
-        WritePng(png, c.spec, TwoHalves(100, kRed, kBlue));
+        WritePng(png, c.fixture, TwoHalves(100, kRed, kBlue));
         const std::string pdf = dir / "png.pdf";
         ASSERT_EQ(WritePicture(pdf, Kind::Png, png, SquarePage(), {}, 100, 50), 0);
         ExpectTwoHalvesDrawn(pdf, 3);
-        if (!c.spec.paletteAlpha.empty() || c.spec.colorType == 6) {
+        if (!c.fixture.paletteAlpha.empty() || c.fixture.colorType == 6) {
             // The transparent top rows leave the page white.
             const pngdecode::PngPixels page = Render(pdf, 1);
             EXPECT_TRUE(Near(PixelAt(page, 60, 77), kWhite, 3)) << Show(PixelAt(page, 60, 77));
@@ -178,7 +178,7 @@ TEST(PagesmithImage, GrayPngKindsKeepTheirLevels) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        PngSpec gray;
+        PngFixture gray;
         gray.width = 100;
         gray.height = 50;
         gray.colorType = c.colorType;
@@ -252,10 +252,10 @@ TEST(PagesmithImage, UnreadablePictureIsRefusedAndTheDocumentStaysGood) {
     WriteFile(dir / "text.png", "plain text");
     // Ordinary 8-bit PNGs whose image data is damaged or cut short: they must be refused, not
     // reach a decoder that stops the program on them.
-    PngSpec spec;
-    spec.width = 40;
-    spec.height = 20;
-    WritePng(dir / "whole.png", spec, TwoHalves(40, kRed, kBlue));
+    PngFixture fixture;
+    fixture.width = 40;
+    fixture.height = 20;
+    WritePng(dir / "whole.png", fixture, TwoHalves(40, kRed, kBlue));
     const std::string whole = ReadFile(dir / "whole.png");
     const size_t data = whole.find("IDAT") + 4;
     ASSERT_LT(data + 12, whole.size());

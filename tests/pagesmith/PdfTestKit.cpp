@@ -84,7 +84,7 @@ void WriteJpeg(const std::string& path, int width, int height, const PixelFn& pi
     std::fclose(file);
 }
 
-void WritePng(const std::string& path, const PngSpec& spec, const PixelFn& pixel) {
+void WritePng(const std::string& path, const PngFixture& fixture, const PixelFn& pixel) {
     FILE* file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -95,37 +95,37 @@ void WritePng(const std::string& path, const PngSpec& spec, const PixelFn& pixel
         FAIL() << "libpng could not write " << path;
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colorType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, fixture.width, fixture.height, fixture.bitDepth, fixture.colorType,
+                 fixture.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     std::vector<png_color> palette;
-    for (const Rgb& c : spec.palette)
+    for (const Rgb& c : fixture.palette)
         palette.push_back(png_color{c.r, c.g, c.b});
-    if (spec.colorType == PNG_COLOR_TYPE_PALETTE)
+    if (fixture.colorType == PNG_COLOR_TYPE_PALETTE)
         png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
-    std::vector<unsigned char> alpha = spec.paletteAlpha;
+    std::vector<unsigned char> alpha = fixture.paletteAlpha;
     if (!alpha.empty())
         png_set_tRNS(png, info, alpha.data(), static_cast<int>(alpha.size()), nullptr);
     png_write_info(png, info);
-    if (spec.bitDepth < 8)
+    if (fixture.bitDepth < 8)
         png_set_packing(png);
 
-    const int colours = spec.colorType == PNG_COLOR_TYPE_RGB || spec.colorType == PNG_COLOR_TYPE_RGBA ? 3 : 1;
-    const bool hasAlpha = spec.colorType == PNG_COLOR_TYPE_RGBA || spec.colorType == PNG_COLOR_TYPE_GRAY_ALPHA;
+    const int colours = fixture.colorType == PNG_COLOR_TYPE_RGB || fixture.colorType == PNG_COLOR_TYPE_RGBA ? 3 : 1;
+    const bool hasAlpha = fixture.colorType == PNG_COLOR_TYPE_RGBA || fixture.colorType == PNG_COLOR_TYPE_GRAY_ALPHA;
     const int channels = colours + (hasAlpha ? 1 : 0);
-    const int sampleBytes = spec.bitDepth == 16 ? 2 : 1;
-    std::vector<std::vector<unsigned char>> rows(spec.height,
-                                                 std::vector<unsigned char>(spec.width * channels * sampleBytes));
-    for (int y = 0; y < spec.height; ++y) {
-        for (int x = 0; x < spec.width; ++x) {
-            if (spec.colorType == PNG_COLOR_TYPE_PALETTE) {
-                rows[y][x] = static_cast<unsigned char>(spec.index(x, y));
+    const int sampleBytes = fixture.bitDepth == 16 ? 2 : 1;
+    std::vector<std::vector<unsigned char>> rows(fixture.height,
+                                                 std::vector<unsigned char>(fixture.width * channels * sampleBytes));
+    for (int y = 0; y < fixture.height; ++y) {
+        for (int x = 0; x < fixture.width; ++x) {
+            if (fixture.colorType == PNG_COLOR_TYPE_PALETTE) {
+                rows[y][x] = static_cast<unsigned char>(fixture.index(x, y));
                 continue;
             }
             const Rgb c = pixel(x, y);
             unsigned char values[4] = {c.r, c.g, c.b, 0};
             if (hasAlpha)
-                values[colours] = static_cast<unsigned char>(spec.alpha(x, y));
+                values[colours] = static_cast<unsigned char>(fixture.alpha(x, y));
             for (int k = 0; k < channels; ++k) {
                 unsigned char* at = &rows[y][(x * channels + k) * sampleBytes];
                 at[0] = values[k];

@@ -47,7 +47,7 @@ PixelFn TwoHalves(int width, Rgb left, Rgb right);
 
 void WriteJpeg(const std::string& path, int width, int height, const PixelFn& pixel);
 
-struct PngSpec {
+struct PngFixture {
     int width = 0;
     int height = 0;
     int bitDepth = 8;
@@ -62,8 +62,8 @@ struct PngSpec {
     std::function<int(int x, int y)> alpha;
 };
 // Writes RGB or gray (16-bit: each 8-bit value v stored as v*257) from pixel, or palette
-// pictures from spec.index.
-void WritePng(const std::string& path, const PngSpec& spec, const PixelFn& pixel);
+// pictures from fixture.index.
+void WritePng(const std::string& path, const PngFixture& fixture, const PixelFn& pixel);
 
 // pdftotext of the whole file (or one page), raw order, optional password.
 std::string PdfText(const std::string& pdf, const std::string& extraArgs = std::string());

@@ -28,18 +28,18 @@ TEST(PngDecode, HeaderDecidesWhoDecodes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        PngSpec spec;
-        spec.width = 7;
-        spec.height = 3;
-        spec.bitDepth = c.bitDepth;
-        spec.colorType = c.colorType;
-        spec.interlaced = c.interlaced;
-        spec.palette = {Rgb{0, 0, 0}, Rgb{255, 0, 0}};
+        PngFixture fixture;
+        fixture.width = 7;
+        fixture.height = 3;
+        fixture.bitDepth = c.bitDepth;
+        fixture.colorType = c.colorType;
+        fixture.interlaced = c.interlaced;
+        fixture.palette = {Rgb{0, 0, 0}, Rgb{255, 0, 0}};
         if (c.transparent)
-            spec.paletteAlpha = {0};
-        spec.index = [](int x, int) { return x % 2; };
-        spec.alpha = [](int, int) { return 128; };
-        WritePng(dir / "p.png", spec, TwoHalves(7, Rgb{1, 2, 3}, Rgb{4, 5, 6}));
+            fixture.paletteAlpha = {0};
+        fixture.index = [](int x, int) { return x % 2; };
+        fixture.alpha = [](int, int) { return 128; };
+        WritePng(dir / "p.png", fixture, TwoHalves(7, Rgb{1, 2, 3}, Rgb{4, 5, 6}));
 
         pngdecode::PngHeader header;
         ASSERT_TRUE(pngdecode::ReadPngHeader(dir / "p.png", header));
@@ -107,10 +107,10 @@ TEST(PngDecode, NotAPngIsRefused) {
 
 TEST(PngDecode, DamagedImageDataIsFound) {
     TempDir dir;
-    PngSpec spec;
-    spec.width = 64;
-    spec.height = 64;
-    WritePng(dir / "whole.png", spec, TwoHalves(64, Rgb{10, 20, 30}, Rgb{200, 100, 0}));
+    PngFixture fixture;
+    fixture.width = 64;
+    fixture.height = 64;
+    WritePng(dir / "whole.png", fixture, TwoHalves(64, Rgb{10, 20, 30}, Rgb{200, 100, 0}));
     const std::string whole = testsupport::ReadFile(dir / "whole.png");
     const size_t data = whole.find("IDAT") + 4;
     ASSERT_LT(data + 40, whole.size());
