@@ -21,6 +21,9 @@ wxEND_EVENT_TABLE()
 
 namespace {
 
+// Characters a file name cannot hold here or on the systems the files go to.
+const char kNameExcludes[] = "\\/|:*?\"<>";
+
 const wxColour kConvertingColour(255, 255, 255);
 const wxColour kProgressColour(252, 156, 0);
 
@@ -134,7 +137,7 @@ bool SelectWindow::AskMergedName()
     wxTextEntryDialog dialog(nullptr, "Please enter an output file name in the text box:\n",
                              ProductInfo::GetAppName(), defaultName, wxOK | wxCANCEL | wxCENTRE);
     wxTextValidator validator(wxFILTER_EXCLUDE_CHAR_LIST);
-    validator.SetCharExcludes("\\/|:*?\"<>");
+    validator.SetCharExcludes(kNameExcludes);
     dialog.SetTextValidator(validator);
     dialog.Bind(wxEVT_BUTTON, [&dialog](wxCommandEvent& event) { OnMergedNameOk(dialog, event); }, wxID_OK);
     if (dialog.ShowModal() != wxID_OK)
@@ -149,7 +152,9 @@ void SelectWindow::OnMergedNameOk(wxTextEntryDialog& dialog, wxCommandEvent&)
     wxTextCtrl* entry = FindTextCtrl(&dialog);
     wxString text = entry ? entry->GetValue() : dialog.GetValue();
     text.Trim(true);
-    if (text.empty()) {
+    // The validator keeps these characters from being typed, not from being pasted; a "/"
+    // would put the merged PDF into another folder.
+    if (text.empty() || text.find_first_of(kNameExcludes) != wxString::npos) {
         wxMessageBox("Invalid file name!", ProductInfo::GetAppName(), wxOK | wxICON_INFORMATION);
         return;
     }

@@ -358,6 +358,50 @@ TEST_F(PanelTest, MergedNameOfBlanksIsRefused)
     ASSERT_TRUE(testsupport::PumpUntil([this] { return !List()->IsBusy(); }));
 }
 
+// Pasting gets past the dialog's character filter: a name with a folder separator or
+// another excluded character is refused like a name of blanks.
+TEST_F(PanelTest, MergedNameWithExcludedCharactersIsRefused)
+{
+    Add({MakeFile("first.txt")});
+    FakeRun::Reset();
+    ConvertMode::Install(&FakeRun::Mode());
+    m_dialogs.Answer(wxID_NONE);
+    const std::vector<wxString> refused = {"../elsewhere", "sub/name", "a:b", "what?", "back\\slash"};
+    std::vector<bool> stayedOpen;
+    m_dialogs.OnShow([&](wxDialog* dialog) {
+        auto* entry = wxDynamicCast(dialog, wxTextEntryDialog);
+        if (!entry)
+            return;
+        wxTheApp->CallAfter([entry, &refused, &stayedOpen] {
+            wxTextCtrl* text = nullptr;
+            for (wxWindow* child : entry->GetChildren())
+                if (!text)
+                    text = wxDynamicCast(child, wxTextCtrl);
+            ASSERT_NE(nullptr, text);
+            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+            for (const wxString& name : refused) {
+                text->ChangeValue(name);  // as a paste puts it there, past the filter
+                entry->GetEventHandler()->ProcessEvent(ok);
+                stayedOpen.push_back(entry->IsModal());
+                if (!entry->IsModal())
+                    return;
+            }
+            text->ChangeValue("merged");
+            entry->GetEventHandler()->ProcessEvent(ok);
+        });
+    });
+    Click(Panel(2028));
+    m_dialogs.OnShow(nullptr);
+    EXPECT_EQ(std::vector<bool>(refused.size(), true), stayedOpen);
+    ASSERT_EQ(refused.size() + 1, m_dialogs.Shown().size());
+    for (size_t i = 1; i < m_dialogs.Shown().size(); ++i)
+        EXPECT_EQ("Invalid file name!", m_dialogs.Shown()[i]);
+    ASSERT_EQ(RUN_RUNNING, RunState.load());
+    EXPECT_EQ("merged", GetRunView()->GetMergedName());
+    FakeRun::release = true;
+    ASSERT_TRUE(testsupport::PumpUntil([this] { return !List()->IsBusy(); }));
+}
+
 TEST_F(PanelTest, MergedNameCancelledStartsNothing)
 {
     Add({MakeFile("first.txt")});
