@@ -251,6 +251,10 @@ TEST_F(FrameTest, ScreenshotWithRows)
 {
     Add({MakeFile("Annual report.txt", std::string(250000, 'a')), MakeFile("Notes.txt"),
          MakeFile("Holiday list.txt", std::string(3000, 'h'))});
+    // As in a run: the row starts (its own text goes), then its progress comes.
+    auto* started = new wxCommandEvent(EVT_ROW_STARTED, 2006);
+    started->SetInt(1);
+    List()->GetEventHandler()->QueueEvent(started);
     auto* event = new GaGridCellRenderCommandEvent(EVT_ROW_STATUS, 2006);
     event->SetRow(1);
     event->SetColumn(4);
