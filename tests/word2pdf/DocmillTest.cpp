@@ -98,6 +98,23 @@ TEST(DocmillConvert, WesternTextPageSizeAndMetadata)
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 3);
 }
 
+TEST(DocmillConvert, MetadataThatIsNotUtf8StillGivesAPdf)
+{
+    testsupport::TempDir dir;
+    Conversion conversion = ConvertSpec(dir, WesternText(), [](DocmillService* service) {
+        service->author = "\xE9t\xE9 \xFF\xFE";
+        service->title = "cut \xE2\x82";
+        service->creator = "Brivexa Folionix";
+    });
+    ASSERT_EQ(conversion.result, 0);
+    std::string info = PdfInfo(conversion.pdf);
+    EXPECT_EQ(InfoField(info, "Creator"), "Brivexa Folionix") << info;
+    EXPECT_EQ(InfoField(info, "Pages"), "1") << info;
+    int status = -1;
+    Command("qpdf --check " + testsupport::ShellQuote(conversion.pdf), &status);
+    EXPECT_EQ(status, 0);
+}
+
 TEST(DocmillConvert, NullTitleWritesNoTitleAndPageSettingsApply)
 {
     testsupport::TempDir dir;
