@@ -1,7 +1,11 @@
 // The output panel and the Start/Stop panel inside the real main frame, driven with the
 // mouse: the radios and what they enable, the merge box, Browse and Open with their
 // messages, Start and Stop around a run, and the run's "Stop" log line.
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include <wx/checkbox.h>
 #include <wx/dirdlg.h>
@@ -20,6 +24,7 @@
 #include "GuiTestSupport.h"
 #include "MainWindowTestSupport.h"
 #include "OutputWindow.h"
+#include "PuGrid.h"
 #include "RunView.h"
 #include "SelectWindowEPUB.h"
 #include "StartWindow.h"
@@ -226,6 +231,66 @@ TEST_F(PanelTest, OpenWithoutAFolderSaysSo)
     ClickRadio(2026);
     Click(Panel(2023));
     EXPECT_TRUE(m_dialogs.Shown().empty());
+}
+
+// The shell's folder opener is stood in for by a script, first on PATH, that notes each
+// folder it is asked to open.
+class FakeOpener {
+public:
+    explicit FakeOpener(const testsupport::TempDir& dir) : m_log(dir / "opened")
+    {
+        testsupport::MakeDirs(dir / "bin");
+        const std::string script = dir / "bin/xdg-open";
+        testsupport::WriteFile(script, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> " + testsupport::ShellQuote(m_log) + "\n");
+        chmod(script.c_str(), 0755);
+        const char* path = getenv("PATH");
+        m_oldPath = path ? path : "";
+        setenv("PATH", (dir / "bin" + ":" + m_oldPath).c_str(), 1);
+    }
+    ~FakeOpener() { setenv("PATH", m_oldPath.c_str(), 1); }
+
+    // The folders opened so far, one a line, waiting a moment for `count` of them.
+    std::string Opened(size_t count) const
+    {
+        testsupport::PumpUntil(
+            [&] {
+                const std::string text = testsupport::Exists(m_log) ? testsupport::ReadFile(m_log) : "";
+                return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) >= count;
+            },
+            3000);
+        return testsupport::Exists(m_log) ? testsupport::ReadFile(m_log) : "";
+    }
+
+private:
+    std::string m_log;
+    std::string m_oldPath;
+};
+
+TEST_F(PanelTest, OpenShowsTheRowsFolderOrTheChosenOne)
+{
+    FakeOpener opener(m_dir);
+    testsupport::MakeDirs(m_dir / "one");
+    testsupport::MakeDirs(m_dir / "two");
+    Add({MakeFile("one/a.txt"), MakeFile("two/b.txt")});
+
+    // Source folders: row 0's without a selection, else the first selected row's.
+    List()->GetGrid()->ClearSelection();
+    Click(Panel(2023));
+    EXPECT_EQ(m_dir / "one" + "\n", opener.Opened(1));
+    List()->GetGrid()->SelectRow(1);
+    Click(Panel(2023));
+    EXPECT_EQ(m_dir / "one" + "\n" + m_dir / "two" + "\n", opener.Opened(2));
+
+    // The chosen folder, when it exists.
+    ClickRadio(2025);
+    PathBoxOf()->SetValue(wxString::FromUTF8(m_dir / "one"));
+    Click(Panel(2023));
+    EXPECT_EQ(m_dir / "one" + "\n" + m_dir / "two" + "\n" + m_dir / "one" + "\n", opener.Opened(3));
+    PathBoxOf()->SetValue(wxString::FromUTF8(m_dir / "gone"));
+    Click(Panel(2023));
+    EXPECT_EQ(std::vector<std::string>{"Output directory doesn't exist."}, m_dialogs.Shown());
+    const std::string opened = opener.Opened(3);
+    EXPECT_EQ(3, std::count(opened.begin(), opened.end(), '\n')) << opened;
 }
 
 TEST_F(PanelTest, StartWithoutRowsOrWithoutFolderStartsNothing)
