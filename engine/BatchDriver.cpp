@@ -29,7 +29,12 @@ void BatchDriver::RunPerFile(const wxArrayInt& rows, const ConvertOne& convertOn
             ReportRowStopped();
             return;
         }
-        const wxString output = folder + "/" + name + DomainProduct::GetOutputExt();
+        wxString output;
+        if (!ConvertJob::MakeOutputPath(folder, name, output)) {
+            ConvertJob::LogStatus(kLogFail, wxString(), ConvertJob::kBadOutputName);
+            ReportRowFailed();
+            continue;
+        }
         const bool refused = ConvertJob::ConfirmReplace(output);
         // Closing answers an open question with No; the run ends with it rather than
         // converting the next file while the window waits to close.

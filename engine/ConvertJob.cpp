@@ -1,6 +1,7 @@
 // The output-folder check, the replace question and the run log lines.
 #include "ConvertJob.h"
 
+#include "DomainProduct.h"
 #include "FileUtil.h"
 #include "PromptService.h"
 
@@ -35,6 +36,14 @@ bool ConvertJob::ConfirmReplace(const wxString& outPath)
     request.closingAnswer = wxNO;
     // Only an explicit Yes overwrites: a box closed any other way keeps the file.
     return PromptService::Get().Ask(request) != wxYES;
+}
+
+bool ConvertJob::MakeOutputPath(const wxString& folder, const wxString& name, wxString& output)
+{
+    if (name.empty() || name == "." || name == ".." || name.Find('/') != wxNOT_FOUND)
+        return false;
+    output = folder + "/" + name + DomainProduct::GetOutputExt();
+    return true;
 }
 
 void ConvertJob::LogStatus(const wxString& status, const wxString& text, int code)

@@ -24,6 +24,14 @@ public:
     // Asked through the prompt service; once the program is closing, nothing is replaced.
     static bool ConfirmReplace(const wxString& outPath);
 
+    // folder + "/" + name + the mode's output extension. False when the name is empty,
+    // holds a "/" or is "." or "..": such a name (typed into the list or pasted) would
+    // write outside the output folder or over a hidden file, so the row fails instead.
+    static bool MakeOutputPath(const wxString& folder, const wxString& name, wxString& output);
+
+    // Fail code of a row whose output name cannot be used.
+    static constexpr int kBadOutputName = 2;
+
     // One run log line: status + " [" + text + "] [" + code + "]".
     static void LogStatus(const wxString& status, const wxString& text, int code);
 

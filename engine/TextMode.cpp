@@ -126,7 +126,11 @@ void TextMode::ConvertEach(const wxArrayInt& rows)
             ReportRowStopped();
             return;
         }
-        const wxString output = folder + "/" + name + DomainProduct::GetOutputExt();
+        wxString output;
+        if (!ConvertJob::MakeOutputPath(folder, name, output)) {
+            LogFailed(ConvertJob::kBadOutputName);
+            continue;
+        }
         const bool refused = ConvertJob::ConfirmReplace(output);
         // Closing answers an open question with No; the run ends with it rather than
         // converting the next file while the window waits to close.
@@ -208,7 +212,11 @@ void TextMode::ConvertMerged(const wxArrayInt& rows)
     const wxString merged = view->GetMergedName();
     if (merged.empty())
         return;
-    const wxString output = folder + "/" + merged + DomainProduct::GetOutputExt();
+    wxString output;
+    if (!ConvertJob::MakeOutputPath(folder, merged, output)) {
+        LogFailed(ConvertJob::kBadOutputName);
+        return;
+    }
     // A closing program writes no merged file.
     if (ConvertJob::ConfirmReplace(output) || ClosingFlag)
         return;

@@ -208,3 +208,39 @@ TEST_F(RunPerFileTest, Cases)
     for (const PerFileCase& c : kPerFileCases)
         Check(c);
 }
+
+TEST_F(DriverFixture, OutputNamesThatLeaveTheFolderFailTheirRow)
+{
+    const struct {
+        const char* name;
+        bool usable;
+    } cases[] = {
+        {"", false}, {".", false}, {"..", false}, {"../escape", false}, {"sub/name", false},
+        {"b", true}, {"a\\b", true}, {"..b", true}, {"report.final", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxString output;
+        EXPECT_EQ(ConvertJob::MakeOutputPath("/out", wxString::FromUTF8(c.name), output), c.usable);
+        if (c.usable) {
+            EXPECT_EQ(output, "/out/" + wxString::FromUTF8(c.name) + ".pdf");
+        }
+    }
+
+    // A name typed into the list that points elsewhere fails its row; the run goes on.
+    auto view = std::make_shared<RunSnapshot>();
+    view->AddRow(1, wxString::FromUTF8(in + "/b.txt"), "../escape", wxString::FromUTF8(out));
+    view->AddRow(6, wxString::FromUTF8(in + "/g.txt"), "g", wxString::FromUTF8(out));
+    view->SetStatusColumn(5);
+    view->SetHandlers(&list, &top, 2000);
+    SetRunView(view);
+    std::vector<std::string> outputs;
+    auto convertOne = [&](const wxArrayInt&, const wxString&, const wxString& outPath, const wxString&) {
+        outputs.push_back(outPath.utf8_string());
+        return 0;
+    };
+    BatchDriver::RunPerFile(view->GetRunRows(), convertOne, nullptr, nullptr, nullptr, 0);
+    EXPECT_EQ(outputs, std::vector<std::string>{out + "/g.pdf"});
+    EXPECT_EQ(Log(), ExpectedLog({"C b", "F 2", "C g", "OK"}));
+    EXPECT_EQ(RowEvents(), (std::vector<std::string>{"failed 1 0", "started 6"}));
+}

@@ -401,6 +401,32 @@ TEST_F(TextModeTest, APathUtf8CannotCarryFailsItsRow)
     EXPECT_EQ(RowEvents(), (std::vector<std::string>{"failed 2 0", "started 4", "percent 4 100"}));
 }
 
+TEST_F(TextModeTest, OutputNamesThatLeaveTheFolderFailTheirRow)
+{
+    auto view = std::make_shared<RunSnapshot>();
+    view->AddRow(2, wxString::FromUTF8(in + "/b.txt"), "../escape", wxString::FromUTF8(out));
+    view->AddRow(4, wxString::FromUTF8(in + "/e.txt"), "e", wxString::FromUTF8(out));
+    view->SetRunFileCount(2);
+    view->SetStatusColumn(5);
+    view->SetHandlers(&list, &top, 2000);
+    view->SetMergedName("../merged");
+    SetRunView(view);
+
+    TextMode::ConvertEach(view->GetRunRows());
+    ASSERT_EQ(fake.converts.size(), 1u);
+    EXPECT_EQ(fake.converts[0].inputs, std::vector<std::string>{in + "/e.txt"});
+    EXPECT_EQ(RowEvents(), (std::vector<std::string>{"failed 2 0", "started 4", "percent 4 100"}));
+
+    // A merged name that would leave the folder writes nothing.
+    ResetRun();
+    SetRunView(view);
+    fake.converts.clear();
+    TextMode::ConvertMerged(view->GetRunRows());
+    EXPECT_TRUE(fake.converts.empty());
+    const LogLines log = Log();
+    EXPECT_EQ(log.back(), "# Fail [] [2]");
+}
+
 // Whole conversions through the real textmill, checked by opening the PDFs.
 class TextModePdfTest : public DriverFixture {};
 
