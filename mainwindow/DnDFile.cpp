@@ -42,12 +42,13 @@ bool DnDFile::OnDropFiles(wxCoord, wxCoord, const wxArrayString& names)
 {
     wxWindow* top = m_owner ? wxGetTopLevelParent(m_owner) : nullptr;
     wxWindow* list = top ? top->FindWindow(ID_LIST) : wxWindow::FindWindowById(ID_LIST);
-    if (!list)
+    if (!list || names.empty())
         return false;
-    Dropped dropped = Collect(names);
-    // No box inside the drop: the drag source and the shell wait until it returns.
-    list->CallAfter([list, dropped] { Deliver(list, dropped); });
-    return dropped.count != 0;
+    // The drag source and the shell wait until the drop returns: take the names and do the
+    // work, folder listings and messages included, right after it.
+    const wxArrayString copied = names;
+    list->CallAfter([list, copied] { Deliver(list, Collect(copied)); });
+    return true;
 }
 
 void DnDFile::Deliver(wxWindow* list, const Dropped& dropped)

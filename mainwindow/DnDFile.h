@@ -20,8 +20,8 @@ public:
     // files are taken by their lower-cased extension.
     static Dropped Collect(const wxArrayString& names);
 
-    // Answers true when something was handed to the file list. The drag source waits for
-    // this answer, so the list is told (and shows its messages) right after it.
+    // Takes the dropped names (true when there are any). The drag source waits for this
+    // answer, so folders are listed, the list is told and messages are shown right after.
     bool OnDropFiles(wxCoord x, wxCoord y, const wxArrayString& names) override;
 
 private:

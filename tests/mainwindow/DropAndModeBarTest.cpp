@@ -46,7 +46,7 @@ protected:
 struct DropCase {
     const char* name;
     std::vector<std::string> dropped;     // relative to the test folder
-    bool taken;
+    bool taken;                           // the drop's answer: names were taken
     std::vector<std::string> rows;        // relative to the test folder
     std::vector<std::string> messages;    // relative paths written as {path}
 };
@@ -71,7 +71,7 @@ TEST_F(DropTest, DroppedFilesAndFoldersBecomeRows)
         {"a backslash in the name", {"back\\slash.txt"}, true, {"back\\slash.txt"}, {}},
         {"another extension", {"picture.png"}, true, {}, {"Fail to open file  \n " + d + "picture.png"}},
         {"no extension", {"noext"}, true, {}, {"Fail to open file  \n " + d + "noext"}},
-        {"a folder without text files", {"pictures"}, false, {}, {"No TXT files(*.txt) Files Added !"}},
+        {"a folder without text files", {"pictures"}, true, {}, {"No TXT files(*.txt) Files Added !"}},
         {"a folder and a file, in dropped order",
          {"texts", "single.txt"},
          true,
