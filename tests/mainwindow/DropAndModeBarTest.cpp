@@ -19,13 +19,6 @@ namespace {
 
 class DropTest : public MainFrameTest {
 protected:
-    std::vector<std::string> Paths() const
-    {
-        std::vector<std::string> paths;
-        for (int row = 0; row < List()->GetRowCount(); ++row)
-            paths.push_back(List()->GetFilePath(row).utf8_string());
-        return paths;
-    }
     // Drops names on a window's target as the shell does, and answers the target's answer.
     bool Drop(wxWindow* window, const std::vector<std::string>& names)
     {

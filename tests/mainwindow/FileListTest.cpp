@@ -22,13 +22,6 @@ namespace {
 
 class FileListTest : public MainFrameTest {
 protected:
-    std::vector<std::string> Paths() const
-    {
-        std::vector<std::string> paths;
-        for (int row = 0; row < List()->GetRowCount(); ++row)
-            paths.push_back(List()->GetFilePath(row).utf8_string());
-        return paths;
-    }
     std::string Cell(int row, int column) const { return List()->GetCellValue(row, column).utf8_string(); }
 };
 

@@ -93,6 +93,14 @@ std::string MainFrameTest::MakeFile(const std::string& name, const std::string& 
     return path;
 }
 
+std::vector<std::string> MainFrameTest::Paths() const
+{
+    std::vector<std::string> paths;
+    for (int row = 0; row < List()->GetRowCount(); ++row)
+        paths.push_back(List()->GetFilePath(row).utf8_string());
+    return paths;
+}
+
 void MainFrameTest::Add(const std::vector<std::string>& paths)
 {
     wxString joined;

@@ -61,6 +61,8 @@ protected:
     std::string MakeFile(const std::string& name, const std::string& bytes = "some text\n");
     // Adds paths through the list's own entry point ("|"-ended list).
     void Add(const std::vector<std::string>& paths);
+    // The list's paths, row by row.
+    std::vector<std::string> Paths() const;
 
     testsupport::TempDir m_dir;
     MainFrameFOLIONIX* m_frame = nullptr;

@@ -8,6 +8,7 @@
 #include "FileUtil.h"
 #include "GuiTestSupport.h"
 #include "MainWindowTestSupport.h"
+#include "StatusCell.h"
 #include "NyGridCellRenderer.h"
 #include "OutputWindow.h"
 #include "PuGrid.h"
@@ -74,27 +75,7 @@ protected:
         return count;
     }
 
-    // Whether a row's status cell draws like a finished row: a full orange bar, "100%".
-    bool ShowsDone(int row)
-    {
-        PuGrid* grid = List()->GetGrid();
-        auto draw = [&](wxGridCellRenderer& renderer) {
-            wxBitmap bitmap(168, 28);
-            wxMemoryDC dc(bitmap);
-            wxGridCellAttr* attr = grid->GetOrCreateCellAttr(row, 4);
-            renderer.Draw(*grid, *attr, dc, wxRect(0, 0, 168, 28), row, 4, false);
-            attr->DecRef();
-            dc.SelectObject(wxNullBitmap);
-            return bitmap.ConvertToImage();
-        };
-        NyGridCellRenderer done;
-        done.SetColour(wxColour(252, 156, 0));
-        done.SetLabel("100%");
-        done.m_percent = 100;
-        const wxImage expected = draw(done);
-        const wxImage shown = draw(*grid->GetRenderer(row, 4));
-        return memcmp(expected.GetData(), shown.GetData(), 168 * 28 * 3) == 0;
-    }
+    bool ShowsDone(int row) { return StatusCellShowsDone(List()->GetGrid(), row); }
 
     size_t m_logBefore = 0;
     wxUIActionSimulator m_sim;
