@@ -81,7 +81,7 @@ void CheckShapedFrame(const FrameCase& c)
     testsupport::PumpFor(100);
 
     const wxPoint origin = frame->GetScreenPosition();
-    wxImage shot = controltest::CaptureWhen(wxRect(origin, wxSize(200, 120)), [](const wxImage& image) {
+    wxImage shot = testsupport::CaptureWhen(wxRect(origin, wxSize(200, 120)), [](const wxImage& image) {
         return Near(kBelow, PixelAt(image, 10, 10)) && Near(kSkin, PixelAt(image, 100, 80));
     });
     ASSERT_TRUE(shot.IsOk());
@@ -135,7 +135,7 @@ void CheckShapedChild(bool shapeBeforeShow)
         piece->ShapeFromBitmap(skin);
 
     const wxPoint origin = piece->GetScreenPosition();
-    wxImage shot = controltest::CaptureWhen(wxRect(origin, wxSize(200, 120)), [](const wxImage& image) {
+    wxImage shot = testsupport::CaptureWhen(wxRect(origin, wxSize(200, 120)), [](const wxImage& image) {
         return Near(kBelow, PixelAt(image, 10, 10)) && Near(kSkin, PixelAt(image, 100, 80));
     });
     ASSERT_TRUE(shot.IsOk());
@@ -186,7 +186,7 @@ TEST(NyPieceWindowTest, PaintsPieceAtTopLeftWithItsMask)
                           {"masked corner", 10, 10, panelColour},
                           {"right of the piece", 250, 50, panelColour},
                           {"under the piece", 100, 170, panelColour}};
-    wxImage shot = controltest::CaptureWhen(wxRect(piece->GetScreenPosition(), wxSize(300, 200)),
+    wxImage shot = testsupport::CaptureWhen(wxRect(piece->GetScreenPosition(), wxSize(300, 200)),
                                             [&](const wxImage& image) {
                                                 for (const Spot& spot : spots)
                                                     if (!Near(spot.expected, PixelAt(image, spot.x, spot.y)))

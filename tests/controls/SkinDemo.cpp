@@ -106,7 +106,7 @@ bool DemoApp::OnInit()
     if (!m_screenshot.empty()) {
         m_timer.Bind(wxEVT_TIMER, [this, frame](wxTimerEvent&) {
             wxRect area(frame->GetScreenPosition() - wxPoint(20, 20), frame->GetSize() + wxSize(40, 40));
-            wxImage shot = controltest::CaptureScreen(area);
+            wxImage shot = testsupport::CaptureScreen(area);
             if (shot.IsOk())
                 shot.SaveFile(m_screenshot, wxBITMAP_TYPE_PNG);
             ExitMainLoop();

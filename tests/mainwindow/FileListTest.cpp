@@ -240,7 +240,7 @@ TEST_F(FileListTest, FortyPercentBarOnScreen)
                 ++width;
         return width;
     };
-    const wxImage shot = controltest::CaptureWhen(
+    const wxImage shot = testsupport::CaptureWhen(
         cell, [&](const wxImage& image) { return orangeWidth(image) > 0; });
     ASSERT_TRUE(shot.IsOk());
     const int expected = 40 * cell.width / 100;

@@ -263,7 +263,7 @@ TEST_F(FrameTest, ScreenshotWithRows)
     m_frame->Raise();
     testsupport::PumpFor(300);
     const wxRect area(m_frame->GetScreenPosition(), m_frame->GetSize());
-    const wxImage shot = controltest::CaptureWhen(area, [](const wxImage& image) { return image.IsOk(); });
+    const wxImage shot = testsupport::CaptureWhen(area, [](const wxImage& image) { return image.IsOk(); });
     ASSERT_TRUE(shot.IsOk());
     // The list shows: its header's grey and the orange bar of the second row.
     int orange = 0;

@@ -9,7 +9,7 @@
 
 #include "GuiTestSupport.h"
 
-namespace controltest {
+namespace testsupport {
 
 namespace {
 
@@ -67,4 +67,4 @@ wxImage CaptureWhen(const wxRect& area, const std::function<bool(const wxImage&)
     return shot;
 }
 
-}  // namespace controltest
+}  // namespace testsupport

@@ -6,7 +6,7 @@
 #include <wx/gdicmn.h>
 #include <wx/image.h>
 
-namespace controltest {
+namespace testsupport {
 
 // The screen's pixels inside `area` (screen coordinates), or an invalid image when the
 // display cannot be read.
@@ -16,4 +16,4 @@ wxImage CaptureScreen(const wxRect& area);
 // has passed; answers the last capture either way, so the caller's checks tell what is wrong.
 wxImage CaptureWhen(const wxRect& area, const std::function<bool(const wxImage&)>& ready, int timeoutMs = 4000);
 
-}  // namespace controltest
+}  // namespace testsupport
