@@ -3,7 +3,35 @@
 
 #include "ConvertJob.h"
 #include "ConvertRun.h"
-#include "DomainProduct.h"
+#include "RunView.h"
+
+BatchDriver::RowStart BatchDriver::StartRow(RunView& view, int row, wxString& name, wxString& input,
+                                            wxString& output)
+{
+    // A closing program gets no further row, log line or event.
+    if (ClosingFlag)
+        return RowStart::End;
+    name = view.GetCellValue(row, OUTPUT_NAME_COLUMN);
+    view.SetCurrentRow(row);
+    input = view.GetFilePath(row);
+    const wxString folder = view.GetOutputDir(row);
+    ConvertJob::LogStatus(kLogConverting, input, 0);
+    if (RunState == RUN_STOP_REQUESTED) {
+        ReportRowStopped();
+        return RowStart::End;
+    }
+    if (!ConvertJob::MakeOutputPath(folder, name, output)) {
+        ConvertJob::LogStatus(kLogFail, wxString(), ConvertJob::kBadOutputName);
+        ReportRowFailed();
+        return RowStart::Skip;
+    }
+    const bool refused = ConvertJob::ConfirmReplace(output);
+    // Closing answers an open question with No; the run ends with it rather than
+    // converting the next file while the window waits to close.
+    if (ClosingFlag)
+        return RowStart::End;
+    return refused ? RowStart::Skip : RowStart::Convert;
+}
 
 void BatchDriver::RunPerFile(const wxArrayInt& rows, const ConvertOne& convertOne, const SkipTest& skipTest,
                              const BeforeHook& beforeHook, const AfterHook& afterHook, int reportDone)
@@ -18,29 +46,13 @@ void BatchDriver::RunPerFile(const wxArrayInt& rows, const ConvertOne& convertOn
         // A closing program gets no further row, log line or event.
         if (ClosingFlag)
             return;
-        const wxString name = view->GetCellValue(row, OUTPUT_NAME_COLUMN);
         if (skipTest && skipTest())
             continue;
-        view->SetCurrentRow(row);
-        const wxString input = view->GetFilePath(row);
-        const wxString folder = view->GetOutputDir(row);
-        ConvertJob::LogStatus(kLogConverting, input, 0);
-        if (RunState == RUN_STOP_REQUESTED) {
-            ReportRowStopped();
+        wxString name, input, output;
+        const RowStart start = StartRow(*view, row, name, input, output);
+        if (start == RowStart::End)
             return;
-        }
-        wxString output;
-        if (!ConvertJob::MakeOutputPath(folder, name, output)) {
-            ConvertJob::LogStatus(kLogFail, wxString(), ConvertJob::kBadOutputName);
-            ReportRowFailed();
-            continue;
-        }
-        const bool refused = ConvertJob::ConfirmReplace(output);
-        // Closing answers an open question with No; the run ends with it rather than
-        // converting the next file while the window waits to close.
-        if (ClosingFlag)
-            return;
-        if (refused)
+        if (start == RowStart::Skip)
             continue;
 
         PostCurrentRow(row);

@@ -7,6 +7,8 @@
 #include <wx/dynarray.h>
 #include <wx/string.h>
 
+class RunView;
+
 class BatchDriver {
 public:
     virtual ~BatchDriver() = default;
@@ -26,6 +28,15 @@ public:
     // per row "Converting", asks before replacing, converts, and logs "Fail" (row shows
     // "Failed") or "Finished" (with reportDone, the row shows 100 %). A stop request ends
     // the loop with the row concerned showing "Stop"; a closing program ends it silently.
+    // What to do with a row once its start is made.
+    enum class RowStart { Convert, Skip, End };
+
+    // The start every per-file driver makes on a row: makes it current, logs "Converting",
+    // ends on a stop request (the row shows "Stop") or a closing program, fails a row whose
+    // output name cannot be used, and asks before an existing output is replaced (Skip
+    // when refused). Fills the row's output name, input path and output path.
+    static RowStart StartRow(RunView& view, int row, wxString& name, wxString& input, wxString& output);
+
     static void RunPerFile(const wxArrayInt& rows, const ConvertOne& convertOne,
                            const SkipTest& skipTest = nullptr, const BeforeHook& beforeHook = nullptr,
                            const AfterHook& afterHook = nullptr, int reportDone = 0);

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "AppGlobals.h"
+#include "BatchDriver.h"
 #include "ConvertJob.h"
 #include "ConvertRun.h"
 #include "DomainOption.h"
-#include "DomainProduct.h"
 #include "NarrowText.h"
 #include "PageOption.h"
 #include "ProductInfo.h"
@@ -114,29 +114,11 @@ void TextMode::ConvertEach(const wxArrayInt& rows)
 
     // Paths keep their backslashes: on this system a backslash is part of a file name.
     for (int row : rows) {
-        // A closing program gets no further row, log line or event.
-        if (ClosingFlag)
+        wxString name, path, output;
+        const BatchDriver::RowStart start = BatchDriver::StartRow(*view, row, name, path, output);
+        if (start == BatchDriver::RowStart::End)
             return;
-        const wxString name = view->GetCellValue(row, OUTPUT_NAME_COLUMN);
-        view->SetCurrentRow(row);
-        const wxString path = view->GetFilePath(row);
-        const wxString folder = view->GetOutputDir(row);
-        ConvertJob::LogStatus(kLogConverting, path, 0);
-        if (RunState == RUN_STOP_REQUESTED) {
-            ReportRowStopped();
-            return;
-        }
-        wxString output;
-        if (!ConvertJob::MakeOutputPath(folder, name, output)) {
-            LogFailed(ConvertJob::kBadOutputName);
-            continue;
-        }
-        const bool refused = ConvertJob::ConfirmReplace(output);
-        // Closing answers an open question with No; the run ends with it rather than
-        // converting the next file while the window waits to close.
-        if (ClosingFlag)
-            return;
-        if (refused)
+        if (start == BatchDriver::RowStart::Skip)
             continue;
 
         // A path UTF-8 cannot carry would name another file: the row fails instead.
