@@ -10,9 +10,24 @@ namespace docmill {
 
 namespace {
 
+// The CP1252 letters: a line never ends inside "entièrement" or "gewöhnliche".
+bool IsCp1252Letter(unsigned char byte)
+{
+    if (byte >= 0xC0)
+        return byte != 0xD7 && byte != 0xF7;  // all but the multiplication and division signs
+    switch (byte) {
+    case 0x8A: case 0x8C: case 0x8E: case 0x9A: case 0x9C: case 0x9E: case 0x9F:  // Š Œ Ž š œ ž Ÿ
+    case 0xAA: case 0xB5: case 0xBA:  // ª µ º
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool IsSeparator(unsigned char byte)
 {
-    return !((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9'));
+    return !((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
+             IsCp1252Letter(byte));
 }
 
 int HexDigit(char c)

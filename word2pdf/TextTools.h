@@ -8,8 +8,9 @@
 namespace docmill {
 
 // How many bytes of text fit into room points at size, given per-byte widths in 1/1000 of
-// the size. A line breaks just after a separator (any byte but an ASCII letter or digit) at
-// most 18 bytes back, else before the overflowing byte; it always takes at least one byte.
+// the size. A line breaks just after a separator (any byte but an ASCII letter or digit or a
+// CP1252 letter) at most 18 bytes back, else before the overflowing byte; it always takes at
+// least one byte.
 size_t FitBytes(const char* text, size_t length, const float widths[256], float size, float room);
 
 // The page room test: text may go at cursor y while it is not below the bottom margin;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -364,6 +365,49 @@ TEST(DocmillLayout, WesternLettersWrapWithinTheRightMargin)
     }
     EXPECT_EQ(count, 80) << boxes;
     EXPECT_GE(lines.size(), 4u) << boxes;
+}
+
+TEST(DocmillLayout, FrenchParagraphKeepsItsWordsWholeAtLineEnds)
+{
+    testsupport::TempDir dir;
+    DocxSpec spec;
+    // Dense in accented letters and ligatures, so many line ends fall next to one.
+    const std::string sentence =
+        "Les paquets entièrement virtuels sont générés à côté des dépôts très élémentaires; "
+        "où étaient-ils créés? L'œuvre du cœur, déjà évoquée, reçoit après l'été "
+        "des éléments supplémentaires qu'on considère préférés, hétérogènes et réguliers. ";
+    std::string body;
+    // Each paragraph starts a word further on, so the line ends fall at different letters.
+    std::istringstream split(sentence);
+    std::vector<std::string> words{std::istream_iterator<std::string>(split), std::istream_iterator<std::string>()};
+    for (size_t shift = 0; shift < 8; ++shift) {
+        std::string text;
+        for (size_t i = 0; i < words.size() * 2; ++i)
+            text += words[(i + shift) % words.size()] + " ";
+        body += P(text);
+    }
+    spec.body = body;
+    Conversion conversion = ConvertSpec(dir, spec);
+    ASSERT_EQ(conversion.result, 0);
+    std::string text = PdfText(conversion.pdf);
+    // A line may still end after an apostrophe or a hyphen: both halves are whole.
+    std::set<std::string> known;
+    for (const std::string& word : words) {
+        known.insert(word);
+        for (size_t at = word.find_first_of("'-"); at != std::string::npos; at = word.find_first_of("'-", at + 1)) {
+            known.insert(word.substr(0, at + 1));
+            known.insert(word.substr(at + 1));
+        }
+    }
+    std::istringstream extracted(text);
+    int lines = 0;
+    for (std::string line; std::getline(extracted, line);) {
+        std::istringstream tokens(line);
+        for (std::string token; tokens >> token;)
+            EXPECT_EQ(known.count(token), 1u) << "cut word \"" << token << "\" in line: " << line;
+        ++lines;
+    }
+    EXPECT_GE(lines, 40) << text;
 }
 
 namespace {

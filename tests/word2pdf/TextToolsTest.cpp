@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 using namespace docmill;
@@ -47,13 +48,47 @@ TEST(LineFitting, SeparatorRuleAndLimits)
         {"separator at index 0 is not used", " abcdefghij", 4, 4},
         {"separator 18 bytes back is used", "a " + std::string(18, 'x'), 19, 2},
         {"separator 19 bytes back is not used", "a " + std::string(19, 'x'), 20, 20},
-        {"bytes from 128 are separators", "ab\xE9" "cdef", 5, 3},
+        {"a CP1252 letter is no separator", "ab \xE9" "cdef", 5, 3},
+        {"a CP1252 sign is a separator", "ab\xAB" "cdef", 5, 3},
         {"punctuation is a separator", "well-known", 7, 5},
         {"at least one byte", "abc", 0, 1},
         {"empty text", "", 5, 0},
     };
     for (const FitCase& row : rows)
         CheckFit(row);
+}
+
+TEST(LineFitting, AccentedWordsAtTheLineEndStayWhole)
+{
+    const FitCase rows[] = {
+        {"French: entiere", "Paquets enti\xE8rement virtuels", 13, 8},
+        {"German: gewoehnliche", "davon gew\xF6hnliche", 10, 6},
+        {"accent first in the word", "tout \xE0 fait \xC9t\xE9", 13, 12},
+        {"oe ligature", "mon c\x9Cur", 6, 4},
+        {"a word longer than the room is still cut", "\xE9\xE9\xE9\xE9\xE9\xE9", 4, 4},
+        {"a break far back is still not used", "a " + std::string(19, '\xE9'), 20, 20},
+    };
+    for (const FitCase& row : rows)
+        CheckFit(row);
+
+    // Each byte from 128 at the end of a line: a letter keeps "word ab?cdef" whole up to the
+    // space; a sign or a space lets the line end just after it.
+    struct ByteRow {
+        unsigned char byte;
+        bool letter;
+    } bytes[] = {
+        {0xC0, true},  {0xD6, true},  {0xD8, true},  {0xDF, true},  {0xF6, true},  {0xF8, true},
+        {0xFF, true},  {0x8A, true},  {0x8C, true},  {0x8E, true},  {0x9A, true},  {0x9C, true},
+        {0x9E, true},  {0x9F, true},  {0xAA, true},  {0xB5, true},  {0xBA, true},  {0xD7, false},
+        {0xF7, false}, {0x80, false}, {0x92, false}, {0x96, false}, {0xA0, false}, {0xAB, false},
+        {0xBB, false}, {0xBF, false}, {0x8B, false}, {0x9B, false},
+    };
+    for (const ByteRow& row : bytes) {
+        std::string text = std::string("word ab") + static_cast<char>(row.byte) + "cdef";
+        char name[32];
+        std::snprintf(name, sizeof name, "byte 0x%02X", row.byte);
+        CheckFit({name, text, 9, row.letter ? 5u : 8u});
+    }
 }
 
 TEST(LineFitting, UsesEachBytesWidth)
