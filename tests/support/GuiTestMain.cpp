@@ -34,6 +34,9 @@ public:
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    // Listing the cases (test discovery at build time) needs no display and no GTK.
+    if (::testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
     wxLog::SetLogLevel(wxLOG_Warning);
     auto* app = new RunTestsApp;
     wxApp::SetInstance(app);
