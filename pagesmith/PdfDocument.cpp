@@ -1,20 +1,16 @@
 // Text pages, picture pages, encryption and the safe save of one pagesmith document.
 #include "PdfDocument.h"
 
+#include "AtomicOutput.h"
+#include "HaruDocument.h"
 #include "Markup.h"
+#include "PdfSecurity.h"
 #include "PngImage.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <vector>
 
 namespace pagesmith {
@@ -30,18 +26,6 @@ constexpr float kA4Height = 842.0f;
 constexpr float kCourierAdvance = 0.6f;
 constexpr float kLineSpacing = 1.2f;
 constexpr HPDF_UINT kPagesPerNode = 4096;
-
-// The reserved bits of the permission word must be 1 (libharu's HPDF_PERMISSION_PAD); bits 9
-// to 12 are real rights, so they are cleared here and set below with the right they belong to.
-constexpr HPDF_UINT kPermissionReserved = HPDF_PERMISSION_PAD & ~0xF00u;
-constexpr HPDF_UINT kFillForms = 1u << 8;
-constexpr HPDF_UINT kExtractAccessibility = 1u << 9;
-constexpr HPDF_UINT kAssemble = 1u << 10;
-constexpr HPDF_UINT kPrintHighResolution = 1u << 11;
-
-void HaruErrorHandler(HPDF_STATUS error, HPDF_STATUS detail, void* data) {
-    static_cast<PdfDocument*>(data)->OnHaruError(error, detail);
-}
 
 float SanePageSide(float value, float fallback) {
     if (!std::isfinite(value) || value <= 0)
@@ -118,15 +102,6 @@ std::string HaruUtf8(const std::string& text) {
     return out;
 }
 
-std::string RandomPassword() {
-    std::random_device device;
-    static const char kDigits[] = "0123456789abcdef";
-    std::string password;
-    for (int i = 0; i < 32; ++i)
-        password += kDigits[device() % 16];
-    return password;
-}
-
 bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -135,35 +110,7 @@ bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes) {
     return !in.bad() && !bytes.empty();
 }
 
-// A fresh, exclusively created hidden file in the target's folder, so the rename into place
-// stays on one file system. Created with mode 0666 so the umask gives the finished PDF
-// normal rights.
-std::string CreateTempBeside(const std::string& target) {
-    const size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
-    std::random_device device;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char name[40];
-        std::snprintf(name, sizeof name, "%s.pagesmith-%08x.part", folder.back() == '/' ? "" : "/",
-                      static_cast<unsigned>(device()));
-        const std::string candidate = folder + name;
-        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            return candidate;
-        }
-        if (errno != EEXIST)
-            break;
-    }
-    return std::string();
-}
-
 }  // namespace
-
-void PdfDocument::OnHaruError(HPDF_STATUS error, HPDF_STATUS detail) {
-    std::fprintf(stderr, "HPDF_STATUS: 0x%04X (detail %u)\n", static_cast<unsigned>(error),
-                 static_cast<unsigned>(detail));
-}
 
 void PdfDocument::Drop() {
     m_doc.reset();
@@ -190,7 +137,7 @@ int PdfDocument::Begin(const PagesmithService& settings) {
 }
 
 int PdfDocument::StartDocument(const PagesmithService& settings) {
-    m_doc.reset(HPDF_New(HaruErrorHandler, this));
+    m_doc = pdfsafe::NewHaruDocument();
     if (!m_doc)
         return PAGESMITH_ERROR_WRITE;
     HPDF_Doc doc = m_doc.get();
@@ -237,30 +184,14 @@ bool PdfDocument::ApplyInfo(const PagesmithService& settings) {
 }
 
 bool PdfDocument::ApplySecurity(const PagesmithService& settings) {
-    std::string owner = Text(settings.ownerPassword);
-    const std::string user = Text(settings.userPassword);
-    if (owner.empty() && user.empty())
-        return true;
-    // libharu refuses an empty owner password and one equal to the user password; either would
-    // leave the file open, so the owner password becomes one nobody knows. A PDF password is
-    // only its first 32 bytes: an owner password that matches the user password that far would
-    // let the user password open the file with every right.
-    constexpr size_t kPasswordBytes = 32;
-    if (owner.empty() || owner.compare(0, kPasswordBytes, user, 0, kPasswordBytes) == 0)
-        owner = RandomPassword();
-
-    HPDF_UINT permission = kPermissionReserved;
+    unsigned flags = 0;
     if (settings.allowPrint == 1)
-        permission |= HPDF_ENABLE_PRINT | kPrintHighResolution;
+        flags |= pdfsafe::kAllowPrint;
     if (settings.allowCopy == 1)
-        permission |= HPDF_ENABLE_COPY | kExtractAccessibility;
+        flags |= pdfsafe::kAllowCopy;
     if (settings.allowEdit == 1)
-        permission |= HPDF_ENABLE_EDIT_ALL | HPDF_ENABLE_EDIT | kFillForms | kAssemble;
-
-    HPDF_Doc doc = m_doc.get();
-    return HPDF_SetPassword(doc, owner.c_str(), user.c_str()) == HPDF_OK &&
-           HPDF_SetEncryptionMode(doc, HPDF_ENCRYPT_R3, 16) == HPDF_OK &&
-           HPDF_SetPermission(doc, permission) == HPDF_OK;
+        flags |= pdfsafe::kAllowEdit;
+    return pdfsafe::ApplySecurity(m_doc.get(), Text(settings.ownerPassword), Text(settings.userPassword), flags);
 }
 
 HPDF_Page PdfDocument::NewPage() {
@@ -446,15 +377,8 @@ int PdfDocument::Finish() {
         NewPage();
     if (m_failed || m_output.empty()) {
         result = PAGESMITH_ERROR_WRITE;
-    } else {
-        const std::string temp = CreateTempBeside(m_output);
-        if (temp.empty()) {
-            result = PAGESMITH_ERROR_WRITE;
-        } else if (HPDF_SaveToFile(m_doc.get(), temp.c_str()) != HPDF_OK ||
-                   std::rename(temp.c_str(), m_output.c_str()) != 0) {
-            std::remove(temp.c_str());
-            result = PAGESMITH_ERROR_WRITE;
-        }
+    } else if (!pdfsafe::SaveAtomically(m_doc.get(), m_output)) {
+        result = PAGESMITH_ERROR_WRITE;
     }
     Drop();
     m_output.clear();

@@ -2,11 +2,11 @@
 // drawn with libharu and written through a temporary file.
 #pragma once
 
+#include "HaruDocument.h"
 #include "PagesmithService.h"
 
 #include <hpdf.h>
 
-#include <memory>
 #include <string>
 
 namespace pagesmith {
@@ -25,14 +25,7 @@ public:
     int AddPngFile(const char* path);
     int Finish();
 
-    // Called by libharu for every error it raises; the calls check their own results.
-    void OnHaruError(HPDF_STATUS error, HPDF_STATUS detail);
-
 private:
-    struct DocDeleter {
-        void operator()(HPDF_Doc doc) const { HPDF_Free(doc); }
-    };
-
     int StartDocument(const PagesmithService& settings);
     bool ApplySecurity(const PagesmithService& settings);
     bool ApplyInfo(const PagesmithService& settings);
@@ -42,7 +35,7 @@ private:
     int DrawImagePage(HPDF_Image image);
     void Drop();
 
-    std::unique_ptr<HPDF_Doc_Rec, DocDeleter> m_doc;
+    pdfsafe::HaruDocument m_doc;
     std::string m_output;
     bool m_failed = false;  // the document can no longer be written correctly
 

@@ -2,38 +2,22 @@
 // encryption), the run of the reading service and the save.
 #include "DocmillService.h"
 
+#include "AtomicOutput.h"
+#include "HaruDocument.h"
 #include "Layout.h"
+#include "PdfSecurity.h"
 #include "TextTools.h"
 
 #include <hpdf.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
-#include <fcntl.h>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <unistd.h>
 
 namespace docmill {
 namespace {
-
-struct PdfDeleter {
-    void operator()(HPDF_Doc pdf) const { HPDF_Free(pdf); }
-};
-using PdfHandle = std::unique_ptr<std::remove_pointer_t<HPDF_Doc>, PdfDeleter>;
-
-// Reports libharu's errors in the system's log-line form. libharu leaves the document in
-// its error state afterwards; the code that made the call resets it where work can go on.
-void HPDF_STDCALL ErrorHandler(HPDF_STATUS error, HPDF_STATUS detail, void*)
-{
-    std::printf("HPDF_STATUS: %lu HPDF_STATUS: %lu\n", static_cast<unsigned long>(error),
-                static_cast<unsigned long>(detail));
-    std::fflush(stdout);
-}
 
 bool Ok(HPDF_Doc pdf, HPDF_STATUS status)
 {
@@ -58,30 +42,6 @@ std::string DefaultFontFolder()
     return (program.parent_path().parent_path() / "font").string();
 }
 
-// 32 random hex digits: owner passwords nobody knows, and unique temporary names.
-std::string RandomHex()
-{
-    unsigned char bytes[16] = {};
-    int fd = open("/dev/urandom", O_RDONLY | O_CLOEXEC);
-    bool filled = false;
-    if (fd >= 0) {
-        filled = read(fd, bytes, sizeof bytes) == static_cast<ssize_t>(sizeof bytes);
-        close(fd);
-    }
-    if (!filled) {
-        std::srand(static_cast<unsigned>(std::time(nullptr)) ^ static_cast<unsigned>(getpid()));
-        for (unsigned char& byte : bytes)
-            byte = static_cast<unsigned char>(std::rand());
-    }
-    static const char kHex[] = "0123456789abcdef";
-    std::string text;
-    for (unsigned char byte : bytes) {
-        text += kHex[byte >> 4];
-        text += kHex[byte & 15];
-    }
-    return text;
-}
-
 bool SetDates(HPDF_Doc pdf)
 {
     std::time_t now = std::time(nullptr);
@@ -101,48 +61,6 @@ bool SetDates(HPDF_Doc pdf)
     bool modified = Ok(pdf, HPDF_SetInfoDateAttr(pdf, HPDF_INFO_MOD_DATE, date));
     return created && modified;
 }
-
-// A temporary file beside the output, renamed over it only when the whole PDF was written.
-// Its name is short, so an output name near the file-name limit still works, and it is made
-// with mode 0666 so the umask gives the finished PDF the rights any new file gets.
-class TemporaryOutput {
-public:
-    explicit TemporaryOutput(const std::string& output) : m_output(output)
-    {
-        size_t slash = output.rfind('/');
-        std::string folder = slash == std::string::npos ? std::string() : output.substr(0, slash + 1);
-        for (int attempt = 0; attempt < 100 && m_path.empty(); ++attempt) {
-            std::string candidate = folder + ".docmill-" + RandomHex().substr(0, 12) + ".part";
-            int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd >= 0) {
-                close(fd);
-                m_path = candidate;
-            } else if (errno != EEXIST) {
-                break;
-            }
-        }
-    }
-    ~TemporaryOutput()
-    {
-        if (!m_path.empty())
-            unlink(m_path.c_str());
-    }
-    TemporaryOutput(const TemporaryOutput&) = delete;
-    TemporaryOutput& operator=(const TemporaryOutput&) = delete;
-
-    const std::string& path() const { return m_path; }
-    bool Commit()
-    {
-        if (m_path.empty() || std::rename(m_path.c_str(), m_output.c_str()) != 0)
-            return false;
-        m_path.clear();
-        return true;
-    }
-
-private:
-    std::string m_output;
-    std::string m_path;
-};
 
 int AddInput(DocmillService* self, const char* path)
 {
@@ -164,7 +82,7 @@ int ConvertUnguarded(DocmillService* self, const char* workFolder, const char* o
           page.pageWidth - page.left - page.right > 0 && page.pageHeight - page.top - page.bottom > 0))
         return DM_ERROR_PAGE_SETUP;
 
-    PdfHandle pdf(HPDF_New(ErrorHandler, nullptr));
+    pdfsafe::HaruDocument pdf = pdfsafe::NewHaruDocument();
     if (!pdf)
         return DM_ERROR_PDF;
     HPDF_Doc doc = pdf.get();
@@ -200,19 +118,11 @@ int ConvertUnguarded(DocmillService* self, const char* workFolder, const char* o
             Ok(doc, HPDF_SetInfoAttr(doc, item.type, item.value));
     SetDates(doc);
 
-    // An empty owner password is no password. A user password alone, or an owner password
-    // equal to it (which libharu refuses), still protects: the owner gets a random one.
-    const char* owner = NonEmpty(self->ownerPassword);
-    const char* user = NonEmpty(self->userPassword);
-    if (owner || user) {
-        std::string ownerText = owner ? owner : "";
-        if (!owner || (user && std::strcmp(owner, user) == 0))
-            ownerText = RandomHex();
-        if (!Ok(doc, HPDF_SetPassword(doc, ownerText.c_str(), user ? user : "")) ||
-            !Ok(doc, HPDF_SetEncryptionMode(doc, HPDF_ENCRYPT_R3, 16)) ||
-            !Ok(doc, HPDF_SetPermission(doc, PdfPermissionValue(bits))))
-            return DM_ERROR_PDF;
-    }
+    // An empty owner password is no password, as an empty user password is.
+    if (!pdfsafe::ApplySecurity(doc, NonEmpty(self->ownerPassword) ? self->ownerPassword : "",
+                                NonEmpty(self->userPassword) ? self->userPassword : "",
+                                static_cast<unsigned>(bits)))
+        return DM_ERROR_PDF;
 
     int result = 0;
     int failure = 0;
@@ -232,12 +142,7 @@ int ConvertUnguarded(DocmillService* self, const char* workFolder, const char* o
         return DM_ERROR_NO_PAGE;
 
     HPDF_ResetError(doc);
-    TemporaryOutput output(outputPath);
-    if (output.path().empty())
-        return DM_ERROR_SAVE;
-    if (!Ok(doc, HPDF_SaveToFile(doc, output.path().c_str())))
-        return DM_ERROR_SAVE;
-    return output.Commit() ? 0 : DM_ERROR_SAVE;
+    return pdfsafe::SaveAtomically(doc, outputPath) ? 0 : DM_ERROR_SAVE;
 }
 
 // Nothing is thrown across the library's boundary; the temporary file and the libharu

@@ -2,6 +2,8 @@
 // flags, CP1252 text and outline parents.
 #include "TextTools.h"
 
+#include "PdfSecurity.h"
+
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
@@ -111,25 +113,10 @@ int ApplyPermissions(int bits, int allowCopy, int allowPrint, int allowEdit)
         else if (allow == 0)
             bits &= ~flags;
     };
-    apply(allowCopy, 0x10);
-    apply(allowEdit, 0x28);
-    apply(allowPrint, 0x04);
+    apply(allowCopy, pdfsafe::kAllowCopy);
+    apply(allowEdit, pdfsafe::kAllowEdit);
+    apply(allowPrint, pdfsafe::kAllowPrint);
     return bits;
-}
-
-unsigned int PdfPermissionValue(int bits)
-{
-    // Bits 7, 8 and 13 to 32 are reserved and must be 1.
-    unsigned int value = 0xFFFFF0C0u | (static_cast<unsigned int>(bits) & 0x3Cu);
-    if (bits & 0x04)
-        value |= 0x800;  // high-quality print
-    if (bits & 0x10)
-        value |= 0x200;  // extraction for accessibility
-    if (bits & 0x08)
-        value |= 0x400;  // document assembly
-    if (bits & 0x20)
-        value |= 0x100;  // form filling
-    return value;
 }
 
 unsigned int Cp1252ToUnicode(unsigned char byte)

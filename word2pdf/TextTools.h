@@ -29,9 +29,6 @@ std::string FormatLevelText(const char* levelText, int counter, size_t maxLength
 // Applies the allow switches to the permission flags in the order copy, edit, print: below 0
 // keeps a flag, above 0 sets it, 0 clears it.
 int ApplyPermissions(int bits, int allowCopy, int allowPrint, int allowEdit);
-// The P value written to the PDF: the flags with the reserved bits set and the finer
-// revision-3 flags following the switch they belong to.
-unsigned int PdfPermissionValue(int bits);
 
 // Unicode code point of a CP1252 byte (0 for the five bytes CP1252 leaves undefined).
 unsigned int Cp1252ToUnicode(unsigned char byte);

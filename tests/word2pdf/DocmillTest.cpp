@@ -17,6 +17,8 @@ namespace {
 
 const char* kOwner = "owner-secret";
 const char* kUser = "user-secret";
+const char* kOwner32 = "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxboss";
+const char* kUser32 = "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxreader";
 
 DocxSpec WesternText()
 {
@@ -201,6 +203,10 @@ TEST(DocmillConvert, EncryptionAndPermissions)
           "extract for any purpose: allowed"}},
         {"user password alone still protects", nullptr, kUser, 1, 1, 0, true,
          {"Supplied password is user password", "modify other: not allowed"}},
+        // A PDF password is its first 32 bytes: these two are one password to a reader.
+        {"owner and user alike in their first 32 bytes", kOwner32, kUser32, 1, 0, 0, true,
+         {"Supplied password is user password", "print low resolution: not allowed",
+          "modify other: not allowed"}},
     };
     for (const EncryptionCase& row : rows)
         CheckEncryption(row);

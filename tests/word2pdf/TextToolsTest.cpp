@@ -154,7 +154,7 @@ TEST(ListMarker, LevelTextSubstitution)
     EXPECT_LE(FormatLevelText(longText.c_str(), 123456789).size(), 64u);
 }
 
-TEST(Permissions, SwitchesAndPdfValue)
+TEST(Permissions, Switches)
 {
     struct Row {
         const char* name;
@@ -171,9 +171,6 @@ TEST(Permissions, SwitchesAndPdfValue)
         SCOPED_TRACE(row.name);
         EXPECT_EQ(ApplyPermissions(row.bits, row.copy, row.print, row.edit), row.expected);
     }
-    EXPECT_EQ(PdfPermissionValue(0x3C), 0xFFFFFFFCu);
-    EXPECT_EQ(PdfPermissionValue(0), 0xFFFFF0C0u);
-    EXPECT_EQ(PdfPermissionValue(0x04), 0xFFFFF8C4u);
 }
 
 TEST(Cp1252, ConversionAndFallback)

@@ -1,0 +1,80 @@
+// PDF passwords and permissions for the libharu writers.
+#include "PdfSecurity.h"
+
+#include <sys/random.h>
+
+#include <cerrno>
+#include <vector>
+
+namespace pdfsafe {
+
+namespace {
+
+constexpr size_t kPasswordBytes = 32;
+// Bits 7, 8 and 13 to 32 are reserved and must be 1.
+constexpr unsigned kReserved = 0xFFFFF0C0u;
+constexpr unsigned kFillForms = 1u << 8;
+constexpr unsigned kExtractAccessibility = 1u << 9;
+constexpr unsigned kAssemble = 1u << 10;
+constexpr unsigned kPrintHighResolution = 1u << 11;
+
+}  // namespace
+
+unsigned PermissionValue(unsigned flags) {
+    unsigned value = kReserved | (flags & (kAllowPrint | kAllowEdit | kAllowCopy));
+    if (flags & kAllowPrint)
+        value |= kPrintHighResolution;
+    if (flags & kAllowCopy)
+        value |= kExtractAccessibility;
+    if (flags & 0x08)
+        value |= kAssemble;
+    if (flags & 0x20)
+        value |= kFillForms;
+    return value;
+}
+
+bool SamePdfPassword(const std::string& a, const std::string& b) {
+    return a.compare(0, kPasswordBytes, b, 0, kPasswordBytes) == 0;
+}
+
+std::string RandomHex(size_t digits) {
+    std::vector<unsigned char> bytes((digits + 1) / 2);
+    size_t filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t got = getrandom(bytes.data() + filled, bytes.size() - filled, 0);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return std::string();
+        filled += static_cast<size_t>(got);
+    }
+    static const char kHex[] = "0123456789abcdef";
+    std::string password;
+    for (unsigned char byte : bytes) {
+        password += kHex[byte >> 4];
+        password += kHex[byte & 15];
+    }
+    password.resize(digits);
+    return password;
+}
+
+bool ApplySecurity(HPDF_Doc doc, const std::string& owner, const std::string& user, unsigned flags) {
+    if (owner.empty() && user.empty())
+        return true;
+    // libharu refuses an empty owner password and one equal to the user password; a guessable
+    // stand-in would give the owner's rights away, so no randomness means no document.
+    std::string ownerPassword = owner;
+    if (ownerPassword.empty() || SamePdfPassword(ownerPassword, user)) {
+        ownerPassword = RandomHex(32);
+        if (ownerPassword.empty())
+            return false;
+    }
+    if (HPDF_SetPassword(doc, ownerPassword.c_str(), user.c_str()) == HPDF_OK &&
+        HPDF_SetEncryptionMode(doc, HPDF_ENCRYPT_R3, 16) == HPDF_OK &&
+        HPDF_SetPermission(doc, PermissionValue(flags)) == HPDF_OK)
+        return true;
+    HPDF_ResetError(doc);
+    return false;
+}
+
+}  // namespace pdfsafe
