@@ -7,6 +7,7 @@
 #include <wx/log.h>
 #include <wx/xml/xml.h>
 
+#include "AppGlobals.h"
 #include "FileUtil.h"
 
 namespace {
@@ -88,4 +89,9 @@ LayoutRect DomainInterface::GetLayoutRect(const wxString& path)
     if (!GetRect(wxSplit(path, ':', '\0'), rect))
         FileUtil::WriteLog("Theme layout has no element \"" + path + "\" in " + m_path + "\n");
     return rect;
+}
+
+LayoutRect DomainInterface::SkinRect(const wxString& path)
+{
+    return TheDomainInterface ? TheDomainInterface->GetLayoutRect(path) : LayoutRect();
 }

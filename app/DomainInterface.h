@@ -38,6 +38,10 @@ public:
     // element is written to the daily log and answers an empty rectangle.
     LayoutRect GetLayoutRect(const wxString& path);
 
+    // GetLayoutRect on the program's layout (TheDomainInterface); an empty rectangle before
+    // start-up has loaded it.
+    static LayoutRect SkinRect(const wxString& path);
+
 private:
     bool FindRect(const wxXmlNode* node, const wxArrayString& names, size_t depth);
 

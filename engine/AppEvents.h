@@ -1,17 +1,10 @@
-// The program's own event types and the fixed window ids that events are addressed to.
+// The program's own event types; the window ids they are addressed to are in WindowIds.h.
 #pragma once
 
 #include <wx/event.h>
 
 #include "GaGridCellRenderCommandEvent.h"
-
-// Fixed window ids that the engine's events carry.
-enum AppWindowId {
-    ID_MAIN_FRAME = 2000,
-    ID_MENU_BAR = 2002,
-    ID_FILE_LIST = 2006,
-    ID_OUTPUT_PANEL = 2007,
-};
+#include "WindowIds.h"
 
 // Twenty types, allocated once during static initialisation in index order. The file
 // list, the frame and the menu bar bind to them by name; the reserved ones are allocated

@@ -11,7 +11,7 @@ BatchDriver::RowStart BatchDriver::StartRow(RunView& view, int row, wxString& na
     // A closing program gets no further row, log line or event.
     if (ClosingFlag)
         return RowStart::End;
-    name = view.GetCellValue(row, OUTPUT_NAME_COLUMN);
+    name = view.GetCellValue(row, COLUMN_OUTPUT_NAME);
     view.SetCurrentRow(row);
     input = view.GetFilePath(row);
     const wxString folder = view.GetOutputDir(row);

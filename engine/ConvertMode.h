@@ -7,14 +7,7 @@
 #include <wx/string.h>
 
 #include "FileRowInfo.h"
-
-enum ConvertModeId {
-    MODE_NONE = 0,
-    MODE_TEXT = 333,
-    MODE_WORD = 334,
-    MODE_IMAGE = 335,
-    MODE_MOBI = 337,
-};
+#include "WindowIds.h"
 
 // Everything that differs between the modes outside the drivers. The records are
 // constants; installing a mode swaps one pointer, so a worker that reads the current

@@ -16,7 +16,7 @@ void RunSnapshot::AddRow(int row, const wxString& path, const wxString& outputNa
     m_rows.Add(row);
     Row& data = m_data[row];
     data.path = path;
-    data.cells[OUTPUT_NAME_COLUMN] = outputName;
+    data.cells[COLUMN_OUTPUT_NAME] = outputName;
     data.outputDir = outputDir;
     data.hasOutputDir = true;
 }

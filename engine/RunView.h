@@ -10,8 +10,7 @@
 #include <wx/event.h>
 #include <wx/string.h>
 
-// Column of the file list that holds a row's output name.
-enum { OUTPUT_NAME_COLUMN = 3 };
+#include "WindowIds.h"
 
 // The drivers' view of a run. Everything but the current row is fixed when the run starts,
 // so the worker never reaches into a live widget. The program hands the engine a

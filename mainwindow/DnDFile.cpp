@@ -8,10 +8,9 @@
 #include "FileAdder.h"
 #include "ProductInfo.h"
 #include "SelectWindow.h"
+#include "WindowIds.h"
 
 namespace {
-
-enum { ID_LIST = 2006 };
 
 void Tell(const wxString& message)
 {
@@ -41,7 +40,7 @@ DnDFile::Dropped DnDFile::Collect(const wxArrayString& names)
 bool DnDFile::OnDropFiles(wxCoord, wxCoord, const wxArrayString& names)
 {
     wxWindow* top = m_owner ? wxGetTopLevelParent(m_owner) : nullptr;
-    wxWindow* list = top ? top->FindWindow(ID_LIST) : wxWindow::FindWindowById(ID_LIST);
+    wxWindow* list = top ? top->FindWindow(ID_FILE_LIST) : wxWindow::FindWindowById(ID_FILE_LIST);
     if (!list || names.empty())
         return false;
     // The drag source and the shell wait until the drop returns: take the names and do the

@@ -10,6 +10,7 @@
 #include "NyButton.h"
 #include "ProductInfo.h"
 #include "SelectWindowEPUB.h"
+#include "WindowIds.h"
 
 wxBEGIN_EVENT_TABLE(FolionixRadioBar, wxPanel)
     EVT_PAINT(FolionixRadioBar::OnPaint)
@@ -20,8 +21,6 @@ wxBEGIN_EVENT_TABLE(FolionixRadioBar, wxPanel)
 wxEND_EVENT_TABLE()
 
 namespace {
-
-enum { ID_LIST = 2006 };
 
 struct ModeButton {
     int id;
@@ -104,7 +103,7 @@ void FolionixRadioBar::DisableButtons()
 bool FolionixRadioBar::ConfirmModeChange()
 {
     wxWindow* top = wxGetTopLevelParent(this);
-    auto* list = top ? wxDynamicCast(top->FindWindow(ID_LIST), SelectWindowEPUB) : nullptr;
+    auto* list = top ? wxDynamicCast(top->FindWindow(ID_FILE_LIST), SelectWindowEPUB) : nullptr;
     if (!list || list->GetRowCount() == 0)
         return true;
     wxMessageDialog question(this,

@@ -14,7 +14,6 @@
 #include "DomainInterface.h"
 #include "FolionixRadioBar.h"
 #include "ImageUtil.h"
-#include "MainApp.h"
 #include "NyGridCellRenderer.h"
 #include "NyPieceWindow.h"
 #include "OutputWindow.h"
@@ -23,6 +22,7 @@
 #include "PuGrid.h"
 #include "SelectWindowEPUB.h"
 #include "StartWindow.h"
+#include "WindowIds.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(MainFrame, wxFrame);
 wxIMPLEMENT_DYNAMIC_CLASS(MainFrameFOLIONIX, MainFrame);
@@ -42,28 +42,10 @@ wxEND_EVENT_TABLE()
 
 namespace {
 
-enum {
-    ID_TITLE_BAR = 2001,
-    ID_MENU_BAR_PIECE = 2002,
-    ID_TOOL_BAR = 2003,
-    ID_MODE_BAR = 2004,
-    ID_ROOT_PANEL = 2005,
-    ID_LIST = 2006,
-    ID_OUTPUT = 2007,
-    ID_START_PANEL = 2010,
-    COLUMN_TYPE = 2,
-    COLUMN_STATUS = 4,
-};
-
 const char kSkinEntry[] = "image/screen1.png";
 
 // How often a closing frame looks whether the worker has ended.
 const int kCloseCheckMs = 10;
-
-LayoutRect LookUp(const wxString& path)
-{
-    return TheDomainInterface ? TheDomainInterface->GetLayoutRect(path) : LayoutRect();
-}
 
 // The panel's piece of the skin and its place; the panel owns the piece.
 struct Piece {
@@ -74,7 +56,7 @@ struct Piece {
 
 Piece CutPiece(const wxBitmap& skin, const wxString& path)
 {
-    const LayoutRect r = LookUp(path);
+    const LayoutRect r = DomainInterface::SkinRect(path);
     wxBitmap* bitmap = ImageUtil::CreateSubBitmap(skin, r.x, r.y, r.width, r.height);
     return {bitmap, wxPoint(r.x, r.y), wxSize(r.width, r.height)};
 }
@@ -110,8 +92,8 @@ bool MainFrame::Create(wxWindowID id, const wxString& title)
 
 void MainFrame::SetLanguage(int language)
 {
-    if (auto* app = dynamic_cast<MainApp*>(wxApp::GetInstance()))
-        app->SetLanguage(language);
+    if (m_languageSwitch)
+        m_languageSwitch(language);
 }
 
 void MainFrame::OnCloseWindow(wxCloseEvent& event)
@@ -187,7 +169,7 @@ bool MainFrameFOLIONIX::Create(wxWindowID id, const wxString& title)
 
     const long panelStyle = wxTAB_TRAVERSAL | wxBORDER_NONE;
     CreatePlainPiece(root, *skin, "titlebar", ID_TITLE_BAR, wxBORDER_NONE);
-    CreatePlainPiece(root, *skin, "menubar", ID_MENU_BAR_PIECE, panelStyle);
+    CreatePlainPiece(root, *skin, "menubar", ID_MENU_BAR, panelStyle);
     Piece modePiece = CutPiece(*skin, "radiobar");
     auto* modeBar = new FolionixRadioBar;
     modeBar->SetBitmap(modePiece.bitmap);
@@ -196,7 +178,7 @@ bool MainFrameFOLIONIX::Create(wxWindowID id, const wxString& title)
 
     Piece listPiece = CutPiece(*skin, "selectwidow");
     auto* list = new SelectWindowEPUB;
-    if (list->Create(listPiece.bitmap, root, ID_LIST, listPiece.position, listPiece.size, panelStyle)) {
+    if (list->Create(listPiece.bitmap, root, ID_FILE_LIST, listPiece.position, listPiece.size, panelStyle)) {
         list->SetStatusColumn(COLUMN_STATUS);
         list->ClearOutputTypes();
         list->AddOutputType("PDF");
@@ -214,7 +196,7 @@ bool MainFrameFOLIONIX::Create(wxWindowID id, const wxString& title)
     CreatePlainPiece(root, *skin, "toolbar", ID_TOOL_BAR, panelStyle);
     Piece outputPiece = CutPiece(*skin, "outputwindow");
     auto* output = new OutputWindow;
-    if (output->Create(outputPiece.bitmap, root, ID_OUTPUT, outputPiece.position, outputPiece.size)) {
+    if (output->Create(outputPiece.bitmap, root, ID_OUTPUT_PANEL, outputPiece.position, outputPiece.size)) {
         output->ShowMergeOption();
         output->SetMerge(true);
     } else {
@@ -236,12 +218,12 @@ bool MainFrameFOLIONIX::Create(wxWindowID id, const wxString& title)
 
 SelectWindowEPUB* MainFrameFOLIONIX::GetList() const
 {
-    return wxDynamicCast(FindWindow(ID_LIST), SelectWindowEPUB);
+    return wxDynamicCast(FindWindow(ID_FILE_LIST), SelectWindowEPUB);
 }
 
 OutputWindow* MainFrameFOLIONIX::GetOutput() const
 {
-    return wxDynamicCast(FindWindow(ID_OUTPUT), OutputWindow);
+    return wxDynamicCast(FindWindow(ID_OUTPUT_PANEL), OutputWindow);
 }
 
 wxString MainFrameFOLIONIX::SetOutputTypes()
@@ -250,7 +232,7 @@ wxString MainFrameFOLIONIX::SetOutputTypes()
     if (SelectWindowEPUB* list = GetList()) {
         list->ClearOutputTypes();
         list->AddOutputType(type);
-        list->SetColumnLabel(COLUMN_TYPE, "Output Type");
+        list->SetColumnLabel(COLUMN_OUTPUT_TYPE, "Output Type");
     }
     return type;
 }
@@ -264,7 +246,7 @@ void MainFrameFOLIONIX::ResetRows(const wxString& types)
     const wxArrayString choices = list->GetOutputTypes();
     const wxString first = choices.empty() ? wxString() : choices[0];
     for (int row = 0; row < list->GetRowCount(); ++row) {
-        if (wxGridCellEditor* editor = grid->GetEditor(row, COLUMN_TYPE)) {
+        if (wxGridCellEditor* editor = grid->GetEditor(row, COLUMN_OUTPUT_TYPE)) {
             editor->SetParameters(types);
             if (editor->IsCreated()) {
                 if (auto* combo = wxDynamicCast(editor->GetControl(), wxComboBox)) {
@@ -273,7 +255,7 @@ void MainFrameFOLIONIX::ResetRows(const wxString& types)
                 }
             }
         }
-        grid->SetCellValue(row, COLUMN_TYPE, first);
+        grid->SetCellValue(row, COLUMN_OUTPUT_TYPE, first);
         if (auto* renderer = dynamic_cast<NyGridCellRenderer*>(grid->GetRenderer(row, COLUMN_STATUS))) {
             renderer->m_percent = 0;
             renderer->SetLabel(wxString());
@@ -330,7 +312,7 @@ void MainFrameFOLIONIX::OnConversionStarted(wxCommandEvent&)
     // once more a moment later and changes nothing.
     if (auto* modeBar = wxDynamicCast(FindWindow(ID_MODE_BAR), FolionixRadioBar))
         modeBar->DisableButtons();
-    for (int id : {ID_TOOL_BAR, ID_MENU_BAR_PIECE})
+    for (int id : {ID_TOOL_BAR, ID_MENU_BAR})
         if (wxWindow* panel = FindWindow(id))
             panel->Disable();
     if (OutputWindow* output = GetOutput())
@@ -345,7 +327,7 @@ void MainFrameFOLIONIX::OnConversionFinished(wxCommandEvent&)
         modeBar->EnableButtons();
     if (auto* start = wxDynamicCast(FindWindow(ID_START_PANEL), StartWindow))
         start->ShowRunStateAfterRun();
-    for (int id : {ID_TOOL_BAR, ID_MENU_BAR_PIECE})
+    for (int id : {ID_TOOL_BAR, ID_MENU_BAR})
         if (wxWindow* panel = FindWindow(id))
             panel->Enable();
     if (OutputWindow* output = GetOutput())

@@ -2,6 +2,7 @@
 // application frame that builds the panels, switches modes and locks the panels for a run.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <wx/timer.h>
@@ -21,7 +22,11 @@ public:
     virtual bool CreateSkinned(wxWindowID id, wxBitmap* skin, const wxString& title);
     // The creation entry that start-up calls with the frame's id and title.
     virtual bool Create(wxWindowID id, const wxString& title);
+    // Switches the program's language through the switch the application installed;
+    // nothing happens before one is installed.
     virtual void SetLanguage(int language);
+    using LanguageSwitch = std::function<void(int language)>;
+    void SetLanguageSwitch(LanguageSwitch languageSwitch) { m_languageSwitch = std::move(languageSwitch); }
     virtual void OnCloseWindow(wxCloseEvent& event);
 
     // True from an accepted close until the frame is destroyed.
@@ -32,6 +37,7 @@ private:
 
     wxTimer m_closeTimer;
     bool m_closing = false;
+    LanguageSwitch m_languageSwitch;
 
     wxDECLARE_DYNAMIC_CLASS(MainFrame);
     wxDECLARE_EVENT_TABLE();

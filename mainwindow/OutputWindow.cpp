@@ -21,35 +21,22 @@
 #include "MyStaticText.h"
 #include "ProductInfo.h"
 #include "SelectWindow.h"
+#include "WindowIds.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(OutputWindow, NyPieceWindow);
 
 wxBEGIN_EVENT_TABLE(OutputWindow, NyPieceWindow)
-    EVT_BUTTON(2023, OutputWindow::OnOpenEvent)
-    EVT_BUTTON(2022, OutputWindow::OnBrowse)
-    EVT_GARADIOBUTTON(2026, OutputWindow::OnSourceFolder)
-    EVT_GARADIOBUTTON(2025, OutputWindow::OnCustomFolder)
-    EVT_CHECKBOX(2027, OutputWindow::OnMergeClicked)
+    EVT_BUTTON(ID_OPEN_FOLDER, OutputWindow::OnOpenEvent)
+    EVT_BUTTON(ID_BROWSE, OutputWindow::OnBrowse)
+    EVT_GARADIOBUTTON(ID_SOURCE_RADIO, OutputWindow::OnSourceFolder)
+    EVT_GARADIOBUTTON(ID_CUSTOM_RADIO, OutputWindow::OnCustomFolder)
+    EVT_CHECKBOX(ID_MERGE_BOX, OutputWindow::OnMergeClicked)
 wxEND_EVENT_TABLE()
 
 namespace {
 
-enum {
-    ID_BROWSE = 2022,
-    ID_OPEN = 2023,
-    ID_PATH_BOX = 2024,
-    ID_LABEL = 2024,
-    ID_CUSTOM_RADIO = 2025,
-    ID_SOURCE_RADIO = 2026,
-    ID_MERGE = 2027,
-    ID_LIST = 2006,
-    OPEN_GAP = 5,
-};
-
-LayoutRect LookUp(const wxString& path)
-{
-    return TheDomainInterface ? TheDomainInterface->GetLayoutRect(path) : LayoutRect();
-}
+// Pixels between Browse and Open.
+constexpr int kOpenGap = 5;
 
 wxBitmap* Theme(const wxString& entry)
 {
@@ -108,9 +95,9 @@ bool OutputWindow::Create(wxBitmap* skin, wxWindow* parent, wxWindowID id, const
 
     wxFont bold = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
     bold.SetWeight(wxFONTWEIGHT_BOLD);
-    const LayoutRect labelRect = LookUp("outputwindow:statictext");
+    const LayoutRect labelRect = DomainInterface::SkinRect("outputwindow:statictext");
     auto* label = new MyStaticText;
-    label->Create(this, ID_LABEL, "Output Folder", bold, nullptr, wxPoint(labelRect.x, labelRect.y),
+    label->Create(this, ID_OUTPUT_LABEL, "Output Folder", bold, nullptr, wxPoint(labelRect.x, labelRect.y),
                   wxSize(labelRect.width, labelRect.height), wxBORDER_NONE);
     m_labelBackground.reset(
         ImageUtil::CreateSubBitmap(piece, labelRect.x, labelRect.y, labelRect.width, labelRect.height));
@@ -120,13 +107,13 @@ bool OutputWindow::Create(wxBitmap* skin, wxWindow* parent, wxWindowID id, const
     const wxBitmap unchecked = ImageUtil::LoadThemeBitmap("image/base/radio-uncheck.png", wxBITMAP_TYPE_PNG);
     const wxBitmap checked = ImageUtil::LoadThemeBitmap("image/base/radio-checked.png", wxBITMAP_TYPE_PNG);
 
-    const LayoutRect sourceRect = LookUp("outputwindow:sourceradio");
+    const LayoutRect sourceRect = DomainInterface::SkinRect("outputwindow:sourceradio");
     m_sourceRadio = new GaRadioButton(this, ID_SOURCE_RADIO, unchecked, checked,
                                       "Save target file(s) in source folder", wxPoint(sourceRect.x, sourceRect.y),
                                       wxDefaultSize, wxBORDER_NONE);
     m_sourceRadio->SetChecked(true);
 
-    m_merge = new wxCheckBox(this, ID_MERGE, "Merge into one file", wxPoint(m_mergeX, m_mergeY), wxDefaultSize, 0,
+    m_merge = new wxCheckBox(this, ID_MERGE_BOX, "Merge into one file", wxPoint(m_mergeX, m_mergeY), wxDefaultSize, 0,
                              wxDefaultValidator, wxCheckBoxNameStr);
     m_merge->Show(false);
 
@@ -136,23 +123,23 @@ bool OutputWindow::Create(wxBitmap* skin, wxWindow* parent, wxWindowID id, const
     };
     m_sourceRadio->SetBitmap(skinUnder(m_sourceRadio));
 
-    const LayoutRect customRect = LookUp("outputwindow:customizeradio");
+    const LayoutRect customRect = DomainInterface::SkinRect("outputwindow:customizeradio");
     m_customRadio = new GaRadioButton(this, ID_CUSTOM_RADIO, unchecked, checked, "Customize",
                                       wxPoint(customRect.x, customRect.y), wxDefaultSize, wxBORDER_NONE);
     m_customRadio->SetBitmap(skinUnder(m_customRadio));
     m_group->Add(m_sourceRadio)->Add(m_customRadio);
     m_group->FindChecked();
 
-    const LayoutRect boxRect = LookUp("outputwindow:textctrl");
+    const LayoutRect boxRect = DomainInterface::SkinRect("outputwindow:textctrl");
     m_pathBox = new wxTextCtrl(this, ID_PATH_BOX, TheDomainConfig ? TheDomainConfig->GetLastOutputDir() : wxString(),
                                wxPoint(boxRect.x, boxRect.y), wxSize(boxRect.width, boxRect.height), wxTE_READONLY,
                                wxDefaultValidator, wxTextCtrlNameStr);
     m_pathBox->SetBackgroundColour(*wxWHITE);
 
-    const LayoutRect browseRect = LookUp("outputwindow:browsebutton");
+    const LayoutRect browseRect = DomainInterface::SkinRect("outputwindow:browsebutton");
     m_browse = MakeButton(this, ID_BROWSE, "browse", wxPoint(browseRect.x, browseRect.y), piece);
     const wxRect browse = m_browse->GetRect();
-    m_open = MakeButton(this, ID_OPEN, "open", wxPoint(browse.GetRight() + 1 + OPEN_GAP, browse.y), piece);
+    m_open = MakeButton(this, ID_OPEN_FOLDER, "open", wxPoint(browse.GetRight() + 1 + kOpenGap, browse.y), piece);
 
     wxCommandEvent none;
     OnSourceFolder(none);
@@ -163,7 +150,7 @@ wxString OutputWindow::GetOutputDir(int row)
 {
     if (!IsCustomDir()) {
         wxWindow* top = wxGetTopLevelParent(this);
-        auto* list = top ? wxDynamicCast(top->FindWindow(ID_LIST), SelectWindow) : nullptr;
+        auto* list = top ? wxDynamicCast(top->FindWindow(ID_FILE_LIST), SelectWindow) : nullptr;
         return list ? list->GetFilePath(row).BeforeLast('/') : wxString();
     }
     return GetPathText();
@@ -211,7 +198,7 @@ void OutputWindow::OnOpen(wxCommandEvent&)
 {
     if (m_sourceRadio && m_sourceRadio->IsChecked()) {
         wxWindow* top = wxGetTopLevelParent(this);
-        auto* list = top ? wxDynamicCast(top->FindWindow(ID_LIST), SelectWindow) : nullptr;
+        auto* list = top ? wxDynamicCast(top->FindWindow(ID_FILE_LIST), SelectWindow) : nullptr;
         if (!list || list->GetRowCount() == 0)
             return;
         wxArrayInt selected;

@@ -11,6 +11,7 @@
 #include "NyGridCellRenderer.h"
 #include "ProductInfo.h"
 #include "PuGrid.h"
+#include "WindowIds.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(SelectWindow, NyPieceWindow);
 
@@ -132,7 +133,7 @@ bool SelectWindow::AskMergedName()
 {
     wxArrayInt selected;
     const int row = GetSelectedRows(selected) > 0 ? selected[0] : 0;
-    const wxString defaultName = GetCellValue(row, 0).BeforeLast('.');
+    const wxString defaultName = GetCellValue(row, COLUMN_FILE_NAME).BeforeLast('.');
 
     wxTextEntryDialog dialog(nullptr, "Please enter an output file name in the text box:\n",
                              ProductInfo::GetAppName(), defaultName, wxOK | wxCANCEL | wxCENTRE);

@@ -19,6 +19,7 @@
 #include "PuGrid.h"
 #include "RunView.h"
 #include "StartWindow.h"
+#include "WindowIds.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(SelectWindowEPUB, SelectWindow);
 
@@ -32,16 +33,7 @@ wxEND_EVENT_TABLE()
 
 namespace {
 
-enum {
-    ID_GRID = 2014,
-    ID_START_WINDOW = 2010,
-    COLUMN_NAME = 0,
-    COLUMN_SIZE = 1,
-    COLUMN_TYPE = 2,
-    COLUMN_OUTPUT = 3,
-    COLUMN_STATUS = 4,
-    ROW_HEIGHT = 28,
-};
+constexpr int kRowHeight = 28;
 
 const wxColour kLabelColour(232, 232, 232);
 
@@ -61,7 +53,7 @@ bool SelectWindowEPUB::Create(wxBitmap* bitmap, wxWindow* parent, wxWindowID id,
         return false;
     m_runFileCount = -1;
     SetDropTarget(new DnDFile(this));
-    m_grid = new PuGrid(this, ID_GRID, wxPoint(0, 0), size, wxWANTS_CHARS, wxGridNameStr);
+    m_grid = new PuGrid(this, ID_FILE_GRID, wxPoint(0, 0), size, wxWANTS_CHARS, wxGridNameStr);
     SetupGrid();
     // wxGrid hands its target on to the window its cells lie on.
     m_grid->SetDropTarget(new DnDFile(m_grid));
@@ -193,15 +185,15 @@ void SelectWindowEPUB::InsertRow(int row, const wxString& path, const wxString& 
         m_grid->SetCellAlignment(row, column, wxALIGN_LEFT, wxALIGN_CENTRE);
     if (columns <= COLUMN_STATUS)
         return;
-    m_grid->SetReadOnly(row, COLUMN_NAME);
-    m_grid->SetCellValue(row, COLUMN_NAME, name);
+    m_grid->SetReadOnly(row, COLUMN_FILE_NAME);
+    m_grid->SetCellValue(row, COLUMN_FILE_NAME, name);
     m_grid->SetReadOnly(row, COLUMN_SIZE);
     m_grid->SetCellValue(row, COLUMN_SIZE, sizeText);
-    m_grid->SetCellEditor(row, COLUMN_TYPE, new wxGridCellChoiceEditor(m_outputTypes, false));
-    m_grid->SetCellSize(row, COLUMN_TYPE, 1, 1);
-    m_grid->SetCellValue(row, COLUMN_TYPE, outputType);
-    m_grid->SetRowSize(row, ROW_HEIGHT);
-    m_grid->SetCellValue(row, COLUMN_OUTPUT, name.BeforeLast('.'));
+    m_grid->SetCellEditor(row, COLUMN_OUTPUT_TYPE, new wxGridCellChoiceEditor(m_outputTypes, false));
+    m_grid->SetCellSize(row, COLUMN_OUTPUT_TYPE, 1, 1);
+    m_grid->SetCellValue(row, COLUMN_OUTPUT_TYPE, outputType);
+    m_grid->SetRowSize(row, kRowHeight);
+    m_grid->SetCellValue(row, COLUMN_OUTPUT_NAME, name.BeforeLast('.'));
     m_grid->SetCellValue(row, COLUMN_STATUS, "Not Converted");
     m_grid->SetReadOnly(row, COLUMN_STATUS);
 }
@@ -232,9 +224,9 @@ std::shared_ptr<RunSnapshot> SelectWindowEPUB::MakeSnapshot() const
     auto snapshot = std::make_shared<RunSnapshot>();
     for (int row : m_runRows) {
         const wxString path = GetFilePath(row);
-        snapshot->AddRow(row, path, GetCellValue(row, COLUMN_OUTPUT), GetOutputDir(row));
+        snapshot->AddRow(row, path, GetCellValue(row, COLUMN_OUTPUT_NAME), GetOutputDir(row));
         for (int column = 0; column < m_grid->GetNumberCols(); ++column)
-            if (column != COLUMN_OUTPUT)
+            if (column != COLUMN_OUTPUT_NAME)
                 snapshot->SetCellValue(row, column, GetCellValue(row, column));
     }
     if (GetRowCount() > 0)
@@ -282,7 +274,7 @@ bool SelectWindowEPUB::StartRun(int count)
         wxCommandEvent started(EVT_CONVERT_STARTED, top->GetId());
         started.SetEventObject(this);
         top->GetEventHandler()->ProcessEvent(started);
-        if (auto* start = wxDynamicCast(top->FindWindow(ID_START_WINDOW), StartWindow))
+        if (auto* start = wxDynamicCast(top->FindWindow(ID_START_PANEL), StartWindow))
             start->ShowRunState();
     }
     return true;

@@ -6,17 +6,16 @@
 #include "ConvertRun.h"
 #include "GaBitmapButton.h"
 #include "ImageUtil.h"
+#include "WindowIds.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(StartWindow, NyPieceWindow);
 
 wxBEGIN_EVENT_TABLE(StartWindow, NyPieceWindow)
-    EVT_BUTTON(2028, StartWindow::OnStart)
-    EVT_BUTTON(2029, StartWindow::OnStop)
+    EVT_BUTTON(ID_START_BUTTON, StartWindow::OnStart)
+    EVT_BUTTON(ID_STOP_BUTTON, StartWindow::OnStop)
 wxEND_EVENT_TABLE()
 
 namespace {
-
-enum { ID_START = 2028, ID_STOP = 2029, ID_LIST = 2006 };
 
 wxBitmap* Theme(const char* name)
 {
@@ -44,8 +43,8 @@ bool StartWindow::Create(wxBitmap* bitmap, wxWindow* parent, wxWindowID id, cons
     wxBitmap* stopPressed = Theme("stop-pressed");
     m_buttonSize = startNormal->IsOk() ? startNormal->GetSize() : wxSize(0, 0);
 
-    m_start = new GaBitmapButton(this, ID_START, wxPoint(0, 0), m_buttonSize, wxBORDER_NONE);
-    m_stop = new GaBitmapButton(this, ID_STOP, wxPoint(0, 0), m_buttonSize, wxBORDER_NONE);
+    m_start = new GaBitmapButton(this, ID_START_BUTTON, wxPoint(0, 0), m_buttonSize, wxBORDER_NONE);
+    m_stop = new GaBitmapButton(this, ID_STOP_BUTTON, wxPoint(0, 0), m_buttonSize, wxBORDER_NONE);
     m_start->SetNormalBitmap(startNormal)->SetPressedBitmap(startPressed)->SetCurrentBitmap(startCurrent);
     m_stop->SetNormalBitmap(stopNormal)->SetPressedBitmap(stopPressed)->SetCurrentBitmap(stopCurrent);
     if (bitmap && bitmap->IsOk()) {
@@ -72,10 +71,10 @@ void StartWindow::ShowRunState()
 void StartWindow::OnStart(wxCommandEvent&)
 {
     wxWindow* top = wxGetTopLevelParent(this);
-    wxWindow* list = top ? top->FindWindow(ID_LIST) : nullptr;
+    wxWindow* list = top ? top->FindWindow(ID_FILE_LIST) : nullptr;
     if (!list)
         return;
-    wxCommandEvent convertAll(EVT_CONVERT_ALL, ID_LIST);
+    wxCommandEvent convertAll(EVT_CONVERT_ALL, ID_FILE_LIST);
     convertAll.SetInt(1);
     list->GetEventHandler()->ProcessEvent(convertAll);
 }

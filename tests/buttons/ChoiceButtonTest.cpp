@@ -10,6 +10,7 @@
 #include "GaRadioButton.h"
 #include "GuiTestSupport.h"
 #include "NyButton.h"
+#include "WindowIds.h"
 
 using namespace buttontest;
 
@@ -27,7 +28,7 @@ protected:
     {
         FrameTest::SetUp();
         m_group = std::make_unique<NyButtonGroup>();
-        const int ids[] = {333, 335, 334, 337};
+        const int ids[] = {MODE_TEXT, MODE_IMAGE, MODE_WORD, MODE_MOBI};
         for (int i = 0; i < 4; ++i) {
             auto* button = new NyButton(m_panel, ids[i], SolidBitmap(NySize, NyNormal, 3),
                                         SolidBitmap(NySize, NySelected, 3), wxPoint(10 + i * NySize.x, 10), NySize);
@@ -93,7 +94,7 @@ TEST_F(NyButtonTest, GroupNumbersItsMembersAndFindsTheStartingChoice)
 TEST_F(NyButtonTest, AcceptedClickMovesTheChoice)
 {
     ClickOn(2);
-    EXPECT_EQ(m_asked, std::vector<int>{334});
+    EXPECT_EQ(m_asked, std::vector<int>{MODE_WORD});
     ExpectChosen(2);
 }
 
@@ -101,7 +102,7 @@ TEST_F(NyButtonTest, RefusalKeepsTheOldChoice)
 {
     m_refuse = true;
     ClickOn(1);
-    EXPECT_EQ(m_asked, std::vector<int>{335});
+    EXPECT_EQ(m_asked, std::vector<int>{MODE_IMAGE});
     ExpectChosen(0);
     m_refuse = false;
     ClickOn(1);
@@ -133,7 +134,7 @@ TEST_F(NyButtonTest, DoubleClickChoosesOnceAndAsksOnce)
     m_selectedBefore = 0;
     MoveTo(m_buttons[2], NyMiddle);
     DoubleClick();
-    EXPECT_EQ(m_asked, std::vector<int>{334});
+    EXPECT_EQ(m_asked, std::vector<int>{MODE_WORD});
     ExpectChosen(2);
 }
 
@@ -146,7 +147,7 @@ TEST_F(NyButtonTest, DeselectingTheChoiceLeavesNoneChosen)
     EXPECT_EQ(m_group->GetSelected(), nullptr);
     EXPECT_FALSE(m_buttons[0]->IsSelected());
     ClickOn(0);
-    EXPECT_EQ(m_asked, std::vector<int>{333});
+    EXPECT_EQ(m_asked, std::vector<int>{MODE_TEXT});
     ExpectChosen(0);
     m_buttons[3]->SetSelected(true);
     ExpectChosen(3);
@@ -164,11 +165,11 @@ protected:
     {
         FrameTest::SetUp();
         m_group = std::make_unique<GaRadioGroup>();
-        m_source = new GaRadioButton(m_panel, 2026, SolidBitmap(RadioPicture, RadioOff),
+        m_source = new GaRadioButton(m_panel, ID_SOURCE_RADIO, SolidBitmap(RadioPicture, RadioOff),
                                      SolidBitmap(RadioPicture, RadioOn), "Save target file(s) in source folder",
                                      wxPoint(10, 10));
         m_source->SetChecked(true);
-        m_custom = new GaRadioButton(m_panel, 2025, SolidBitmap(RadioPicture, RadioOff),
+        m_custom = new GaRadioButton(m_panel, ID_CUSTOM_RADIO, SolidBitmap(RadioPicture, RadioOff),
                                      SolidBitmap(RadioPicture, RadioOn), "Customize", wxPoint(10, 60));
         m_source->SetBitmap(SolidBitmap(m_source->GetSize(), SkinOrange));
         m_custom->SetBitmap(SolidBitmap(m_custom->GetSize(), SkinOrange));
@@ -217,7 +218,7 @@ TEST_F(GaRadioButtonTest, EventArrivesAfterTheCheckIsDone)
     ClickOn(m_custom);
     ASSERT_EQ(m_seen.size(), 1u);
     const Seen& seen = m_seen[0];
-    EXPECT_EQ(seen.id, 2025);
+    EXPECT_EQ(seen.id, ID_CUSTOM_RADIO);
     EXPECT_FALSE(seen.sourceChecked);
     EXPECT_TRUE(seen.customChecked);
     EXPECT_TRUE(SameColour(seen.sourceShown, RadioOff)) << Describe(seen.sourceShown);
@@ -226,7 +227,7 @@ TEST_F(GaRadioButtonTest, EventArrivesAfterTheCheckIsDone)
 
     ClickOn(m_source);
     ASSERT_EQ(m_seen.size(), 2u);
-    EXPECT_EQ(m_seen[1].id, 2026);
+    EXPECT_EQ(m_seen[1].id, ID_SOURCE_RADIO);
     EXPECT_TRUE(m_seen[1].sourceChecked);
     EXPECT_FALSE(m_seen[1].customChecked);
 }
@@ -237,7 +238,7 @@ TEST_F(GaRadioButtonTest, DoubleClickChecksOnceWithOneEvent)
     DoubleClick();
     testsupport::PumpFor(100);
     ASSERT_EQ(m_seen.size(), 1u);
-    EXPECT_EQ(m_seen[0].id, 2025);
+    EXPECT_EQ(m_seen[0].id, ID_CUSTOM_RADIO);
     EXPECT_TRUE(m_custom->IsChecked());
     EXPECT_FALSE(m_source->IsChecked());
     EXPECT_EQ(m_group->GetCheckedIndex(), 1);

@@ -7,6 +7,7 @@
 #include "GaWindowMove.h"
 #include "GuiTestSupport.h"
 #include "MyStaticText.h"
+#include "WindowIds.h"
 
 using namespace buttontest;
 
@@ -19,7 +20,7 @@ protected:
     MyStaticText* MakeText(wxWindow* moveWindow, const wxString& label = "Proxy Settings")
     {
         auto* text = new MyStaticText;
-        text->Create(m_panel, 2024, label, wxFont(wxFontInfo(12).Bold()), moveWindow, wxPoint(20, 20),
+        text->Create(m_panel, ID_OUTPUT_LABEL, label, wxFont(wxFontInfo(12).Bold()), moveWindow, wxPoint(20, 20),
                      wxSize(160, 24));
         m_skin = SolidBitmap(wxSize(160, 24), SkinOrange);
         text->SetBitmap(&m_skin);

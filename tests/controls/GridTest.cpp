@@ -11,6 +11,7 @@
 #include "NyGridCellRenderer.h"
 #include "NyRegularCellRenderer.h"
 #include "PuGrid.h"
+#include "WindowIds.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ protected:
     void SetUp() override
     {
         m_frame = new wxFrame(nullptr, wxID_ANY, "grid", wxPoint(10, 10), wxSize(600, 400));
-        m_grid = new PuGrid(m_frame, 2014, wxPoint(0, 0), wxSize(600, 400));
+        m_grid = new PuGrid(m_frame, ID_FILE_GRID, wxPoint(0, 0), wxSize(600, 400));
         m_grid->CreateGrid(0, 0, wxGrid::wxGridSelectCells);
         m_grid->SetSelectionMode(wxGrid::wxGridSelectRows);
         m_grid->AppendCols(3);

@@ -18,6 +18,7 @@
 #include "PuGrid.h"
 #include "ScreenCapture.h"
 #include "VODazzleFrame.h"
+#include "WindowIds.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ bool DemoApp::OnInit()
 
     auto* frame = new VODazzleFrame;
     frame->SetBackgroundBitmap(Theme("image/screen1.png"));
-    if (!frame->Create(nullptr, 2000, "Brivexa Folionix", wxPoint(40, 40)))
+    if (!frame->Create(nullptr, ID_MAIN_FRAME, "Brivexa Folionix", wxPoint(40, 40)))
         return false;
     Build(frame, Theme("image/screen1.png"));
     frame->Show();
@@ -118,7 +119,7 @@ bool DemoApp::OnInit()
 
 void DemoApp::Build(VODazzleFrame* frame, wxBitmap* skin)
 {
-    auto* root = new NyPieceWindow(frame, skin, 2005, wxPoint(0, 0), skin->GetSize(), wxTAB_TRAVERSAL | wxBORDER_NONE);
+    auto* root = new NyPieceWindow(frame, skin, ID_ROOT_PANEL, wxPoint(0, 0), skin->GetSize(), wxTAB_TRAVERSAL | wxBORDER_NONE);
     auto piece = [&](const char* path, wxWindowID id) {
         LayoutRect r = m_layout->GetLayoutRect(path);
         return new NyPieceWindow(root, ImageUtil::CreateSubBitmap(*skin, r.x, r.y, r.width, r.height), id,
@@ -126,14 +127,14 @@ void DemoApp::Build(VODazzleFrame* frame, wxBitmap* skin)
     };
 
     // Title bar: icon, white bold title, minimise and close.
-    NyPieceWindow* title = piece("titlebar", 2001);
+    NyPieceWindow* title = piece("titlebar", ID_TITLE_BAR);
     Picture(title, "image/application/application.png", wxPoint(13, 7));
     Label(title, "Brivexa Folionix", wxPoint(34, 7), true, *wxWHITE);
     wxSize minimise = SizeOf("image/titlebar/minimize-normal.png");
     Picture(title, "image/titlebar/minimize-normal.png", wxPoint(701, 5));
     Picture(title, "image/base/close-normal.png", wxPoint(701 + minimise.x + 4, 5));
 
-    NyPieceWindow* menu = piece("menubar", 2002);
+    NyPieceWindow* menu = piece("menubar", ID_MENU_BAR);
     int x = 8;
     for (const char* name : {"file", "edit", "help"}) {
         wxString entry = wxString("image/menubar/") + name + "-normal.png";
@@ -142,7 +143,7 @@ void DemoApp::Build(VODazzleFrame* frame, wxBitmap* skin)
         x += size.x + 5;
     }
 
-    NyPieceWindow* modes = piece("radiobar", 2004);
+    NyPieceWindow* modes = piece("radiobar", ID_MODE_BAR);
     x = 0;
     for (const char* name : {"text-to-pdf-pressed", "image-to-pdf-normal", "word-to-pdf-normal", "mobi-to-pdf-normal"}) {
         wxString entry = wxString("image/radiobar/") + name + ".png";
@@ -150,7 +151,7 @@ void DemoApp::Build(VODazzleFrame* frame, wxBitmap* skin)
         x += SizeOf(entry).x;
     }
 
-    NyPieceWindow* tools = piece("toolbar", 2003);
+    NyPieceWindow* tools = piece("toolbar", ID_TOOL_BAR);
     x = 0;
     for (const char* name : {"add-file", "add-folder", "delete", "clear-all"}) {
         wxString entry = wxString("image/toolbar/") + name + "-normal.png";
@@ -158,8 +159,8 @@ void DemoApp::Build(VODazzleFrame* frame, wxBitmap* skin)
         x += SizeOf(entry).x;
     }
 
-    NyPieceWindow* list = piece("selectwidow", 2006);
-    auto* grid = new PuGrid(list, 2014, wxPoint(0, 0), list->GetSize(), wxWANTS_CHARS);
+    NyPieceWindow* list = piece("selectwidow", ID_FILE_LIST);
+    auto* grid = new PuGrid(list, ID_FILE_GRID, wxPoint(0, 0), list->GetSize(), wxWANTS_CHARS);
     grid->CreateGrid(0, 0, wxGrid::wxGridSelectCells);
     grid->SetColLabelSize(20);
     grid->SetRowLabelSize(20);
@@ -181,7 +182,7 @@ void DemoApp::Build(VODazzleFrame* frame, wxBitmap* skin)
     else
         grid->Hide();  // the list hides its grid while it has no rows
 
-    NyPieceWindow* output = piece("outputwindow", 2007);
+    NyPieceWindow* output = piece("outputwindow", ID_OUTPUT_PANEL);
     LayoutRect r = m_layout->GetLayoutRect("outputwindow:statictext");
     Label(output, "Output Folder", wxPoint(r.x, r.y), true, wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
     const wxColour text = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
@@ -191,17 +192,17 @@ void DemoApp::Build(VODazzleFrame* frame, wxBitmap* skin)
     r = m_layout->GetLayoutRect("outputwindow:customizeradio");
     Picture(output, "image/base/radio-uncheck.png", wxPoint(r.x, r.y + 2));
     Label(output, "Customize", wxPoint(r.x + 22, r.y + 1), false, text);
-    auto* merge = new wxCheckBox(output, 2027, "Merge into one file", wxPoint(435, 40));
+    auto* merge = new wxCheckBox(output, ID_MERGE_BOX, "Merge into one file", wxPoint(435, 40));
     merge->SetValue(true);
     r = m_layout->GetLayoutRect("outputwindow:textctrl");
-    auto* path = new wxTextCtrl(output, 2024, "/home/user/Documents/Brivexa/Brivexa Folionix", wxPoint(r.x, r.y),
+    auto* path = new wxTextCtrl(output, ID_PATH_BOX, "/home/user/Documents/Brivexa/Brivexa Folionix", wxPoint(r.x, r.y),
                                 wxSize(r.width, r.height), wxTE_READONLY);
     path->Disable();
     r = m_layout->GetLayoutRect("outputwindow:browsebutton");
     Picture(output, "image/output/browse-normal.png", wxPoint(r.x, r.y));
     Picture(output, "image/output/open-normal.png", wxPoint(r.x + r.width + 5, r.y));
 
-    NyPieceWindow* start = piece("startwinow", 2010);
+    NyPieceWindow* start = piece("startwinow", ID_START_PANEL);
     Picture(start, "image/start/start-normal.png", wxPoint(0, 0));
 }
 

@@ -8,6 +8,7 @@
 #include "BatchDriver.h"
 #include "ConvertJob.h"
 #include "DriverTestSupport.h"
+#include "WindowIds.h"
 
 namespace {
 
@@ -232,7 +233,7 @@ TEST_F(DriverFixture, OutputNamesThatLeaveTheFolderFailTheirRow)
     view->AddRow(1, wxString::FromUTF8(in + "/b.txt"), "../escape", wxString::FromUTF8(out));
     view->AddRow(6, wxString::FromUTF8(in + "/g.txt"), "g", wxString::FromUTF8(out));
     view->SetStatusColumn(5);
-    view->SetHandlers(&list, &top, 2000);
+    view->SetHandlers(&list, &top, ID_MAIN_FRAME);
     SetRunView(view);
     std::vector<std::string> outputs;
     auto convertOne = [&](const wxArrayInt&, const wxString&, const wxString& outPath, const wxString&) {

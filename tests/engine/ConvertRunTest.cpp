@@ -14,6 +14,7 @@
 #include "PromptService.h"
 #include "RecordingHandler.h"
 #include "TestSupport.h"
+#include "WindowIds.h"
 
 namespace {
 
@@ -59,8 +60,8 @@ protected:
         snapshot->AddRow(6, "/in/g.txt", "g", "/out");
         snapshot->SetOutputDir(0, "/in");
         snapshot->SetRunFileCount(3);
-        snapshot->SetStatusColumn(4);
-        snapshot->SetHandlers(&list, &top, 2000);
+        snapshot->SetStatusColumn(COLUMN_STATUS);
+        snapshot->SetHandlers(&list, &top, ID_MAIN_FRAME);
         return snapshot;
     }
 
@@ -154,8 +155,8 @@ TEST_F(RunFixture, RunEventsGoToTheTopWindowWithItsId)
     ASSERT_EQ(top.Count(), 2u);
     EXPECT_EQ(top.At(0).event->GetEventType(), EVT_CONVERT_STARTED);
     EXPECT_EQ(top.At(1).event->GetEventType(), EVT_CONVERT_FINISHED);
-    EXPECT_EQ(top.At(0).event->GetId(), 2000);
-    EXPECT_EQ(top.At(1).event->GetId(), 2000);
+    EXPECT_EQ(top.At(0).event->GetId(), ID_MAIN_FRAME);
+    EXPECT_EQ(top.At(1).event->GetId(), ID_MAIN_FRAME);
     EXPECT_EQ(list.Count(), 0u);
 }
 
@@ -179,8 +180,8 @@ TEST_F(RunFixture, SnapshotAnswersForRunRowsAndRowZero)
     EXPECT_EQ(view->GetRunRows().size(), 3u);
     EXPECT_EQ(view->GetRunRows()[1], 4);
     EXPECT_EQ(view->GetFilePath(4), "/in/e.txt");
-    EXPECT_EQ(view->GetCellValue(4, OUTPUT_NAME_COLUMN), "e");
-    EXPECT_EQ(view->GetCellValue(4, 0), "");
+    EXPECT_EQ(view->GetCellValue(4, COLUMN_OUTPUT_NAME), "e");
+    EXPECT_EQ(view->GetCellValue(4, COLUMN_FILE_NAME), "");
     EXPECT_EQ(view->GetOutputDir(6), "/out");
     // Row 0 is not in the run, yet its output folder was captured for the merged runs.
     EXPECT_EQ(view->GetOutputDir(0), "/in");
@@ -260,7 +261,7 @@ TEST_F(RunFixture, ARunDrivesTheModeOnTheWorkerAndFinishesInOrder)
     EXPECT_EQ(top.At(1).runState, RUN_FINISHED);
     EXPECT_EQ(top.At(1).workerIdle, 0);
     EXPECT_FALSE(top.At(1).onMainThread);
-    EXPECT_EQ(top.At(1).event->GetId(), 2000);
+    EXPECT_EQ(top.At(1).event->GetId(), ID_MAIN_FRAME);
     EXPECT_LT(top.At(0).sequence, list.At(0).sequence);
     EXPECT_GT(top.At(1).sequence, list.At(5).sequence);
     EXPECT_LT(top.At(0).sequence, list.At(0).sequence);
@@ -271,8 +272,8 @@ TEST_F(RunFixture, ARunDrivesTheModeOnTheWorkerAndFinishesInOrder)
     EXPECT_EQ(WorkerIdle, 1);
     auto second = std::make_shared<RunSnapshot>();
     second->AddRow(2, "/in/c.txt", "c", "/out");
-    second->SetStatusColumn(4);
-    second->SetHandlers(&list, &top, 2000);
+    second->SetStatusColumn(COLUMN_STATUS);
+    second->SetHandlers(&list, &top, ID_MAIN_FRAME);
     list.Clear();
     ASSERT_EQ(StartConvertRun(second), wxTHREAD_NO_ERROR);
     ASSERT_TRUE(WaitFor([&] { return top.CountOf(EVT_CONVERT_FINISHED) == 2; }));

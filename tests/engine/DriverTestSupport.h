@@ -19,6 +19,7 @@
 #include "PromptService.h"
 #include "RecordingHandler.h"
 #include "TestSupport.h"
+#include "WindowIds.h"
 
 // Answers questions from a script (then wxYES), and keeps every request it was handed.
 class ScriptedPrompt : public PromptService {
@@ -129,7 +130,7 @@ protected:
         snapshot->AddRow(6, wxString::FromUTF8(in + "/g.txt"), "g", wxString::FromUTF8(out));
         snapshot->SetRunFileCount(3);
         snapshot->SetStatusColumn(5);
-        snapshot->SetHandlers(&list, &top, 2000);
+        snapshot->SetHandlers(&list, &top, ID_MAIN_FRAME);
         SetRunView(snapshot);
     }
 

@@ -5,6 +5,7 @@
 #include "ConvertMode.h"
 #include "DomainProduct.h"
 #include "FileType.h"
+#include "WindowIds.h"
 
 namespace {
 
@@ -28,12 +29,12 @@ const char* const kImageFilter =
 std::vector<ModeCase> ModeCases()
 {
     return {
-        {&ConvertMode::Text(), 333, "TXT files(*.txt)|*.txt", "TXT files(*.txt)", {"*.txt"}},
-        {&ConvertMode::Word(), 334, "WORD files(*.docx)|*.docx", "WORD files(*.docx)", {"*.docx"}},
-        {&ConvertMode::Image(), 335, kImageFilter, "Image files",
+        {&ConvertMode::Text(), MODE_TEXT, "TXT files(*.txt)|*.txt", "TXT files(*.txt)", {"*.txt"}},
+        {&ConvertMode::Word(), MODE_WORD, "WORD files(*.docx)|*.docx", "WORD files(*.docx)", {"*.docx"}},
+        {&ConvertMode::Image(), MODE_IMAGE, kImageFilter, "Image files",
          {"*.jpg", "*.jpeg", "*.png", "*.bmp", "*.ico", "*.tif", "*.cur", "*.xbm", "*.xpm", "*.gif",
           "*.pnm", "*.pcx", "*.pict", "*.icon", "*.ani", "*.iff", "*.tga"}},
-        {&ConvertMode::Mobi(), 337, "MOBI files(*.mobi;*.prc)|*.mobi;*.prc",
+        {&ConvertMode::Mobi(), MODE_MOBI, "MOBI files(*.mobi;*.prc)|*.mobi;*.prc",
          "MOBI files(*.mobi;*.prc)", {"*.mobi", "*.prc"}},
     };
 }
@@ -93,13 +94,13 @@ TEST_F(ModeSwitch, EachModeHasItsFilterNameMasksAndOutput)
 TEST_F(ModeSwitch, ExtensionTestIsExactAndCaseSensitive)
 {
     const ExtCase cases[] = {
-        {333, "txt", true},   {333, "TXT", false}, {333, "tx", false},    {333, "", false},
-        {334, "txt", false},  {334, "TXT", false}, {334, "docx", true},   {334, "doc", false},
-        {335, "txt", false},  {335, "TXT", false}, {335, "tga", true},    {335, "jpeg", true},
-        {335, "pcx", true},   {335, "jpe", false}, {335, "tiff", false},  {335, "", false},
-        {335, "JPG", false},  {335, "png;gif", false},
-        {337, "txt", false},  {337, "TXT", false}, {337, "mobi", true},   {337, "prc", true},
-        {337, "mobi;prc", false}, {337, "obi", false}, {337, "", false},
+        {MODE_TEXT, "txt", true},   {MODE_TEXT, "TXT", false}, {MODE_TEXT, "tx", false},    {MODE_TEXT, "", false},
+        {MODE_WORD, "txt", false},  {MODE_WORD, "TXT", false}, {MODE_WORD, "docx", true},   {MODE_WORD, "doc", false},
+        {MODE_IMAGE, "txt", false},  {MODE_IMAGE, "TXT", false}, {MODE_IMAGE, "tga", true},    {MODE_IMAGE, "jpeg", true},
+        {MODE_IMAGE, "pcx", true},   {MODE_IMAGE, "jpe", false}, {MODE_IMAGE, "tiff", false},  {MODE_IMAGE, "", false},
+        {MODE_IMAGE, "JPG", false},  {MODE_IMAGE, "png;gif", false},
+        {MODE_MOBI, "txt", false},  {MODE_MOBI, "TXT", false}, {MODE_MOBI, "mobi", true},   {MODE_MOBI, "prc", true},
+        {MODE_MOBI, "mobi;prc", false}, {MODE_MOBI, "obi", false}, {MODE_MOBI, "", false},
     };
     for (const ExtCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.modeId) + " '" + c.ext + "'");

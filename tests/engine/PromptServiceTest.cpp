@@ -14,6 +14,7 @@
 #include "ConvertRun.h"
 #include "GuiTestSupport.h"
 #include "PromptService.h"
+#include "WindowIds.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ protected:
     {
         wxSetAssertHandler(&FailOnAssert);
         ClosingFlag = false;
-        frame = new wxFrame(nullptr, 2000, "convertdesk prompts");
+        frame = new wxFrame(nullptr, ID_MAIN_FRAME, "convertdesk prompts");
         wxTheApp->SetTopWindow(frame);
     }
     void TearDown() override

@@ -9,6 +9,7 @@
 #include "ConvertMode.h"
 #include "ConvertRun.h"
 #include "GuiTestSupport.h"
+#include "WindowIds.h"
 
 namespace {
 
@@ -80,12 +81,12 @@ TEST(RunEventLoop, WorkerEventsArriveOnTheGuiThreadIntact)
     auto view = std::make_shared<RunSnapshot>();
     view->AddRow(2, "/in/c.png", "c", "/out");
     view->AddRow(5, "/in/f.png", "f", "/out");
-    view->SetStatusColumn(4);
-    view->SetHandlers(&list, &top, 2000);
+    view->SetStatusColumn(COLUMN_STATUS);
+    view->SetHandlers(&list, &top, ID_MAIN_FRAME);
     ASSERT_EQ(StartConvertRun(view), wxTHREAD_NO_ERROR);
     ASSERT_TRUE(testsupport::PumpUntil([&] { return finished == 1 && WorkerIdle == 1; }));
     EXPECT_EQ(started, 1);
-    EXPECT_EQ(finishedId, 2000);
+    EXPECT_EQ(finishedId, ID_MAIN_FRAME);
 
     ASSERT_EQ(list.seen.size(), 4u);
     const Seen expected[] = {

@@ -14,6 +14,7 @@
 #include "DriverTestSupport.h"
 #include "TextMode.h"
 #include "TextmillService.h"
+#include "WindowIds.h"
 
 namespace {
 
@@ -389,7 +390,7 @@ TEST_F(TextModeTest, APathUtf8CannotCarryFailsItsRow)
     view->AddRow(4, wxString::FromUTF8(in + "/e.txt"), "e", wxString::FromUTF8(out));
     view->SetRunFileCount(2);
     view->SetStatusColumn(5);
-    view->SetHandlers(&list, &top, 2000);
+    view->SetHandlers(&list, &top, ID_MAIN_FRAME);
     SetRunView(view);
     TextMode::ConvertEach(view->GetRunRows());
 
@@ -408,7 +409,7 @@ TEST_F(TextModeTest, OutputNamesThatLeaveTheFolderFailTheirRow)
     view->AddRow(4, wxString::FromUTF8(in + "/e.txt"), "e", wxString::FromUTF8(out));
     view->SetRunFileCount(2);
     view->SetStatusColumn(5);
-    view->SetHandlers(&list, &top, 2000);
+    view->SetHandlers(&list, &top, ID_MAIN_FRAME);
     view->SetMergedName("../merged");
     SetRunView(view);
 

@@ -12,6 +12,7 @@
 #include "NyButton.h"
 #include "PuGrid.h"
 #include "SelectWindowEPUB.h"
+#include "WindowIds.h"
 
 using namespace mainwindowtest;
 
@@ -101,7 +102,7 @@ TEST_F(DropTest, DroppedFilesAndFoldersBecomeRows)
 
 class ModeBarTest : public DropTest {
 protected:
-    FolionixRadioBar* Bar() const { return wxDynamicCast(Panel(2004), FolionixRadioBar); }
+    FolionixRadioBar* Bar() const { return wxDynamicCast(Panel(ID_MODE_BAR), FolionixRadioBar); }
     NyButton* Button(int id) const { return Bar()->GetButton(id); }
 
     void Click(wxWindow* window)
@@ -189,7 +190,7 @@ TEST_F(ModeBarTest, ButtonsAreLockedDuringARun)
     FakeRun::Reset();
     ConvertMode::Install(&FakeRun::Mode());
     MergeFlag = false;
-    wxCommandEvent convertAll(EVT_CONVERT_ALL, 2006);
+    wxCommandEvent convertAll(EVT_CONVERT_ALL, ID_FILE_LIST);
     List()->GetEventHandler()->ProcessEvent(convertAll);
     ASSERT_EQ(RUN_RUNNING, RunState.load());
     Click(Button(MODE_IMAGE));

@@ -15,6 +15,7 @@
 #include "PuGrid.h"
 #include "ScreenCapture.h"
 #include "SelectWindowEPUB.h"
+#include "WindowIds.h"
 
 using namespace mainwindowtest;
 
@@ -115,8 +116,8 @@ TEST_F(FileListTest, RowHoldsTheFileTexts)
         EXPECT_TRUE(grid->IsReadOnly(0, column)) << column;
     for (int column : {2, 3})
         EXPECT_FALSE(grid->IsReadOnly(0, column)) << column;
-    EXPECT_NE(nullptr, dynamic_cast<wxGridCellChoiceEditor*>(grid->GetEditor(0, 2)));
-    EXPECT_NE(nullptr, dynamic_cast<NyGridCellRenderer*>(grid->GetRenderer(0, 4)));
+    EXPECT_NE(nullptr, dynamic_cast<wxGridCellChoiceEditor*>(grid->GetEditor(0, COLUMN_OUTPUT_TYPE)));
+    EXPECT_NE(nullptr, dynamic_cast<NyGridCellRenderer*>(grid->GetRenderer(0, COLUMN_STATUS)));
     int horizontal = 0, vertical = 0;
     grid->GetCellAlignment(0, 3, &horizontal, &vertical);
     EXPECT_EQ(wxALIGN_LEFT, horizontal);
@@ -161,12 +162,12 @@ TEST_F(FileListTest, StatusEventsDrawKindColourAndLabel)
     const wxColour orange(252, 156, 0);
     const wxColour white(255, 255, 255);
 
-    wxCommandEvent started(EVT_ROW_STARTED, 2006);
+    wxCommandEvent started(EVT_ROW_STARTED, ID_FILE_LIST);
     started.SetInt(1);
     List()->GetEventHandler()->ProcessEvent(started);
     EXPECT_EQ(" ", Cell(1, 4));
     EXPECT_EQ("Not Converted", Cell(0, 4));
-    EXPECT_TRUE(SameImage(Expected(*grid, 1, white, "Converting...", 0), DrawCell(*grid, *grid->GetRenderer(1, 4), 1)));
+    EXPECT_TRUE(SameImage(Expected(*grid, 1, white, "Converting...", 0), DrawCell(*grid, *grid->GetRenderer(1, COLUMN_STATUS), 1)));
 
     struct StatusCase {
         int kind;
@@ -186,7 +187,7 @@ TEST_F(FileListTest, StatusEventsDrawKindColourAndLabel)
     };
     for (const StatusCase& c : cases) {
         SCOPED_TRACE(c.label);
-        auto* event = new GaGridCellRenderCommandEvent(EVT_ROW_STATUS, 2006);
+        auto* event = new GaGridCellRenderCommandEvent(EVT_ROW_STATUS, ID_FILE_LIST);
         event->SetRow(1);
         event->SetColumn(4);
         event->SetKind(c.kind);
@@ -194,7 +195,7 @@ TEST_F(FileListTest, StatusEventsDrawKindColourAndLabel)
         List()->GetEventHandler()->QueueEvent(event);
         testsupport::PumpFor(30);
         EXPECT_TRUE(SameImage(Expected(*grid, 1, c.colour, c.label, c.percent),
-                              DrawCell(*grid, *grid->GetRenderer(1, 4), 1)));
+                              DrawCell(*grid, *grid->GetRenderer(1, COLUMN_STATUS), 1)));
     }
 }
 
@@ -202,12 +203,12 @@ TEST_F(FileListTest, StatusForMissingRowIsIgnored)
 {
     Add({MakeFile("one.txt")});
     for (int row : {1, 5, -1}) {
-        auto* event = new GaGridCellRenderCommandEvent(EVT_ROW_STATUS, 2006);
+        auto* event = new GaGridCellRenderCommandEvent(EVT_ROW_STATUS, ID_FILE_LIST);
         event->SetRow(row);
         event->SetColumn(4);
         event->SetInt(50);
         List()->GetEventHandler()->QueueEvent(event);
-        wxCommandEvent* started = new wxCommandEvent(EVT_ROW_STARTED, 2006);
+        wxCommandEvent* started = new wxCommandEvent(EVT_ROW_STARTED, ID_FILE_LIST);
         started->SetInt(row);
         List()->GetEventHandler()->QueueEvent(started);
     }
@@ -219,7 +220,7 @@ TEST_F(FileListTest, StatusForMissingRowIsIgnored)
 TEST_F(FileListTest, FortyPercentBarOnScreen)
 {
     Add({MakeFile("one.txt"), MakeFile("two.txt"), MakeFile("three.txt")});
-    auto* event = new GaGridCellRenderCommandEvent(EVT_ROW_STATUS, 2006);
+    auto* event = new GaGridCellRenderCommandEvent(EVT_ROW_STATUS, ID_FILE_LIST);
     event->SetRow(1);
     event->SetColumn(4);
     event->SetInt(40);

@@ -16,6 +16,7 @@
 #include "PuGrid.h"
 #include "ScreenCapture.h"
 #include "SelectWindowEPUB.h"
+#include "WindowIds.h"
 
 using namespace mainwindowtest;
 
@@ -41,7 +42,7 @@ protected:
         FakeRun::Reset();
         ConvertMode::Install(&FakeRun::Mode());
         MergeFlag = false;
-        wxCommandEvent convertAll(EVT_CONVERT_ALL, 2006);
+        wxCommandEvent convertAll(EVT_CONVERT_ALL, ID_FILE_LIST);
         convertAll.SetInt(1);
         List()->GetEventHandler()->ProcessEvent(convertAll);
     }
@@ -54,7 +55,7 @@ protected:
 
 TEST_F(FrameTest, OpensWithEveryPanelInPlace)
 {
-    EXPECT_EQ(2000, m_frame->GetId());
+    EXPECT_EQ(ID_MAIN_FRAME, m_frame->GetId());
     EXPECT_EQ("Brivexa Folionix", m_frame->GetTitle());
     EXPECT_EQ(wxSize(800, 580), m_frame->GetClientSize());
 
@@ -63,18 +64,18 @@ TEST_F(FrameTest, OpensWithEveryPanelInPlace)
         int id;
         const char* path;
     };
-    for (const PanelCase& c : {PanelCase{2001, "titlebar"}, PanelCase{2002, "menubar"}, PanelCase{2004, "radiobar"},
-                               PanelCase{2006, "selectwidow"}, PanelCase{2003, "toolbar"},
-                               PanelCase{2007, "outputwindow"}, PanelCase{2010, "startwinow"}}) {
+    for (const PanelCase& c : {PanelCase{ID_TITLE_BAR, "titlebar"}, PanelCase{ID_MENU_BAR, "menubar"}, PanelCase{ID_MODE_BAR, "radiobar"},
+                               PanelCase{ID_FILE_LIST, "selectwidow"}, PanelCase{ID_TOOL_BAR, "toolbar"},
+                               PanelCase{ID_OUTPUT_PANEL, "outputwindow"}, PanelCase{ID_START_PANEL, "startwinow"}}) {
         SCOPED_TRACE(c.path);
         wxWindow* panel = Panel(c.id);
         ASSERT_NE(nullptr, panel);
-        EXPECT_EQ(2005, panel->GetParent()->GetId());
+        EXPECT_EQ(ID_ROOT_PANEL, panel->GetParent()->GetId());
         const LayoutRect r = layout.GetLayoutRect(c.path);
         ASSERT_GT(r.width, 0);
         EXPECT_EQ(wxRect(r.x, r.y, r.width, r.height), panel->GetRect());
     }
-    wxWindow* root = Panel(2005);
+    wxWindow* root = Panel(ID_ROOT_PANEL);
     ASSERT_NE(nullptr, root);
     EXPECT_EQ(wxRect(0, 0, 800, 580), root->GetRect());
 }
@@ -86,7 +87,7 @@ TEST_F(FrameTest, StartsInTextModeWithMergingAndAnEmptyHiddenList)
     SelectWindowEPUB* list = List();
     ASSERT_NE(nullptr, list);
     PuGrid* grid = list->GetGrid();
-    EXPECT_EQ(2014, grid->GetId());
+    EXPECT_EQ(ID_FILE_GRID, grid->GetId());
     EXPECT_FALSE(grid->IsShown());
     EXPECT_EQ(0, grid->GetNumberRows());
     EXPECT_EQ(4, list->GetStatusColumn());
@@ -105,13 +106,13 @@ TEST_F(FrameTest, ModeSwitchResetsRowsAndFollowsMerge)
 {
     Add({MakeFile("first.txt"), MakeFile("second.txt")});
     List()->GetGrid()->SetCellValue(1, 3, "renamed");
-    auto* event = new GaGridCellRenderCommandEvent(EVT_ROW_STATUS, 2006);
+    auto* event = new GaGridCellRenderCommandEvent(EVT_ROW_STATUS, ID_FILE_LIST);
     event->SetRow(0);
     event->SetColumn(4);
     event->SetInt(40);
     List()->GetEventHandler()->QueueEvent(event);
     testsupport::PumpFor(30);
-    auto* renderer = dynamic_cast<NyGridCellRenderer*>(List()->GetGrid()->GetRenderer(0, 4));
+    auto* renderer = dynamic_cast<NyGridCellRenderer*>(List()->GetGrid()->GetRenderer(0, COLUMN_STATUS));
     ASSERT_NE(nullptr, renderer);
     ASSERT_EQ(40, renderer->m_percent);
     List()->GetGrid()->SetCellValue(0, 4, " ");
@@ -127,16 +128,16 @@ TEST_F(FrameTest, ModeSwitchResetsRowsAndFollowsMerge)
         SwitchTo(c.mode);
         EXPECT_EQ(c.mode, ConvertMode::GetModeId());
         EXPECT_EQ(c.merge, MergeFlag.load());
-        auto* merge = wxDynamicCast(Panel(2027), wxCheckBox);
+        auto* merge = wxDynamicCast(Panel(ID_MERGE_BOX), wxCheckBox);
         ASSERT_NE(nullptr, merge);
         EXPECT_EQ(c.merge, merge->IsShown());
         EXPECT_EQ(c.merge, merge->GetValue());
         ASSERT_EQ(2, List()->GetRowCount());
-        EXPECT_EQ("first.txt", List()->GetCellValue(0, 0));
-        EXPECT_EQ("renamed", List()->GetCellValue(1, 3));
+        EXPECT_EQ("first.txt", List()->GetCellValue(0, COLUMN_FILE_NAME));
+        EXPECT_EQ("renamed", List()->GetCellValue(1, COLUMN_OUTPUT_NAME));
         for (int row = 0; row < 2; ++row) {
-            EXPECT_EQ("PDF", List()->GetCellValue(row, 2));
-            EXPECT_EQ("Not Converted", List()->GetCellValue(row, 4));
+            EXPECT_EQ("PDF", List()->GetCellValue(row, COLUMN_OUTPUT_TYPE));
+            EXPECT_EQ("Not Converted", List()->GetCellValue(row, COLUMN_STATUS));
             EXPECT_TRUE(List()->GetGrid()->IsReadOnly(row, 4));
         }
         EXPECT_EQ(0, renderer->m_percent);
@@ -151,7 +152,7 @@ TEST_F(FrameTest, RunLocksPanelsAtOnceAndFinishUnlocks)
     EXPECT_EQ(RUN_RUNNING, RunState.load());
     EXPECT_TRUE(List()->IsBusy());
     // Menu bar, tool bar, mode bar; the output panel's radios, Browse and merge box.
-    for (int id : {2002, 2003, 333, 335, 334, 337, 2026, 2025, 2022, 2027})
+    for (int id : {ID_MENU_BAR, ID_TOOL_BAR, MODE_TEXT, MODE_IMAGE, MODE_WORD, MODE_MOBI, ID_SOURCE_RADIO, ID_CUSTOM_RADIO, ID_BROWSE, ID_MERGE_BOX})
         EXPECT_FALSE(Panel(id)->IsEnabled()) << id;
 
     ASSERT_TRUE(testsupport::PumpUntil([] { return FakeRun::entered.load(); }));
@@ -160,7 +161,7 @@ TEST_F(FrameTest, RunLocksPanelsAtOnceAndFinishUnlocks)
     FakeRun::release = true;
     ASSERT_TRUE(testsupport::PumpUntil([this] { return !List()->IsBusy(); }));
     EXPECT_EQ(RUN_FINISHED, RunState.load());
-    for (int id : {2002, 2003, 333, 335, 334, 337, 2026, 2025, 2027})
+    for (int id : {ID_MENU_BAR, ID_TOOL_BAR, MODE_TEXT, MODE_IMAGE, MODE_WORD, MODE_MOBI, ID_SOURCE_RADIO, ID_CUSTOM_RADIO, ID_MERGE_BOX})
         EXPECT_TRUE(Panel(id)->IsEnabled()) << id;
 }
 
@@ -229,7 +230,7 @@ TEST_F(FrameTest, ClosingWhileWorkerWaitsForAnAnswerDoesNotHang)
     FakeRun::ask = true;
     ConvertMode::Install(&FakeRun::Mode());
     MergeFlag = false;
-    wxCommandEvent convertAll(EVT_CONVERT_ALL, 2006);
+    wxCommandEvent convertAll(EVT_CONVERT_ALL, ID_FILE_LIST);
     List()->GetEventHandler()->ProcessEvent(convertAll);
     // Wait without running the event loop, so the worker's question is still pending.
     for (int i = 0; i < 400 && !FakeRun::entered; ++i)
@@ -252,10 +253,10 @@ TEST_F(FrameTest, ScreenshotWithRows)
     Add({MakeFile("Annual report.txt", std::string(250000, 'a')), MakeFile("Notes.txt"),
          MakeFile("Holiday list.txt", std::string(3000, 'h'))});
     // As in a run: the row starts (its own text goes), then its progress comes.
-    auto* started = new wxCommandEvent(EVT_ROW_STARTED, 2006);
+    auto* started = new wxCommandEvent(EVT_ROW_STARTED, ID_FILE_LIST);
     started->SetInt(1);
     List()->GetEventHandler()->QueueEvent(started);
-    auto* event = new GaGridCellRenderCommandEvent(EVT_ROW_STATUS, 2006);
+    auto* event = new GaGridCellRenderCommandEvent(EVT_ROW_STATUS, ID_FILE_LIST);
     event->SetRow(1);
     event->SetColumn(4);
     event->SetInt(40);

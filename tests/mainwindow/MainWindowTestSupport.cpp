@@ -17,6 +17,7 @@
 #include "ProductInfo.h"
 #include "PromptService.h"
 #include "SelectWindowEPUB.h"
+#include "WindowIds.h"
 
 namespace mainwindowtest {
 
@@ -58,7 +59,7 @@ void MainFrameTest::SetUp()
     MergeFlag = false;
     m_frame = new MainFrameFOLIONIX;
     m_frameRef = m_frame;
-    ASSERT_TRUE(m_frame->Create(2000, ProductInfo::GetWindowTitle()));
+    ASSERT_TRUE(m_frame->Create(ID_MAIN_FRAME, ProductInfo::GetWindowTitle()));
     m_frame->Show();
     testsupport::PumpFor(100);
 }
@@ -78,7 +79,7 @@ void MainFrameTest::TearDown()
 
 SelectWindowEPUB* MainFrameTest::List() const
 {
-    return wxDynamicCast(m_frame->FindWindow(2006), SelectWindowEPUB);
+    return wxDynamicCast(m_frame->FindWindow(ID_FILE_LIST), SelectWindowEPUB);
 }
 
 wxWindow* MainFrameTest::Panel(int id) const

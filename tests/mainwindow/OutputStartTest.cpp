@@ -28,6 +28,7 @@
 #include "RunView.h"
 #include "SelectWindowEPUB.h"
 #include "StartWindow.h"
+#include "WindowIds.h"
 
 using namespace mainwindowtest;
 
@@ -35,8 +36,8 @@ namespace {
 
 class PanelTest : public MainFrameTest {
 protected:
-    OutputWindow* Output() const { return wxDynamicCast(Panel(2007), OutputWindow); }
-    StartWindow* Start() const { return wxDynamicCast(Panel(2010), StartWindow); }
+    OutputWindow* Output() const { return wxDynamicCast(Panel(ID_OUTPUT_PANEL), OutputWindow); }
+    StartWindow* Start() const { return wxDynamicCast(Panel(ID_START_PANEL), StartWindow); }
     wxTextCtrl* PathBoxOf() const
     {
         for (wxWindow* child : Output()->GetChildren())
@@ -85,25 +86,25 @@ TEST_F(PanelTest, StartsInSourceFolderModeWithMergeOn)
 {
     ASSERT_NE(nullptr, Output());
     ASSERT_NE(nullptr, PathBoxOf());
-    EXPECT_TRUE(Radio(2026)->IsChecked());
-    EXPECT_FALSE(Radio(2025)->IsChecked());
+    EXPECT_TRUE(Radio(ID_SOURCE_RADIO)->IsChecked());
+    EXPECT_FALSE(Radio(ID_CUSTOM_RADIO)->IsChecked());
     EXPECT_FALSE(Output()->IsCustomDir());
-    EXPECT_FALSE(Panel(2022)->IsEnabled());
+    EXPECT_FALSE(Panel(ID_BROWSE)->IsEnabled());
     EXPECT_FALSE(PathBoxOf()->IsEnabled());
-    EXPECT_TRUE(Panel(2023)->IsEnabled());
+    EXPECT_TRUE(Panel(ID_OPEN_FOLDER)->IsEnabled());
     EXPECT_EQ(TheDomainConfig->GetLastOutputDir(), PathBoxOf()->GetValue());
 
-    auto* merge = wxDynamicCast(Panel(2027), wxCheckBox);
+    auto* merge = wxDynamicCast(Panel(ID_MERGE_BOX), wxCheckBox);
     ASSERT_NE(nullptr, merge);
     EXPECT_TRUE(merge->IsShown());
     EXPECT_TRUE(merge->GetValue());
     EXPECT_EQ(wxPoint(435, 40), merge->GetPosition());
-    const wxRect browse = Panel(2022)->GetRect();
-    EXPECT_EQ(wxPoint(browse.GetRight() + 1 + 5, browse.y), Panel(2023)->GetPosition());
-    EXPECT_EQ(wxPoint(0, 0), Panel(2028)->GetPosition());
-    EXPECT_EQ(wxPoint(0, 0), Panel(2029)->GetPosition());
-    EXPECT_TRUE(Panel(2028)->IsShown());
-    EXPECT_FALSE(Panel(2029)->IsShown());
+    const wxRect browse = Panel(ID_BROWSE)->GetRect();
+    EXPECT_EQ(wxPoint(browse.GetRight() + 1 + 5, browse.y), Panel(ID_OPEN_FOLDER)->GetPosition());
+    EXPECT_EQ(wxPoint(0, 0), Panel(ID_START_BUTTON)->GetPosition());
+    EXPECT_EQ(wxPoint(0, 0), Panel(ID_STOP_BUTTON)->GetPosition());
+    EXPECT_TRUE(Panel(ID_START_BUTTON)->IsShown());
+    EXPECT_FALSE(Panel(ID_STOP_BUTTON)->IsShown());
 }
 
 TEST_F(PanelTest, RadiosSwitchTheOutputFolder)
@@ -112,24 +113,24 @@ TEST_F(PanelTest, RadiosSwitchTheOutputFolder)
     Add({file});
     PathBoxOf()->SetValue("/chosen/folder");
 
-    ClickRadio(2025);
-    EXPECT_TRUE(Radio(2025)->IsChecked());
-    EXPECT_FALSE(Radio(2026)->IsChecked());
+    ClickRadio(ID_CUSTOM_RADIO);
+    EXPECT_TRUE(Radio(ID_CUSTOM_RADIO)->IsChecked());
+    EXPECT_FALSE(Radio(ID_SOURCE_RADIO)->IsChecked());
     EXPECT_TRUE(Output()->IsCustomDir());
-    EXPECT_TRUE(Panel(2022)->IsEnabled());
+    EXPECT_TRUE(Panel(ID_BROWSE)->IsEnabled());
     EXPECT_TRUE(PathBoxOf()->IsEnabled());
     EXPECT_EQ("/chosen/folder", Output()->GetOutputDir(0));
 
-    ClickRadio(2026);
+    ClickRadio(ID_SOURCE_RADIO);
     EXPECT_FALSE(Output()->IsCustomDir());
-    EXPECT_FALSE(Panel(2022)->IsEnabled());
+    EXPECT_FALSE(Panel(ID_BROWSE)->IsEnabled());
     EXPECT_FALSE(PathBoxOf()->IsEnabled());
     EXPECT_EQ(m_dir.path(), Output()->GetOutputDir(0).utf8_string());
 }
 
 TEST_F(PanelTest, MergeBoxSetsTheMergeFlag)
 {
-    wxWindow* merge = Panel(2027);
+    wxWindow* merge = Panel(ID_MERGE_BOX);
     ASSERT_TRUE(MergeFlag.load());
     Click(merge);
     EXPECT_FALSE(wxDynamicCast(merge, wxCheckBox)->GetValue());
@@ -141,13 +142,13 @@ TEST_F(PanelTest, MergeBoxSetsTheMergeFlag)
 // While the merge option is hidden (MOBI/PRC), locking and unlocking leave the box as it is.
 TEST_F(PanelTest, LockLeavesAHiddenMergeBoxAlone)
 {
-    wxWindow* merge = Panel(2027);
+    wxWindow* merge = Panel(ID_MERGE_BOX);
     Output()->DisableControls();
     EXPECT_FALSE(merge->IsEnabled());
     Output()->HideMergeOption();
     Output()->EnableAllControls();
     EXPECT_FALSE(merge->IsEnabled());
-    EXPECT_TRUE(Panel(2026)->IsEnabled());
+    EXPECT_TRUE(Panel(ID_SOURCE_RADIO)->IsEnabled());
     Output()->ShowMergeOption();
     Output()->EnableAllControls();
     EXPECT_TRUE(merge->IsEnabled());
@@ -161,7 +162,7 @@ TEST_F(PanelTest, LockLeavesAHiddenMergeBoxAlone)
 
 TEST_F(PanelTest, BrowseAsksForAFolderAndCancelChangesNothing)
 {
-    ClickRadio(2025);
+    ClickRadio(ID_CUSTOM_RADIO);
     const wxString before = PathBoxOf()->GetValue();
     std::string offered;
     m_dialogs.OnShow([&](wxDialog* dialog) {
@@ -169,7 +170,7 @@ TEST_F(PanelTest, BrowseAsksForAFolderAndCancelChangesNothing)
             offered = chooser->GetMessage().utf8_string();
     });
     m_dialogs.Answer(wxID_CANCEL);
-    Click(Panel(2022));
+    Click(Panel(ID_BROWSE));
     m_dialogs.OnShow(nullptr);
     EXPECT_EQ("Select a output folder", offered);
     EXPECT_EQ(1u, m_dialogs.Shown().size());
@@ -221,15 +222,15 @@ TEST_F(PanelTest, OnlyAWritableFolderIsTaken)
 
 TEST_F(PanelTest, OpenWithoutAFolderSaysSo)
 {
-    ClickRadio(2025);
+    ClickRadio(ID_CUSTOM_RADIO);
     PathBoxOf()->SetValue("");
-    Click(Panel(2023));
+    Click(Panel(ID_OPEN_FOLDER));
     EXPECT_EQ(std::vector<std::string>{"Output directory doesn't exist."}, m_dialogs.Shown());
 
     // In source-folder mode an empty list gives nothing to open and nothing to say.
     m_dialogs.Clear();
-    ClickRadio(2026);
-    Click(Panel(2023));
+    ClickRadio(ID_SOURCE_RADIO);
+    Click(Panel(ID_OPEN_FOLDER));
     EXPECT_TRUE(m_dialogs.Shown().empty());
 }
 
@@ -275,19 +276,19 @@ TEST_F(PanelTest, OpenShowsTheRowsFolderOrTheChosenOne)
 
     // Source folders: row 0's without a selection, else the first selected row's.
     List()->GetGrid()->ClearSelection();
-    Click(Panel(2023));
+    Click(Panel(ID_OPEN_FOLDER));
     EXPECT_EQ(m_dir / "one" + "\n", opener.Opened(1));
     List()->GetGrid()->SelectRow(1);
-    Click(Panel(2023));
+    Click(Panel(ID_OPEN_FOLDER));
     EXPECT_EQ(m_dir / "one" + "\n" + m_dir / "two" + "\n", opener.Opened(2));
 
     // The chosen folder, when it exists.
-    ClickRadio(2025);
+    ClickRadio(ID_CUSTOM_RADIO);
     PathBoxOf()->SetValue(wxString::FromUTF8(m_dir / "one"));
-    Click(Panel(2023));
+    Click(Panel(ID_OPEN_FOLDER));
     EXPECT_EQ(m_dir / "one" + "\n" + m_dir / "two" + "\n" + m_dir / "one" + "\n", opener.Opened(3));
     PathBoxOf()->SetValue(wxString::FromUTF8(m_dir / "gone"));
-    Click(Panel(2023));
+    Click(Panel(ID_OPEN_FOLDER));
     EXPECT_EQ(std::vector<std::string>{"Output directory doesn't exist."}, m_dialogs.Shown());
     const std::string opened = opener.Opened(3);
     EXPECT_EQ(3, std::count(opened.begin(), opened.end(), '\n')) << opened;
@@ -295,15 +296,15 @@ TEST_F(PanelTest, OpenShowsTheRowsFolderOrTheChosenOne)
 
 TEST_F(PanelTest, StartWithoutRowsOrWithoutFolderStartsNothing)
 {
-    Click(Panel(2028));
+    Click(Panel(ID_START_BUTTON));
     EXPECT_TRUE(m_dialogs.Shown().empty());
     EXPECT_EQ(RUN_IDLE, RunState.load());
-    EXPECT_TRUE(Panel(2028)->IsShown());
+    EXPECT_TRUE(Panel(ID_START_BUTTON)->IsShown());
 
     Add({MakeFile("one.txt")});
-    ClickRadio(2025);
+    ClickRadio(ID_CUSTOM_RADIO);
     PathBoxOf()->SetValue("");
-    Click(Panel(2028));
+    Click(Panel(ID_START_BUTTON));
     EXPECT_EQ(std::vector<std::string>{"Please click [browse] button to choose an output directory."},
               m_dialogs.Shown());
     EXPECT_EQ(RUN_IDLE, RunState.load());
@@ -318,35 +319,35 @@ TEST_F(PanelTest, StartAndStopAroundARun)
     Output()->SetMerge(false);
     const int stopsBefore = LogCount("Stop [] [0]");
 
-    Click(Panel(2028));
+    Click(Panel(ID_START_BUTTON));
     EXPECT_EQ(RUN_RUNNING, RunState.load());
-    EXPECT_FALSE(Panel(2028)->IsShown());
-    ASSERT_TRUE(Panel(2029)->IsShown());
-    EXPECT_TRUE(Panel(2029)->IsEnabled());
+    EXPECT_FALSE(Panel(ID_START_BUTTON)->IsShown());
+    ASSERT_TRUE(Panel(ID_STOP_BUTTON)->IsShown());
+    EXPECT_TRUE(Panel(ID_STOP_BUTTON)->IsEnabled());
     EXPECT_TRUE(List()->IsBusy());
 
-    Click(Panel(2029));
+    Click(Panel(ID_STOP_BUTTON));
     EXPECT_EQ(RUN_STOP_REQUESTED, RunState.load());
-    EXPECT_FALSE(Panel(2029)->IsEnabled());
-    EXPECT_TRUE(Panel(2029)->IsShown());
-    Click(Panel(2029));
+    EXPECT_FALSE(Panel(ID_STOP_BUTTON)->IsEnabled());
+    EXPECT_TRUE(Panel(ID_STOP_BUTTON)->IsShown());
+    Click(Panel(ID_STOP_BUTTON));
     EXPECT_EQ(stopsBefore + 1, LogCount("Stop [] [0]"));
 
     FakeRun::release = true;
     ASSERT_TRUE(testsupport::PumpUntil([this] { return !List()->IsBusy(); }));
-    EXPECT_TRUE(Panel(2028)->IsShown());
-    EXPECT_TRUE(Panel(2028)->IsEnabled());
-    EXPECT_FALSE(Panel(2029)->IsShown());
+    EXPECT_TRUE(Panel(ID_START_BUTTON)->IsShown());
+    EXPECT_TRUE(Panel(ID_START_BUTTON)->IsEnabled());
+    EXPECT_FALSE(Panel(ID_STOP_BUTTON)->IsShown());
     // Back from the run in source-folder mode: Browse and the path box stay off.
-    EXPECT_FALSE(Panel(2022)->IsEnabled());
+    EXPECT_FALSE(Panel(ID_BROWSE)->IsEnabled());
     EXPECT_FALSE(PathBoxOf()->IsEnabled());
-    EXPECT_TRUE(Panel(2026)->IsEnabled());
+    EXPECT_TRUE(Panel(ID_SOURCE_RADIO)->IsEnabled());
 
     // The next run shows an enabled Stop again.
     FakeRun::Reset();
-    Click(Panel(2028));
-    EXPECT_TRUE(Panel(2029)->IsShown());
-    EXPECT_TRUE(Panel(2029)->IsEnabled());
+    Click(Panel(ID_START_BUTTON));
+    EXPECT_TRUE(Panel(ID_STOP_BUTTON)->IsShown());
+    EXPECT_TRUE(Panel(ID_STOP_BUTTON)->IsEnabled());
     FakeRun::release = true;
     ASSERT_TRUE(testsupport::PumpUntil([this] { return !List()->IsBusy(); }));
 }
@@ -355,7 +356,7 @@ TEST_F(PanelTest, RunTakesTheMergedNameAndTheChosenFolder)
 {
     Add({MakeFile("first.txt"), MakeFile("second.txt")});
     testsupport::MakeDirs(m_dir / "out");
-    ClickRadio(2025);
+    ClickRadio(ID_CUSTOM_RADIO);
     PathBoxOf()->SetValue(wxString::FromUTF8(m_dir / "out"));
     FakeRun::Reset();
     ConvertMode::Install(&FakeRun::Mode());
@@ -367,7 +368,7 @@ TEST_F(PanelTest, RunTakesTheMergedNameAndTheChosenFolder)
             entry->SetValue("  together");
         }
     });
-    Click(Panel(2028));
+    Click(Panel(ID_START_BUTTON));
     m_dialogs.OnShow(nullptr);
     ASSERT_EQ(RUN_RUNNING, RunState.load());
     std::shared_ptr<RunView> view = GetRunView();
@@ -376,12 +377,12 @@ TEST_F(PanelTest, RunTakesTheMergedNameAndTheChosenFolder)
     EXPECT_EQ(2, view->GetRunFileCount());
     EXPECT_EQ(m_dir / "out", view->GetOutputDir(1).utf8_string());
     EXPECT_EQ(m_dir / "second.txt", view->GetFilePath(1).utf8_string());
-    EXPECT_EQ("second", view->GetCellValue(1, 3));
+    EXPECT_EQ("second", view->GetCellValue(1, COLUMN_OUTPUT_NAME));
     // While busy the panel is locked; after the run Browse follows the custom radio again.
-    EXPECT_FALSE(Panel(2022)->IsEnabled());
+    EXPECT_FALSE(Panel(ID_BROWSE)->IsEnabled());
     FakeRun::release = true;
     ASSERT_TRUE(testsupport::PumpUntil([this] { return !List()->IsBusy(); }));
-    EXPECT_TRUE(Panel(2022)->IsEnabled());
+    EXPECT_TRUE(Panel(ID_BROWSE)->IsEnabled());
     EXPECT_TRUE(PathBoxOf()->IsEnabled());
 }
 
@@ -412,7 +413,7 @@ TEST_F(PanelTest, MergedNameOfBlanksIsRefused)
             entry->GetEventHandler()->ProcessEvent(ok);
         });
     });
-    Click(Panel(2028));
+    Click(Panel(ID_START_BUTTON));
     m_dialogs.OnShow(nullptr);
     EXPECT_TRUE(stayedOpen);
     ASSERT_EQ(2u, m_dialogs.Shown().size());
@@ -455,7 +456,7 @@ TEST_F(PanelTest, MergedNameWithExcludedCharactersIsRefused)
             entry->GetEventHandler()->ProcessEvent(ok);
         });
     });
-    Click(Panel(2028));
+    Click(Panel(ID_START_BUTTON));
     m_dialogs.OnShow(nullptr);
     EXPECT_EQ(std::vector<bool>(refused.size(), true), stayedOpen);
     ASSERT_EQ(refused.size() + 1, m_dialogs.Shown().size());
@@ -473,9 +474,9 @@ TEST_F(PanelTest, MergedNameCancelledStartsNothing)
     FakeRun::Reset();
     ConvertMode::Install(&FakeRun::Mode());
     m_dialogs.Answer(wxID_CANCEL);
-    Click(Panel(2028));
+    Click(Panel(ID_START_BUTTON));
     EXPECT_EQ(RUN_IDLE, RunState.load());
-    EXPECT_TRUE(Panel(2028)->IsShown());
+    EXPECT_TRUE(Panel(ID_START_BUTTON)->IsShown());
     EXPECT_FALSE(List()->IsBusy());
 }
 

@@ -34,6 +34,7 @@ class ScriptHook;
 #include "PuGrid.h"
 #include "SelectWindowEPUB.h"
 #include "StatusCell.h"
+#include "WindowIds.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ public:
         }
         Fact(wxString::Format("frame %s %d", m_frame->GetClassInfo()->GetClassName(), m_frame->GetId()));
         m_list = wxDynamicCast(m_frame->FindWindow(ID_FILE_LIST), SelectWindowEPUB);
-        auto* bar = wxDynamicCast(m_frame->FindWindow(2004), FolionixRadioBar);
+        auto* bar = wxDynamicCast(m_frame->FindWindow(ID_MODE_BAR), FolionixRadioBar);
         if (!m_list || !bar) {
             Fail("no file list or mode bar");
             return;
@@ -142,7 +143,7 @@ public:
         PrintMode();
 
         // One PDF per file; b.pdf exists and is kept.
-        Click(m_frame->FindWindow(2027));
+        Click(m_frame->FindWindow(ID_MERGE_BOX));
         Fact(wxString::Format("merge %d", MergeFlag ? 1 : 0));
         Drop({"a.txt", "b.txt"});
         wxTEST_DIALOG(StartAndWait(), BoxAnswer(wxID_NO));
@@ -153,13 +154,13 @@ public:
         wxTEST_DIALOG(Click(bar->GetButton(MODE_IMAGE)), BoxAnswer(wxID_OK));
         Click(bar->GetButton(MODE_TEXT));
         // Back in text mode merging is on again.
-        Click(m_frame->FindWindow(2027));
+        Click(m_frame->FindWindow(ID_MERGE_BOX));
         Fact(wxString::Format("merge %d", MergeFlag ? 1 : 0));
         Drop({"long.txt"});
         PrintRows();
         m_frame->Raise();
         testsupport::PumpFor(100);
-        wxWindow* start = m_frame->FindWindow(2028);
+        wxWindow* start = m_frame->FindWindow(ID_START_BUTTON);
         m_sim.MouseMove(start->ClientToScreen(wxPoint(start->GetSize().x / 2, start->GetSize().y / 2)));
         testsupport::PumpFor(100);
         m_sim.MouseClick();
@@ -202,7 +203,7 @@ private:
     void StartAndWait()
     {
         const int before = m_finished;
-        Click(m_frame->FindWindow(2028));
+        Click(m_frame->FindWindow(ID_START_BUTTON));
         if (!testsupport::PumpUntil([&] { return m_finished > before; }, 60000))
             Fail("no finished event");
         testsupport::PumpFor(200);
@@ -215,8 +216,8 @@ private:
     {
         Fact(wxString::Format("rows %d", m_list->GetRowCount()));
         for (int row = 0; row < m_list->GetRowCount(); ++row)
-            Fact(wxString::Format("row %d %s cell \"%s\" %s", row, m_list->GetCellValue(row, 0),
-                                  m_list->GetCellValue(row, 4), ShowsDone(row) ? "done" : "not done"));
+            Fact(wxString::Format("row %d %s cell \"%s\" %s", row, m_list->GetCellValue(row, COLUMN_FILE_NAME),
+                                  m_list->GetCellValue(row, COLUMN_STATUS), ShowsDone(row) ? "done" : "not done"));
     }
 
     void PrintMode()

@@ -7,13 +7,14 @@
 
 #include "NyGridCellRenderer.h"
 #include "PuGrid.h"
+#include "WindowIds.h"
 
 namespace mainwindowtest {
 
 // Whether a row's status cell draws as a finished row does: "100%" over a full orange bar.
 inline bool StatusCellShowsDone(PuGrid* grid, int row)
 {
-    wxGridCellRenderer* shown = grid->GetRenderer(row, 4);
+    wxGridCellRenderer* shown = grid->GetRenderer(row, COLUMN_STATUS);
     if (!shown)
         return false;
     auto draw = [&](wxGridCellRenderer& renderer) {

@@ -13,6 +13,7 @@
 #include "OutputWindow.h"
 #include "PuGrid.h"
 #include "SelectWindowEPUB.h"
+#include "WindowIds.h"
 
 #include <wx/dcmemory.h>
 #include <wx/textdlg.h>
@@ -43,7 +44,7 @@ protected:
 
     void PressStartAndWait()
     {
-        wxWindow* start = Panel(2028);
+        wxWindow* start = Panel(ID_START_BUTTON);
         m_frame->Raise();
         testsupport::PumpFor(50);
         m_sim.MouseMove(start->ClientToScreen(wxPoint(start->GetSize().x / 2, start->GetSize().y / 2)));
@@ -121,7 +122,7 @@ TEST_F(TextRunTest, OnePdfEachAndAnExistingOneKeptOnNo)
     const std::string b = MakeFile("b.txt", "bravo line\n");
     testsupport::WriteFile(m_dir / "b.pdf", "old file");
     Drop({a, b});
-    auto* output = wxDynamicCast(Panel(2007), OutputWindow);
+    auto* output = wxDynamicCast(Panel(ID_OUTPUT_PANEL), OutputWindow);
     ASSERT_NE(nullptr, output);
     output->SetMerge(false);
 

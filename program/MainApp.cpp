@@ -19,6 +19,7 @@
 #include "ProductInfo.h"
 #include "TaskThread.h"
 #include "UpdateCheck.h"
+#include "WindowIds.h"
 
 namespace {
 
@@ -51,7 +52,8 @@ bool MainApp::OnInit()
         delete object;
         return false;
     }
-    if (!frame->Create(2000, title)) {
+    frame->SetLanguageSwitch([this](int language) { SetLanguage(language); });
+    if (!frame->Create(ID_MAIN_FRAME, title)) {
         // A frame that failed to create has no window to destroy; just free the object.
         delete frame;
         return false;
