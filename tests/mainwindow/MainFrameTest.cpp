@@ -152,7 +152,8 @@ TEST_F(FrameTest, RunLocksPanelsAtOnceAndFinishUnlocks)
     EXPECT_EQ(RUN_RUNNING, RunState.load());
     EXPECT_TRUE(List()->IsBusy());
     // Menu bar, tool bar, mode bar; the output panel's radios, Browse and merge box.
-    for (int id : {ID_MENU_BAR, ID_TOOL_BAR, MODE_TEXT, MODE_IMAGE, MODE_WORD, MODE_MOBI, ID_SOURCE_RADIO, ID_CUSTOM_RADIO, ID_BROWSE, ID_MERGE_BOX})
+    for (int id : {int(ID_MENU_BAR), int(ID_TOOL_BAR), int(MODE_TEXT), int(MODE_IMAGE), int(MODE_WORD), int(MODE_MOBI),
+                   int(ID_SOURCE_RADIO), int(ID_CUSTOM_RADIO), int(ID_BROWSE), int(ID_MERGE_BOX)})
         EXPECT_FALSE(Panel(id)->IsEnabled()) << id;
 
     ASSERT_TRUE(testsupport::PumpUntil([] { return FakeRun::entered.load(); }));
@@ -161,7 +162,8 @@ TEST_F(FrameTest, RunLocksPanelsAtOnceAndFinishUnlocks)
     FakeRun::release = true;
     ASSERT_TRUE(testsupport::PumpUntil([this] { return !List()->IsBusy(); }));
     EXPECT_EQ(RUN_FINISHED, RunState.load());
-    for (int id : {ID_MENU_BAR, ID_TOOL_BAR, MODE_TEXT, MODE_IMAGE, MODE_WORD, MODE_MOBI, ID_SOURCE_RADIO, ID_CUSTOM_RADIO, ID_MERGE_BOX})
+    for (int id : {int(ID_MENU_BAR), int(ID_TOOL_BAR), int(MODE_TEXT), int(MODE_IMAGE), int(MODE_WORD), int(MODE_MOBI),
+                   int(ID_SOURCE_RADIO), int(ID_CUSTOM_RADIO), int(ID_MERGE_BOX)})
         EXPECT_TRUE(Panel(id)->IsEnabled()) << id;
 }
 
