@@ -1,11 +1,11 @@
 // Throughput and memory of docmill: converts a generated set of .docx files (text-, list-,
 // table- and picture-heavy, 1 to 200 pages) and prints pages per second and peak memory.
 #include "DocmillService.h"
+#include "PictureFiles.h"
 
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <zip.h>
-#include <zlib.h>
 
 #include <chrono>
 #include <cstdio>
@@ -65,41 +65,17 @@ std::string DocName(const std::string& folder, const char* kind, int pages)
     return folder + "/" + kind + "-" + std::to_string(pages) + ".docx";
 }
 
-void PutU32(std::string& out, unsigned long value)
+// A PNG picture's bytes (written through `path`): a gradient, so each picture compresses like a real one.
+std::string Png(const std::string& path, int width, int height)
 {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out += static_cast<char>((value >> shift) & 0xFF);
-}
-
-std::string Png(int width, int height)
-{
-    std::string raw;
-    for (int y = 0; y < height; ++y) {
-        raw += '\0';
-        for (int x = 0; x < width; ++x) {
-            raw += static_cast<char>(x * 255 / width);
-            raw += static_cast<char>(y * 255 / height);
-            raw += static_cast<char>(128);
-        }
-    }
-    std::vector<Bytef> packed(compressBound(static_cast<uLong>(raw.size())));
-    uLongf size = static_cast<uLongf>(packed.size());
-    compress(packed.data(), &size, reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()));
-    auto chunk = [](std::string& out, const char* type, const std::string& data) {
-        PutU32(out, data.size());
-        std::string body = std::string(type, 4) + data;
-        out += body;
-        PutU32(out, crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size())));
-    };
-    std::string png("\x89PNG\r\n\x1a\n", 8);
-    std::string header;
-    PutU32(header, static_cast<unsigned long>(width));
-    PutU32(header, static_cast<unsigned long>(height));
-    header += std::string("\x08\x02\x00\x00\x00", 5);
-    chunk(png, "IHDR", header);
-    chunk(png, "IDAT", std::string(reinterpret_cast<char*>(packed.data()), size));
-    chunk(png, "IEND", "");
-    return png;
+    testsupport::WritePng(path, testsupport::PngFixture(width, height), [=](int x, int y) {
+        return testsupport::Rgb{static_cast<unsigned char>(x * 255 / width),
+                                static_cast<unsigned char>(y * 255 / height), 128};
+    });
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(path.c_str());
+    return bytes;
 }
 
 std::string Words(std::mt19937& random, int count)
@@ -223,7 +199,7 @@ void MakeDocument(const std::string& path, const char* kind, int pages, std::mt1
                  "</w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num><w:num w:numId=\"2\">"
                  "<w:abstractNumId w:val=\"1\"/></w:num></w:numbering>");
     for (int i = 0; i < 4; ++i)
-        AddEntry(archive, "word/media/image" + std::to_string(i) + ".png", Png(160 + i * 40, 120 + i * 30));
+        AddEntry(archive, "word/media/image" + std::to_string(i) + ".png", Png(path + ".png", 160 + i * 40, 120 + i * 30));
     AddEntry(archive, "word/document.xml",
              "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document" + ns + "><w:body>" + Body(kind, pages, random) +
                  "</w:body></w:document>");

@@ -12,6 +12,7 @@
 #include "AppGlobals.h"
 #include "DomainOption.h"
 #include "DriverTestSupport.h"
+#include "PdfTools.h"
 #include "TextMode.h"
 #include "TextmillService.h"
 #include "WindowIds.h"
@@ -431,20 +432,6 @@ TEST_F(TextModeTest, OutputNamesThatLeaveTheFolderFailTheirRow)
 // Whole conversions through the real textmill, checked by opening the PDFs.
 class TextModePdfTest : public DriverFixture {};
 
-// One field of pdfinfo's answer, without the padding after its name.
-std::string InfoField(const std::string& pdf, const std::string& field)
-{
-    std::istringstream info(testsupport::RunCommand("pdfinfo " + testsupport::ShellQuote(pdf)));
-    std::string line;
-    while (std::getline(info, line)) {
-        if (line.rfind(field + ":", 0) == 0) {
-            const size_t start = line.find_first_not_of(' ', field.size() + 1);
-            return start == std::string::npos ? std::string() : line.substr(start);
-        }
-    }
-    return "(missing)";
-}
-
 TEST_F(TextModePdfTest, OnePdfPerFileAndOneMerged)
 {
     DomainOption options("/nonexistent/option.cfg", "/nonexistent/page.xml", home.path() + "/page.xml");
@@ -458,12 +445,12 @@ TEST_F(TextModePdfTest, OnePdfPerFileAndOneMerged)
         SCOPED_TRACE(name);
         const std::string pdf = out + "/" + name + ".pdf";
         ASSERT_TRUE(testsupport::Exists(pdf));
-        const std::string text = testsupport::RunCommand("pdftotext " + testsupport::ShellQuote(pdf) + " -");
+        const std::string text = testsupport::PdfText(pdf);
         EXPECT_NE(text.find(std::string("text of ") + name + ".txt"), std::string::npos) << text;
-        EXPECT_EQ(InfoField(pdf, "Title"), name);
-        EXPECT_EQ(InfoField(pdf, "Author"), "Ann Author");
-        EXPECT_EQ(InfoField(pdf, "Creator"), "Brivexa Folionix");
-        EXPECT_EQ(InfoField(pdf, "Producer"), "Brivexa Folionix");
+        EXPECT_EQ(testsupport::PdfInfoField(pdf, "Title"), name);
+        EXPECT_EQ(testsupport::PdfInfoField(pdf, "Author"), "Ann Author");
+        EXPECT_EQ(testsupport::PdfInfoField(pdf, "Creator"), "Brivexa Folionix");
+        EXPECT_EQ(testsupport::PdfInfoField(pdf, "Producer"), "Brivexa Folionix");
     }
 
     ResetRun();
@@ -473,7 +460,7 @@ TEST_F(TextModePdfTest, OnePdfPerFileAndOneMerged)
     MergeFlag = false;
     TheDomainOption = nullptr;
     const std::string pdf = out + "/together.pdf";
-    const std::string text = testsupport::RunCommand("pdftotext " + testsupport::ShellQuote(pdf) + " -");
+    const std::string text = testsupport::PdfText(pdf);
     const size_t b = text.find("text of b.txt");
     const size_t e = text.find("text of e.txt");
     const size_t g = text.find("text of g.txt");
@@ -482,6 +469,6 @@ TEST_F(TextModePdfTest, OnePdfPerFileAndOneMerged)
     ASSERT_NE(g, std::string::npos) << text;
     EXPECT_LT(b, e);
     EXPECT_LT(e, g);
-    EXPECT_EQ(InfoField(pdf, "Title"), "together");
+    EXPECT_EQ(testsupport::PdfInfoField(pdf, "Title"), "together");
     EXPECT_EQ(Log().back(), "# Finished [] [0]");
 }

@@ -15,6 +15,7 @@
 #include "ConvertRun.h"
 #include "DriverTestSupport.h"
 #include "GuiTestSupport.h"
+#include "PdfTools.h"
 #include "PromptService.h"
 
 namespace {
@@ -78,7 +79,7 @@ protected:
 
     std::string PdfText(const std::string& name)
     {
-        return testsupport::RunCommand("pdftotext " + testsupport::ShellQuote(outDir / name) + " -");
+        return testsupport::PdfText(outDir / name);
     }
 
     testsupport::TempHome home;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "PdfTools.h"
 #include "TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -30,14 +31,6 @@ std::string Log(const TempHome& home)
         for (const fs::directory_entry& entry : fs::directory_iterator(folder))
             log += ReadFile(entry.path().string());
     return log;
-}
-
-std::string PdfText(const std::string& pdf)
-{
-    int status = -1;
-    const std::string text = RunCommand("pdftotext " + ShellQuote(pdf) + " - 2>&1", &status);
-    EXPECT_EQ(0, status) << pdf << ": " << text;
-    return text;
 }
 
 TEST(EndToEnd, StagedProgramConvertsDroppedTextFilesAndClosesAfterTheWorker)
@@ -130,7 +123,7 @@ TEST(EndToEnd, StagedProgramConvertsDroppedTextFilesAndClosesAfterTheWorker)
     EXPECT_EQ(std::string::npos, log.find("Finished", log.find(longStart))) << log;
     // The file being converted is finished before the worker ends: a whole PDF, not half of one.
     int check = -1;
-    const std::string checked = RunCommand("qpdf --check " + ShellQuote(work / "long.pdf") + " 2>&1", &check);
+    const std::string checked = Qpdf("--check", work / "long.pdf", &check);
     EXPECT_EQ(0, check) << checked;
 
     // The program ended through its own shutdown, which saves the settings.

@@ -8,6 +8,7 @@
 #include "FileUtil.h"
 #include "GuiTestSupport.h"
 #include "MainWindowTestSupport.h"
+#include "PdfTools.h"
 #include "StatusCell.h"
 #include "NyGridCellRenderer.h"
 #include "OutputWindow.h"
@@ -54,14 +55,6 @@ protected:
         ASSERT_TRUE(testsupport::PumpUntil([this] { return !List()->IsBusy(); }, 5000));
     }
 
-    std::string Text(const std::string& pdf)
-    {
-        int status = -1;
-        const std::string text = testsupport::RunCommand("pdftotext " + testsupport::ShellQuote(pdf) + " -", &status);
-        EXPECT_EQ(0, status) << pdf;
-        return text;
-    }
-
     // The log lines written since the test began.
     std::string NewLog() const
     {
@@ -98,7 +91,7 @@ TEST_F(TextRunTest, DroppedFilesMergeIntoOnePdf)
     PressStartAndWait();
     m_dialogs.OnShow(nullptr);
 
-    const std::string text = Text(m_dir / "together.pdf");
+    const std::string text = testsupport::PdfText(m_dir / "together.pdf");
     const size_t alpha = text.find("alpha line");
     const size_t bravo = text.find("bravo line");
     const size_t charlie = text.find("charlie line");
@@ -132,7 +125,7 @@ TEST_F(TextRunTest, OnePdfEachAndAnExistingOneKeptOnNo)
     ASSERT_EQ(1u, m_dialogs.Shown().size());
     EXPECT_EQ(" This file or directory " + m_dir / "b.pdf" + " already exists.\n Are you sure you want to replace it? ",
               m_dialogs.Shown()[0]);
-    EXPECT_NE(std::string::npos, Text(m_dir / "a.pdf").find("alpha line"));
+    EXPECT_NE(std::string::npos, testsupport::PdfText(m_dir / "a.pdf").find("alpha line"));
     EXPECT_EQ("old file", testsupport::ReadFile(m_dir / "b.pdf"));
     EXPECT_TRUE(ShowsDone(0));
     EXPECT_FALSE(ShowsDone(1));

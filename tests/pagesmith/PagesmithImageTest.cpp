@@ -6,9 +6,8 @@
 #include <gtest/gtest.h>
 
 using namespace pdftest;
+using namespace testsupport;
 using testsupport::ReadFile;
-using testsupport::RunCommand;
-using testsupport::ShellQuote;
 using testsupport::TempDir;
 using testsupport::WriteFile;
 
@@ -91,7 +90,7 @@ TEST(PagesmithImage, JpegIsEmbeddedByteForByte) {
     ASSERT_EQ(WritePicture(pdf, Kind::Jpeg, jpeg, SquarePage(), {}, 100, 50), 0);
 
     EXPECT_TRUE(Contains(ReadFile(pdf), ReadFile(jpeg)));
-    const std::string list = RunCommand("pdfimages -list " + ShellQuote(pdf));
+    const std::string list = PdfImagesList(pdf);
     EXPECT_TRUE(Contains(list, " jpeg ")) << list;
     ExpectTwoHalvesDrawn(pdf, 40);
 }
@@ -159,7 +158,7 @@ TEST(PagesmithImage, EveryPngKindIsDrawnRight) {
             EXPECT_TRUE(Near(PixelAt(page, 60, 77), kWhite, 3)) << Show(PixelAt(page, 60, 77));
         }
         int status = -1;
-        const std::string check = RunCommand("qpdf --check " + ShellQuote(pdf) + " 2>&1", &status);
+        const std::string check = Qpdf("--check", pdf, &status);
         EXPECT_EQ(status, 0) << check;
     }
 }
@@ -226,7 +225,7 @@ TEST(PagesmithImage, LargePictureIsScaledIntoTheMarginsSmallOneIsNotEnlarged) {
         settings.left = settings.right = settings.top = settings.bottom = 10;
         const std::string pdf = dir / "fit.pdf";
         ASSERT_EQ(WritePicture(pdf, Kind::Jpeg, jpeg, settings, {}, c.width, c.height), 0);
-        const std::string list = RunCommand("pdfimages -list " + ShellQuote(pdf));
+        const std::string list = PdfImagesList(pdf);
         const std::string row = list.substr(list.rfind('\n', list.size() - 2) + 1);
         std::vector<std::string> columns;
         for (size_t start = 0, end; start < row.size(); start = end + 1) {
@@ -284,7 +283,7 @@ TEST(PagesmithImage, UnreadablePictureIsRefusedAndTheDocumentStaysGood) {
 
     EXPECT_EQ(PageCount(pdf), 2);  // the picture, then the text on a page of its own
     int status = -1;
-    const std::string check = RunCommand("qpdf --check " + ShellQuote(pdf) + " 2>&1", &status);
+    const std::string check = Qpdf("--check", pdf, &status);
     EXPECT_EQ(status, 0) << check;
     EXPECT_TRUE(Contains(PdfText(pdf, "-f 2 -l 2"), "after the picture"));
 }

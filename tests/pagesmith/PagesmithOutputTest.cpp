@@ -8,6 +8,7 @@
 #include <dirent.h>
 
 using namespace pdftest;
+using namespace testsupport;
 using testsupport::Exists;
 using testsupport::MakeDirs;
 using testsupport::ReadFile;

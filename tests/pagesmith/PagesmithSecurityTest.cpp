@@ -6,15 +6,10 @@
 #include <gtest/gtest.h>
 
 using namespace pdftest;
-using testsupport::RunCommand;
-using testsupport::ShellQuote;
+using namespace testsupport;
 using testsupport::TempDir;
 
 namespace {
-
-std::string Qpdf(const std::string& args, const std::string& pdf, int* status = nullptr) {
-    return RunCommand("qpdf " + args + " " + ShellQuote(pdf) + " 2>&1", status);
-}
 
 std::string Line(const std::string& right, bool allowed) {
     return right + ": " + (allowed ? "allowed" : "not allowed") + "\n";
@@ -84,7 +79,7 @@ TEST(PagesmithSecurity, NoPasswordCombinationLeavesTheFileOpen) {
         Qpdf("--requires-password", pdf, &status);
         EXPECT_EQ(status, !c.encrypted ? 2 : (c.needsPassword ? 0 : 3));
         if (!c.user.empty()) {
-            EXPECT_TRUE(Contains(PdfText(pdf, "-upw " + c.user), "secret text"));
+            EXPECT_TRUE(Contains(PdfText(pdf, UserPasswordOption(c.user)), "secret text"));
             const std::string report = Qpdf("--password=" + c.user + " --show-encryption", pdf);
             EXPECT_TRUE(Contains(report, "Supplied password is user password")) << report;
             EXPECT_TRUE(Contains(report, "print low resolution: not allowed")) << report;

@@ -9,6 +9,7 @@
 #include <map>
 
 using namespace pdftest;
+using namespace testsupport;
 using testsupport::TempDir;
 
 namespace {
@@ -87,10 +88,10 @@ TEST(PagesmithText, LongLineWrapsAndKeepsItsIndent) {
     const std::string words = "alpha bravo charlie delta echo foxtrot golf hotel india juliet";
     ASSERT_EQ(WriteLines(pdf, settings, {Markup(3, "   " + words), Markup(0, "x")}), 0);
 
-    const std::vector<Word> found = PdfWords(pdf);
+    const std::vector<PdfWord> found = PdfWords(pdf);
     std::string joined;
     std::map<double, double> lineStart;  // y -> leftmost x
-    for (const Word& word : found) {
+    for (const PdfWord& word : found) {
         if (word.text == "x")
             continue;
         joined += (joined.empty() ? "" : " ") + word.text;
@@ -128,7 +129,7 @@ TEST(PagesmithText, NewPageAtTheBottomMargin) {
     EXPECT_EQ(PageCount(pdf), 3);
     EXPECT_EQ(TextLines(PdfText(pdf, "-f 2 -l 2")),
               (std::vector<std::string>{"line7", "line8", "line9", "line10"}));  // line 6 is the empty one
-    for (const Word& word : PdfWords(pdf))
+    for (const PdfWord& word : PdfWords(pdf))
         EXPECT_GE(word.yMin, 19.5) << word.text;  // below the top margin
 }
 
@@ -171,7 +172,7 @@ TEST(PagesmithText, EmptyStringIsOneEmptyLine) {
     TempDir dir;
     const std::string pdf = dir / "empty.pdf";
     ASSERT_EQ(WriteLines(pdf, Settings(), {Markup(0, "top"), "", "", Markup(0, "after")}), 0);
-    const std::vector<Word> words = PdfWords(pdf);
+    const std::vector<PdfWord> words = PdfWords(pdf);
     ASSERT_EQ(words.size(), 2u);
     EXPECT_NEAR(words[1].yMin - words[0].yMin, 36.0, 0.5);  // two empty lines of 12 points between
 }

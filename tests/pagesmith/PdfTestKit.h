@@ -1,11 +1,12 @@
-// Helpers for the pagesmith tests: a service record that frees itself, picture fixtures
-// written at test time, and readers of the PDFs the service writes.
+// Helpers for the pagesmith tests: a service record that frees itself, writing lines
+// through it, and rendering the pages it writes.
 #pragma once
 
 #include "PagesmithService.h"
+#include "PdfTools.h"
+#include "PictureFiles.h"
 #include "PngDecode.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,50 +39,9 @@ void Store(PagesmithService* service, const Settings& settings);
 // setOutput, settings, begin, each line through addMarkup, finish; answers finish's result.
 int WriteLines(const std::string& output, const Settings& settings, const std::vector<std::string>& lines);
 
-struct Rgb {
-    unsigned char r, g, b;
-};
-// Picture content used by the fixtures: the left half one colour, the right half another.
-using PixelFn = std::function<Rgb(int x, int y)>;
-PixelFn TwoHalves(int width, Rgb left, Rgb right);
-
-void WriteJpeg(const std::string& path, int width, int height, const PixelFn& pixel);
-
-struct PngFixture {
-    int width = 0;
-    int height = 0;
-    int bitDepth = 8;
-    int colorType = 2;  // 0 gray, 2 RGB, 3 palette, 4 gray+alpha, 6 RGBA
-    bool interlaced = false;
-    // For palette pictures: the palette and the transparent entries (tRNS), and each
-    // pixel's index.
-    std::vector<Rgb> palette;
-    std::vector<unsigned char> paletteAlpha;
-    std::function<int(int x, int y)> index;
-    // For pictures with an alpha channel: each pixel's alpha.
-    std::function<int(int x, int y)> alpha;
-};
-// Writes RGB or gray (16-bit: each 8-bit value v stored as v*257) from pixel, or palette
-// pictures from fixture.index.
-void WritePng(const std::string& path, const PngFixture& fixture, const PixelFn& pixel);
-
-// pdftotext of the whole file (or one page), raw order, optional password.
-std::string PdfText(const std::string& pdf, const std::string& extraArgs = std::string());
-// One field of pdfinfo ("Pages", "Title", ...), trimmed; extraArgs e.g. "-upw secret".
-std::string PdfInfoField(const std::string& pdf, const std::string& field, const std::string& extraArgs = "");
-int PageCount(const std::string& pdf);
-
-// Words with their boxes from pdftotext -bbox.
-struct Word {
-    int page = 0;
-    double xMin = 0, yMin = 0;
-    std::string text;
-};
-std::vector<Word> PdfWords(const std::string& pdf);
-
 // Renders a page at 72 dpi (1 pixel a point); PixelAt reads (x, y) from the top left.
 pngdecode::PngPixels Render(const std::string& pdf, int page);
-Rgb PixelAt(const pngdecode::PngPixels& raster, int x, int y);
+testsupport::Rgb PixelAt(const pngdecode::PngPixels& raster, int x, int y);
 
 // True when haystack holds needle as a contiguous byte run.
 bool Contains(const std::string& haystack, const std::string& needle);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 using namespace pdftest;
+using namespace testsupport;
 using testsupport::TempDir;
 using testsupport::WriteFile;
 

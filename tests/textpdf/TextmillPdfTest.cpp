@@ -1,5 +1,6 @@
 // textmill end to end through the real pagesmith: text files of every encoding merged into
 // one PDF and read back with pdftotext.
+#include "PdfTools.h"
 #include "TestSupport.h"
 #include "TextmillService.h"
 
@@ -32,9 +33,7 @@ std::string Utf16(const std::string& text) {
 
 // The non-empty lines pdftotext finds, page breaks dropped.
 std::vector<std::string> PdfLines(const std::string& pdf) {
-    int status = -1;
-    const std::string text = RunCommand("pdftotext " + ShellQuote(pdf) + " - 2>&1", &status);
-    EXPECT_EQ(status, 0) << text;
+    const std::string text = testsupport::PdfText(pdf);
     std::vector<std::string> lines;
     std::istringstream in(text);
     std::string line;
@@ -82,7 +81,7 @@ TEST(TextmillPdf, ThreeEncodingsMergedInOrder) {
               (std::vector<std::string>{"UTF-16 first line", "UTF-16 second line", "UTF-8 line one",
                                         "UTF-8 line two caf", "ASCII alpha", "ASCII <b> & \"beta\"",
                                         "ASCII indented"}));
-    EXPECT_NE(RunCommand("pdfinfo " + ShellQuote(pdf)).find("Merged"), std::string::npos);
+    EXPECT_EQ(testsupport::PdfInfoField(pdf, "Title"), "Merged");
 }
 
 TEST(TextmillPdf, MissingInputGivesAPdfOfTheOthersAndAFailure) {

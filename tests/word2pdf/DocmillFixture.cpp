@@ -1,8 +1,6 @@
 // Runs docmill through its exported functions on .docx fixtures and reads the PDFs back.
 #include "DocmillFixture.h"
 
-#include <sstream>
-
 namespace docmilltest {
 
 std::string FontFolder()
@@ -42,32 +40,6 @@ Conversion ConvertSpec(const testsupport::TempDir& dir, const docxfixture::DocxS
 std::string Command(const std::string& command, int* status)
 {
     return testsupport::RunCommand(command + " 2>&1", status);
-}
-
-std::string PdfText(const std::string& pdf, const std::string& password)
-{
-    std::string option = password.empty() ? "" : "-upw " + testsupport::ShellQuote(password) + " ";
-    return testsupport::RunCommand("pdftotext -enc UTF-8 " + option + testsupport::ShellQuote(pdf) + " -");
-}
-
-std::string PdfInfo(const std::string& pdf, const std::string& password)
-{
-    std::string option = password.empty() ? "" : "-upw " + testsupport::ShellQuote(password) + " ";
-    return testsupport::RunCommand("pdfinfo -enc UTF-8 " + option + testsupport::ShellQuote(pdf) + " 2>&1");
-}
-
-std::string InfoField(const std::string& info, const std::string& field)
-{
-    std::istringstream lines(info);
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (line.rfind(field + ":", 0) == 0) {
-            std::string value = line.substr(field.size() + 1);
-            size_t start = value.find_first_not_of(' ');
-            return start == std::string::npos ? std::string() : value.substr(start);
-        }
-    }
-    return std::string();
 }
 
 }  // namespace docmilltest

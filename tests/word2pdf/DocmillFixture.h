@@ -4,6 +4,7 @@
 
 #include "DocmillService.h"
 #include "DocxFixture.h"
+#include "PdfTools.h"
 #include "TestSupport.h"
 
 #include <functional>
@@ -34,10 +35,7 @@ Conversion ConvertFiles(const testsupport::TempDir& dir, const std::vector<std::
 Conversion ConvertSpec(const testsupport::TempDir& dir, const docxfixture::DocxSpec& spec,
                        const std::function<void(DocmillService*)>& adjust = nullptr);
 
-std::string PdfText(const std::string& pdf, const std::string& password = "");
-std::string PdfInfo(const std::string& pdf, const std::string& password = "");
-// A field of pdfinfo's output ("Title", "Pages"), trimmed.
-std::string InfoField(const std::string& info, const std::string& field);
+// Runs a shell command, answers its standard and error output together.
 std::string Command(const std::string& command, int* status = nullptr);
 
 }  // namespace docmilltest

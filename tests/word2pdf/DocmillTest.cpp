@@ -11,6 +11,7 @@
 using docxfixture::DocxSpec;
 using docxfixture::P;
 using namespace docmilltest;
+using namespace testsupport;
 namespace fs = std::filesystem;
 
 namespace {
@@ -30,8 +31,7 @@ DocxSpec WesternText()
 // The lines of qpdf --show-encryption that say what is allowed.
 std::string Allowed(const std::string& pdf, const std::string& password)
 {
-    return Command("qpdf --show-encryption --password=" + testsupport::ShellQuote(password) + " " +
-                   testsupport::ShellQuote(pdf));
+    return Qpdf("--show-encryption --password=" + testsupport::ShellQuote(password), pdf);
 }
 
 }  // namespace
@@ -86,14 +86,14 @@ TEST(DocmillConvert, WesternTextPageSizeAndMetadata)
     EXPECT_FALSE(InfoField(info, "CreationDate").empty());
     EXPECT_FALSE(InfoField(info, "ModDate").empty());
     EXPECT_EQ(InfoField(info, "Encrypted"), "no");
-    std::string plain = Command("qpdf --qdf --object-streams=disable " + testsupport::ShellQuote(conversion.pdf) + " -");
+    std::string plain = QpdfUncompressed(conversion.pdf);
     EXPECT_NE(plain.find("/PageMode /UseOutlines"), std::string::npos);
 
     int status = -1;
-    Command("qpdf --check " + testsupport::ShellQuote(conversion.pdf), &status);
+    Qpdf("--check", conversion.pdf, &status);
     EXPECT_EQ(status, 0);
     // The font is embedded.
-    std::string fonts = Command("pdffonts " + testsupport::ShellQuote(conversion.pdf));
+    std::string fonts = PdfTool("pdffonts", conversion.pdf);
     EXPECT_NE(fonts.find("FreeSans"), std::string::npos) << fonts;
     EXPECT_NE(fonts.find(" yes "), std::string::npos) << fonts;
     // Nothing but the PDF is left beside it.
@@ -113,7 +113,7 @@ TEST(DocmillConvert, MetadataThatIsNotUtf8StillGivesAPdf)
     EXPECT_EQ(InfoField(info, "Creator"), "Brivexa Folionix") << info;
     EXPECT_EQ(InfoField(info, "Pages"), "1") << info;
     int status = -1;
-    Command("qpdf --check " + testsupport::ShellQuote(conversion.pdf), &status);
+    Qpdf("--check", conversion.pdf, &status);
     EXPECT_EQ(status, 0);
 }
 
@@ -155,7 +155,7 @@ void CheckEncryption(const EncryptionCase& row)
     });
     ASSERT_EQ(conversion.result, 0);
     std::string user = row.user ? row.user : "";
-    std::string info = PdfInfo(conversion.pdf, user);
+    std::string info = PdfInfo(conversion.pdf, UserPasswordOption(user));
     // Metadata reads back right also where it is encrypted.
     EXPECT_EQ(InfoField(info, "Title"), "R\xC3\xA9sum\xC3\xA9 \xE2\x82\xAC") << info;
     if (!row.encrypted) {
@@ -167,14 +167,13 @@ void CheckEncryption(const EncryptionCase& row)
     EXPECT_NE(shown.find("R = 3"), std::string::npos) << shown;
     for (const std::string& line : row.expectedLines)
         EXPECT_NE(shown.find(line), std::string::npos) << line << "\n" << shown;
-    std::string json = Command("qpdf --json --json-key=encrypt --password=" + testsupport::ShellQuote(user) + " " +
-                               testsupport::ShellQuote(conversion.pdf));
+    std::string json = Qpdf("--json --json-key=encrypt --password=" + testsupport::ShellQuote(user), conversion.pdf);
     EXPECT_NE(json.find("\"bits\": 128"), std::string::npos) << json;
     // The user password opens it; a wrong one does not.
     if (!user.empty()) {
-        EXPECT_NE(PdfText(conversion.pdf, user).find("Caf\xC3\xA9"), std::string::npos);
+        EXPECT_NE(PdfText(conversion.pdf, UserPasswordOption(user)).find("Caf\xC3\xA9"), std::string::npos);
         int status = 0;
-        Command("pdftotext -upw wrong " + testsupport::ShellQuote(conversion.pdf) + " /dev/null", &status);
+        PdfText(conversion.pdf, UserPasswordOption("wrong"), &status);
         EXPECT_NE(status, 0);
     }
 }
@@ -354,6 +353,6 @@ TEST(DocmillConvert, PandocDocumentOfPlainParagraphs)
     EXPECT_NE(text.find("Erster Absatz mit Umlauten: \xC3\xA4\xC3\xB6\xC3\xBC."), std::string::npos) << text;
     EXPECT_NE(text.find("Second paragraph"), std::string::npos) << text;
     EXPECT_NE(text.find("Dernier paragraphe: co\xC3\xBBt 10 \xE2\x82\xAC."), std::string::npos) << text;
-    Command("qpdf --check " + testsupport::ShellQuote(conversion.pdf), &status);
+    Qpdf("--check", conversion.pdf, &status);
     EXPECT_EQ(status, 0);
 }

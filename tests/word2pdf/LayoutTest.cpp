@@ -1,7 +1,7 @@
 // End-to-end tests of docmill's layout: outlines, list markers, links, pictures, tables,
 // page breaks, the page limit and hostile documents, read back from the PDFs.
 #include "DocmillFixture.h"
-#include "ImageFixture.h"
+#include "PictureFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +15,14 @@
 using docxfixture::DocxSpec;
 using docxfixture::P;
 using namespace docmilltest;
+using namespace testsupport;
 
 namespace {
 
 // The uncompressed content stream of each page, from qpdf's QDF form.
 std::vector<std::string> PageContents(const std::string& pdf)
 {
-    std::string qdf = Command("qpdf --qdf --object-streams=disable " + testsupport::ShellQuote(pdf) + " -");
+    std::string qdf = QpdfUncompressed(pdf);
     std::vector<std::string> pages;
     const std::string mark = "%% Contents for page ";
     for (size_t at = qdf.find(mark); at != std::string::npos; at = qdf.find(mark, at + 1)) {
@@ -72,7 +73,7 @@ const char* kNumbering =
 // The text in reading order as laid out (markers stay on their item's line).
 std::string TextLines(const std::string& pdf)
 {
-    return testsupport::RunCommand("pdftotext -layout -enc UTF-8 " + testsupport::ShellQuote(pdf) + " -");
+    return PdfText(pdf, "-layout");
 }
 
 // The outline as "title(kid,kid),title", read from qpdf's JSON.
@@ -146,7 +147,7 @@ TEST(DocmillLayout, ExternalLinkIsUnderlinedAnnotation)
                 "<w:hyperlink w:anchor=\"top\"><w:r><w:t>anchor</w:t></w:r></w:hyperlink></w:p>";
     Conversion conversion = ConvertSpec(dir, spec);
     ASSERT_EQ(conversion.result, 0);
-    std::string urls = Command("pdfinfo -url " + testsupport::ShellQuote(conversion.pdf));
+    std::string urls = PdfTool("pdfinfo -url", conversion.pdf);
     EXPECT_NE(urls.find("https://example.com/a?b=c"), std::string::npos) << urls;
     EXPECT_EQ(Count(urls, "Annotation"), 1) << urls;
     std::string text = TextLines(conversion.pdf);
@@ -174,11 +175,17 @@ std::string Drawing(const std::string& id, long long cx, long long cy)
 TEST(DocmillLayout, PicturesPngJpegAndTheKindsLibharuMisdraws)
 {
     testsupport::TempDir dir;
-    imagefixture::WritePng(dir / "plain.png", 64, 32, imagefixture::PngKind::Rgb8);
-    imagefixture::WritePng(dir / "deep.png", 40, 20, imagefixture::PngKind::Rgb16);
-    imagefixture::WritePng(dir / "clear.png", 30, 30, imagefixture::PngKind::GrayWithTrns);
-    imagefixture::WriteJpeg(dir / "photo.jpg", 48, 24);
-    imagefixture::WritePng(dir / "woven.png", 37, 23, imagefixture::PngKind::Rgb8Interlaced);
+    // Plain 8-bit RGB is what libharu draws itself; 16-bit samples, a transparent gray
+    // value and Adam7 interlacing are the kinds it misdraws.
+    WritePng(dir / "plain.png", PngFixture{64, 32});
+    WritePng(dir / "deep.png", PngFixture{40, 20, 16});
+    PngFixture clearPng(30, 30, 8, 0);
+    clearPng.transparentGray = 0;
+    WritePng(dir / "clear.png", clearPng);
+    WriteJpeg(dir / "photo.jpg", 48, 24, Pattern());
+    PngFixture wovenPng(37, 23);
+    wovenPng.interlaced = true;
+    WritePng(dir / "woven.png", wovenPng);
     DocxSpec spec;
     spec.relationships = {{"rIdPng", "image", "media/Plain.PNG", false},
                           {"rIdDeep", "image", "media/deep.png", false},
@@ -202,7 +209,7 @@ TEST(DocmillLayout, PicturesPngJpegAndTheKindsLibharuMisdraws)
                 Drawing("rIdPng", 914400 * 20, 914400 * 10) + P("after the pictures");
     Conversion conversion = ConvertSpec(dir, spec);
     ASSERT_EQ(conversion.result, 0);
-    std::string list = Command("pdfimages -list " + testsupport::ShellQuote(conversion.pdf));
+    std::string list = PdfImagesList(conversion.pdf);
     std::regex plain("image\\s+64\\s+32\\s+rgb\\s+3\\s+8\\s+image\\s+no\\s+\\d+\\s+0\\s+64\\s+64");
     std::regex deep("image\\s+40\\s+20\\s+rgb\\s+3\\s+8\\s+image\\s+no\\s+\\d+\\s+0\\s+72\\s+72");
     std::regex clear("image\\s+30\\s+30\\s+rgb\\s+3\\s+8\\s+image\\s+no");
@@ -248,10 +255,10 @@ TEST(DocmillLayout, BrokenJpegsAreSkippedAndLibharuErrorsReported)
     std::string text = TextLines(conversion.pdf);
     EXPECT_NE(text.find("before the pictures"), std::string::npos) << text;
     EXPECT_NE(text.find("after the pictures"), std::string::npos) << text;
-    std::string list = Command("pdfimages -list " + testsupport::ShellQuote(conversion.pdf));
+    std::string list = PdfImagesList(conversion.pdf);
     EXPECT_EQ(Count(list, "\n"), 2) << list;
     int status = -1;
-    std::string check = Command("qpdf --check " + testsupport::ShellQuote(conversion.pdf), &status);
+    std::string check = Qpdf("--check", conversion.pdf, &status);
     EXPECT_EQ(status, 0) << check;
 }
 
@@ -289,8 +296,8 @@ TEST(DocmillLayout, TableRowSplittingOverTwoPagesHasBordersOnBoth)
     // rest of the long row and the last row of three cells.
     EXPECT_EQ(Count(pages[0], " re\n"), 4) << pages[0];
     EXPECT_EQ(Count(pages[1], " re\n"), 5) << pages[1];
-    std::string first = Command("pdftotext -f 1 -l 1 " + testsupport::ShellQuote(conversion.pdf) + " -");
-    std::string second = Command("pdftotext -f 2 -l 2 " + testsupport::ShellQuote(conversion.pdf) + " -");
+    std::string first = PdfText(conversion.pdf, "-f 1 -l 1");
+    std::string second = PdfText(conversion.pdf, "-f 2 -l 2");
     EXPECT_NE(first.find("line 1\n"), std::string::npos) << first;
     EXPECT_NE(second.find("line 45"), std::string::npos) << second;
     EXPECT_NE(second.find("after the table"), std::string::npos) << second;
@@ -326,8 +333,7 @@ TEST(DocmillLayout, LongDocumentBreaksPagesAndLongWordsWrap)
         EXPECT_GE(at, previous);
         previous = at;
     }
-    std::string last = Command("pdftotext -f " + std::to_string(pages) + " -l " + std::to_string(pages) + " " +
-                               testsupport::ShellQuote(conversion.pdf) + " -");
+    std::string last = PdfText(conversion.pdf, "-f " + std::to_string(pages) + " -l " + std::to_string(pages));
     EXPECT_NE(last.find("the end"), std::string::npos);
     // The word wider than the page is cut into lines that each fit.
     std::istringstream lines(text);
@@ -353,18 +359,15 @@ TEST(DocmillLayout, WesternLettersWrapWithinTheRightMargin)
     spec.body = P(words);
     Conversion conversion = ConvertSpec(dir, spec);
     ASSERT_EQ(conversion.result, 0);
-    std::string boxes = Command("pdftotext -bbox " + testsupport::ShellQuote(conversion.pdf) + " -");
-    std::regex word("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\"");
-    int count = 0;
-    std::set<std::string> lines;
-    for (std::sregex_iterator it(boxes.begin(), boxes.end(), word), end; it != end; ++it) {
-        ++count;
-        lines.insert((*it)[2].str());
-        EXPECT_GE(std::stod((*it)[1]), 44.0 - 0.5) << (*it)[0];
-        EXPECT_LE(std::stod((*it)[3]), 595.276 - 44.0 + 0.5) << (*it)[0];
+    const std::vector<PdfWord> boxes = PdfWords(conversion.pdf);
+    std::set<double> lines;
+    for (const PdfWord& word : boxes) {
+        lines.insert(word.yMin);
+        EXPECT_GE(word.xMin, 44.0 - 0.5) << word.text;
+        EXPECT_LE(word.xMax, 595.276 - 44.0 + 0.5) << word.text;
     }
-    EXPECT_EQ(count, 80) << boxes;
-    EXPECT_GE(lines.size(), 4u) << boxes;
+    EXPECT_EQ(boxes.size(), 80u);
+    EXPECT_GE(lines.size(), 4u);
 }
 
 TEST(DocmillLayout, FrenchParagraphKeepsItsWordsWholeAtLineEnds)
@@ -415,11 +418,9 @@ namespace {
 // Left and right edges of the words of a PDF, by word, from pdftotext -bbox.
 std::map<std::string, std::pair<double, double>> WordSpans(const std::string& pdf)
 {
-    std::string boxes = Command("pdftotext -bbox " + testsupport::ShellQuote(pdf) + " -");
-    std::regex word("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>");
     std::map<std::string, std::pair<double, double>> spans;
-    for (std::sregex_iterator it(boxes.begin(), boxes.end(), word), end; it != end; ++it)
-        spans[(*it)[3].str()] = {std::stod((*it)[1]), std::stod((*it)[2])};
+    for (const PdfWord& word : PdfWords(pdf))
+        spans[word.text] = {word.xMin, word.xMax};
     return spans;
 }
 
@@ -485,7 +486,7 @@ TEST(DocmillLayout, HostileDocumentConvertsSafely)
     Conversion conversion = ConvertSpec(dir, spec);
     ASSERT_EQ(conversion.result, 0);
     int status = -1;
-    Command("qpdf --check " + testsupport::ShellQuote(conversion.pdf), &status);
+    Qpdf("--check", conversion.pdf, &status);
     EXPECT_EQ(status, 0);
     std::string text = TextLines(conversion.pdf);
     EXPECT_NE(text.find("%s%n%x1%"), std::string::npos) << text;
@@ -510,7 +511,7 @@ TEST(DocmillLayout, HostileDocumentConvertsSafely)
 TEST(DocmillLayout, PandocDocumentWithHeadingsListsLinkTableAndImage)
 {
     testsupport::TempDir dir;
-    imagefixture::WritePng(dir / "pic.png", 64, 48, imagefixture::PngKind::Rgb8);
+    WritePng(dir / "pic.png", PngFixture{64, 48});
     testsupport::WriteFile(dir / "in.md",
                            "# Main Heading\n\nIntro with a [link](https://example.com/page) in it.\n\n"
                            "## Sub heading\n\n1. first item\n2. second item\n3. third item\n\n"
@@ -527,17 +528,17 @@ TEST(DocmillLayout, PandocDocumentWithHeadingsListsLinkTableAndImage)
                      "alpha[\\s\\S]*Final paragraph\\.");
     EXPECT_TRUE(std::regex_search(text, order)) << text;
     EXPECT_EQ(OutlineTree(conversion.pdf), "Main Heading(Sub heading)");
-    EXPECT_NE(Command("pdfinfo -url " + testsupport::ShellQuote(conversion.pdf)).find("https://example.com/page"),
+    EXPECT_NE(PdfTool("pdfinfo -url", conversion.pdf).find("https://example.com/page"),
               std::string::npos);
-    EXPECT_NE(Command("pdfimages -list " + testsupport::ShellQuote(conversion.pdf)).find("   64    48  rgb"),
+    EXPECT_NE(PdfImagesList(conversion.pdf).find("   64    48  rgb"),
               std::string::npos);
 }
 
 TEST(DocmillLayout, PictureUsedTwiceIsStoredOnceAndMergedDocumentsKeepTheirOwn)
 {
     testsupport::TempDir dir;
-    imagefixture::WritePng(dir / "a.png", 20, 10, imagefixture::PngKind::Rgb8);
-    imagefixture::WritePng(dir / "b.png", 30, 15, imagefixture::PngKind::Rgb8);
+    WritePng(dir / "a.png", PngFixture{20, 10});
+    WritePng(dir / "b.png", PngFixture{30, 15});
     // Both documents name their picture word/media/image1.png.
     DocxSpec first, second;
     first.relationships = second.relationships = {{"rId5", "image", "media/image1.png", false}};
@@ -549,7 +550,7 @@ TEST(DocmillLayout, PictureUsedTwiceIsStoredOnceAndMergedDocumentsKeepTheirOwn)
     docxfixture::WriteDocx(dir / "second.docx", second);
     Conversion conversion = ConvertFiles(dir, {dir / "first.docx", dir / "second.docx"});
     ASSERT_EQ(conversion.result, 0);
-    std::string list = Command("pdfimages -list " + testsupport::ShellQuote(conversion.pdf));
+    std::string list = PdfImagesList(conversion.pdf);
     std::regex row("image\\s+(\\d+)\\s+(\\d+)\\s+rgb\\s+3\\s+8\\s+image\\s+no\\s+(\\d+)");
     std::vector<std::string> seen;
     for (std::sregex_iterator it(list.begin(), list.end(), row), end; it != end; ++it)
@@ -648,12 +649,10 @@ TEST(DocmillLayout, EmptyParagraphMovesDownByItsSpacingAlone)
     spec.body = P("aaa") + P("bbb") + P("ccc") + "<w:p/>" + P("ddd");
     Conversion conversion = ConvertSpec(dir, spec);
     ASSERT_EQ(conversion.result, 0);
-    std::string boxes = Command("pdftotext -bbox " + testsupport::ShellQuote(conversion.pdf) + " -");
-    std::regex word("yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"[0-9.]+\">([a-z]+)</word>");
     std::map<std::string, double> top;
-    for (std::sregex_iterator it(boxes.begin(), boxes.end(), word), end; it != end; ++it)
-        top[(*it)[2].str()] = std::stod((*it)[1]);
-    ASSERT_EQ(top.size(), 4u) << boxes;
+    for (const PdfWord& word : PdfWords(conversion.pdf))
+        top[word.text] = word.yMin;
+    ASSERT_EQ(top.size(), 4u);
     double step = top["bbb"] - top["aaa"];
     EXPECT_NEAR(top["ccc"] - top["bbb"], step, 0.01);
     EXPECT_NEAR(top["ddd"] - top["ccc"], step + 6.0, 0.01);
@@ -682,7 +681,7 @@ TEST(DocmillLayout, MergedDocumentsNumberTheirOwnListsAfresh)
 TEST(DocmillLayout, PictureSizesThatAreNotNumbersFallBackToPixels)
 {
     testsupport::TempDir dir;
-    imagefixture::WritePng(dir / "pic.png", 50, 25, imagefixture::PngKind::Rgb8);
+    WritePng(dir / "pic.png", PngFixture{50, 25});
     DocxSpec spec;
     spec.relationships = {{"rIdPic", "image", "media/pic.png", false}};
     spec.extraParts = {{"word/media/pic.png", testsupport::ReadFile(dir / "pic.png")}};
@@ -694,13 +693,13 @@ TEST(DocmillLayout, PictureSizesThatAreNotNumbersFallBackToPixels)
     Conversion conversion = ConvertSpec(dir, spec);
     ASSERT_EQ(conversion.result, 0);
     int status = -1;
-    std::string check = Command("qpdf --check " + testsupport::ShellQuote(conversion.pdf), &status);
+    std::string check = Qpdf("--check", conversion.pdf, &status);
     EXPECT_EQ(status, 0) << check;
     for (const std::string& page : PageContents(conversion.pdf)) {
         EXPECT_EQ(page.find("nan"), std::string::npos) << page;
         EXPECT_EQ(page.find("inf"), std::string::npos) << page;
     }
     // Each is drawn at its pixel size, 72 pixels an inch.
-    std::string list = Command("pdfimages -list " + testsupport::ShellQuote(conversion.pdf));
+    std::string list = PdfImagesList(conversion.pdf);
     EXPECT_EQ(Count(list, "   72    72"), 3) << list;
 }

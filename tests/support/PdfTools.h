@@ -1,0 +1,46 @@
+// Reading back the PDFs the tests write, with poppler-utils and qpdf.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// Runs `tool` (a command with its options) on the file: the quoted path follows the
+// options, then `after` (" -" to write to standard output). Answers standard and error
+// output together; *status gets the exit status.
+std::string PdfTool(const std::string& tool, const std::string& pdf, int* status = nullptr,
+                    const std::string& after = std::string());
+
+// qpdf with `options` on the file ("--check", "--show-encryption --password=x").
+std::string Qpdf(const std::string& options, const std::string& pdf, int* status = nullptr);
+// The file in qpdf's QDF form: every stream uncompressed, a comment before each page's content.
+std::string QpdfUncompressed(const std::string& pdf);
+
+// The -upw option of pdftotext and pdfinfo for a user password.
+std::string UserPasswordOption(const std::string& password);
+
+// The text of the file as UTF-8; `options` are further pdftotext options ("-f 2 -l 2",
+// "-layout"). Without `status` a failing pdftotext fails the test.
+std::string PdfText(const std::string& pdf, const std::string& options = std::string(), int* status = nullptr);
+
+// pdfinfo's report (UTF-8) and one of its fields ("Pages", "Title"), trimmed; a field
+// the report lacks is empty.
+std::string PdfInfo(const std::string& pdf, const std::string& options = std::string());
+std::string InfoField(const std::string& info, const std::string& field);
+std::string PdfInfoField(const std::string& pdf, const std::string& field,
+                         const std::string& options = std::string());
+int PageCount(const std::string& pdf);
+
+// pdfimages -list: a header of two lines, then one line per picture.
+std::string PdfImagesList(const std::string& pdf);
+
+// The words of the file with their boxes in points from the page's top left (pdftotext -bbox).
+struct PdfWord {
+    int page = 0;  // from 1
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    std::string text;
+};
+std::vector<PdfWord> PdfWords(const std::string& pdf);
+
+}  // namespace testsupport

@@ -1,0 +1,154 @@
+// Writes PNG and JPEG test pictures through libpng and libjpeg.
+#include "PictureFiles.h"
+
+#include <jpeglib.h>
+#include <png.h>
+
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+
+namespace testsupport {
+
+namespace {
+
+struct FileCloser {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+using FilePtr = std::unique_ptr<FILE, FileCloser>;
+
+FilePtr OpenForWriting(const std::string& path)
+{
+    FilePtr file(std::fopen(path.c_str(), "wb"));
+    if (!file)
+        throw std::runtime_error("cannot write " + path);
+    return file;
+}
+
+// The rows of the picture in PNG's sample layout.
+std::vector<std::vector<unsigned char>> PngRows(const PngFixture& fixture, const PixelFn& pixel)
+{
+    const bool palette = fixture.colorType == PNG_COLOR_TYPE_PALETTE;
+    const int colours = fixture.colorType == PNG_COLOR_TYPE_RGB || fixture.colorType == PNG_COLOR_TYPE_RGBA ? 3 : 1;
+    const bool hasAlpha = fixture.colorType == PNG_COLOR_TYPE_RGBA || fixture.colorType == PNG_COLOR_TYPE_GRAY_ALPHA;
+    const int channels = colours + (hasAlpha ? 1 : 0);
+    const int sampleBytes = fixture.bitDepth == 16 ? 2 : 1;
+    std::vector<std::vector<unsigned char>> rows(
+        fixture.height, std::vector<unsigned char>(static_cast<size_t>(fixture.width) * channels * sampleBytes));
+    for (int y = 0; y < fixture.height; ++y) {
+        for (int x = 0; x < fixture.width; ++x) {
+            if (palette) {
+                rows[y][x] = static_cast<unsigned char>(fixture.index(x, y));
+                continue;
+            }
+            const Rgb c = pixel(x, y);
+            unsigned char values[4] = {c.r, c.g, c.b, 0};
+            if (hasAlpha)
+                values[colours] = static_cast<unsigned char>(fixture.alpha(x, y));
+            for (int k = 0; k < channels; ++k) {
+                unsigned char* at = &rows[y][(static_cast<size_t>(x) * channels + k) * sampleBytes];
+                at[0] = values[k];
+                if (sampleBytes == 2)
+                    at[1] = values[k];  // v * 257
+            }
+        }
+    }
+    return rows;
+}
+
+// Everything libpng needs is made before the call: its errors longjmp out of here, over
+// any destructor a local object would have.
+bool WritePngRows(FILE* file, const PngFixture& fixture, std::vector<png_color>& palette,
+                  std::vector<unsigned char>& paletteAlpha, png_color_16& gray, std::vector<png_bytep>& rows)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, fixture.width, fixture.height, fixture.bitDepth, fixture.colorType,
+                 fixture.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (fixture.colorType == PNG_COLOR_TYPE_PALETTE)
+        png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+    if (!paletteAlpha.empty())
+        png_set_tRNS(png, info, paletteAlpha.data(), static_cast<int>(paletteAlpha.size()), nullptr);
+    else if (fixture.transparentGray >= 0)
+        png_set_tRNS(png, info, nullptr, 0, &gray);
+    png_write_info(png, info);
+    if (fixture.bitDepth < 8)
+        png_set_packing(png);
+    png_set_interlace_handling(png);
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+}  // namespace
+
+PixelFn TwoHalves(int width, Rgb left, Rgb right)
+{
+    return [=](int x, int) { return x < width / 2 ? left : right; };
+}
+
+PixelFn Pattern()
+{
+    return [](int x, int y) {
+        return Rgb{static_cast<unsigned char>(x * 7 + y * 3), static_cast<unsigned char>(x * 7 + y * 3 + 50),
+                   static_cast<unsigned char>(x * 7 + y * 3 + 100)};
+    };
+}
+
+void WriteJpeg(const std::string& path, int width, int height, const PixelFn& pixel)
+{
+    FilePtr file = OpenForWriting(path);
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, file.get());
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 95, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<unsigned char> row(static_cast<size_t>(width) * 3);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const Rgb c = pixel(x, y);
+            row[x * 3] = c.r;
+            row[x * 3 + 1] = c.g;
+            row[x * 3 + 2] = c.b;
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+}
+
+void WritePng(const std::string& path, const PngFixture& fixture, const PixelFn& pixel)
+{
+    FilePtr file = OpenForWriting(path);
+    std::vector<std::vector<unsigned char>> rows = PngRows(fixture, pixel);
+    std::vector<png_bytep> pointers;
+    for (auto& row : rows)
+        pointers.push_back(row.data());
+    std::vector<png_color> palette;
+    for (const Rgb& c : fixture.palette)
+        palette.push_back(png_color{c.r, c.g, c.b});
+    std::vector<unsigned char> paletteAlpha = fixture.paletteAlpha;
+    png_color_16 gray{};
+    gray.gray = static_cast<png_uint_16>(fixture.transparentGray < 0 ? 0 : fixture.transparentGray);
+    if (!WritePngRows(file.get(), fixture, palette, paletteAlpha, gray, pointers))
+        throw std::runtime_error("libpng could not write " + path);
+}
+
+}  // namespace testsupport
