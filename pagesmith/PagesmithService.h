@@ -25,6 +25,11 @@ extern "C" {
 #define PAGESMITH_ERROR_UNREADABLE 2  /* the picture could not be read or decoded */
 #define PAGESMITH_ERROR_WRITE 3       /* the PDF could not be built or written */
 #define PAGESMITH_ERROR_ARGUMENT 4    /* a null pointer or a size that is not positive */
+#define PAGESMITH_ERROR_TOO_MANY_PAGES 5 /* the document would pass PAGESMITH_MAX_PAGES; finish writes nothing */
+
+/* The most pages one document may have. Every page holds a few kilobytes of libharu's memory
+   until finish, so a hostile input (a file of line feeds) must not make pages without end. */
+#define PAGESMITH_MAX_PAGES 100000
 
 typedef struct PagesmithService PagesmithService;
 

@@ -112,9 +112,14 @@ bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes) {
 
 }  // namespace
 
+int PdfDocument::Failure() const {
+    return m_tooManyPages ? PAGESMITH_ERROR_TOO_MANY_PAGES : PAGESMITH_ERROR_WRITE;
+}
+
 void PdfDocument::Drop() {
     m_doc.reset();
     m_failed = false;
+    m_tooManyPages = false;
     m_font = nullptr;
     m_page = nullptr;
     m_inText = false;
@@ -197,6 +202,11 @@ bool PdfDocument::ApplySecurity(const PagesmithService& settings) {
 HPDF_Page PdfDocument::NewPage() {
     if (!CloseText())
         return nullptr;
+    if (m_pageCount >= PAGESMITH_MAX_PAGES) {
+        m_failed = true;
+        m_tooManyPages = true;
+        return nullptr;
+    }
     HPDF_Page page = HPDF_AddPage(m_doc.get());
     if (!page || HPDF_Page_SetWidth(page, m_pageWidth) != HPDF_OK ||
         HPDF_Page_SetHeight(page, m_pageHeight) != HPDF_OK) {
@@ -251,7 +261,7 @@ bool PdfDocument::DrawTextLine(const std::string& text, float x, float fontSize)
 
 int PdfDocument::AddMarkup(const char* markup) {
     if (!m_doc || m_failed)
-        return m_doc ? PAGESMITH_ERROR_WRITE : PAGESMITH_ERROR_NO_DOCUMENT;
+        return m_doc ? Failure() : PAGESMITH_ERROR_NO_DOCUMENT;
     const MarkupLine line = ParseMarkup(markup);
     const float advance = line.fontSize * kCourierAdvance;
     const float room = m_pageWidth - m_left - m_right;
@@ -266,7 +276,7 @@ int PdfDocument::AddMarkup(const char* markup) {
     while (pos < text.size() && pos < static_cast<size_t>(line.indent) && text[pos] == ' ')
         ++pos;
     if (pos == text.size())
-        return DrawTextLine(std::string(), m_left, line.fontSize) ? PAGESMITH_OK : PAGESMITH_ERROR_WRITE;
+        return DrawTextLine(std::string(), m_left, line.fontSize) ? PAGESMITH_OK : Failure();
 
     const float x = m_left + indent * advance;
     const size_t width = columns - indent;
@@ -283,7 +293,7 @@ int PdfDocument::AddMarkup(const char* markup) {
                 count = blank + 1 - pos;
         }
         if (!DrawTextLine(text.substr(pos, count), x, line.fontSize))
-            return PAGESMITH_ERROR_WRITE;
+            return Failure();
         pos += count;
     }
     return PAGESMITH_OK;
@@ -296,7 +306,7 @@ int PdfDocument::DrawImagePage(HPDF_Image image) {
         return PAGESMITH_ERROR_UNREADABLE;
     HPDF_Page page = NewPage();
     if (!page)
-        return PAGESMITH_ERROR_WRITE;
+        return Failure();
     // Text after a picture starts on a page of its own.
     m_page = nullptr;
     m_linesOnPage = 0;
@@ -320,14 +330,14 @@ int PdfDocument::DrawImagePage(HPDF_Image image) {
     const float y = boxBottom + (boxHeight - drawHeight) / 2;
     if (HPDF_Page_DrawImage(page, image, x, y, drawWidth, drawHeight) != HPDF_OK) {
         m_failed = true;
-        return PAGESMITH_ERROR_WRITE;
+        return Failure();
     }
     return PAGESMITH_OK;
 }
 
 int PdfDocument::AddRgbImage(const unsigned char* rgb, int width, int height) {
     if (!m_doc || m_failed)
-        return m_doc ? PAGESMITH_ERROR_WRITE : PAGESMITH_ERROR_NO_DOCUMENT;
+        return m_doc ? Failure() : PAGESMITH_ERROR_NO_DOCUMENT;
     if (!rgb || width <= 0 || height <= 0 || static_cast<long long>(width) * height > (1ll << 28))
         return PAGESMITH_ERROR_ARGUMENT;
     HPDF_Image image = HPDF_LoadRawImageFromMem(m_doc.get(), rgb, static_cast<HPDF_UINT>(width),
@@ -341,7 +351,7 @@ int PdfDocument::AddRgbImage(const unsigned char* rgb, int width, int height) {
 
 int PdfDocument::AddJpegFile(const char* path) {
     if (!m_doc || m_failed)
-        return m_doc ? PAGESMITH_ERROR_WRITE : PAGESMITH_ERROR_NO_DOCUMENT;
+        return m_doc ? Failure() : PAGESMITH_ERROR_NO_DOCUMENT;
     std::vector<unsigned char> bytes;
     if (!path || !ReadWholeFile(path, bytes) || bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8 ||
         bytes.size() > 0x7fffffffu)
@@ -357,7 +367,7 @@ int PdfDocument::AddJpegFile(const char* path) {
 
 int PdfDocument::AddPngFile(const char* path) {
     if (!m_doc || m_failed)
-        return m_doc ? PAGESMITH_ERROR_WRITE : PAGESMITH_ERROR_NO_DOCUMENT;
+        return m_doc ? Failure() : PAGESMITH_ERROR_NO_DOCUMENT;
     if (!path)
         return PAGESMITH_ERROR_ARGUMENT;
     HPDF_Image image = pngdecode::LoadPngImage(m_doc.get(), path);
@@ -376,7 +386,7 @@ int PdfDocument::Finish() {
     if (!m_failed && CloseText() && m_pageCount == 0)
         NewPage();
     if (m_failed || m_output.empty()) {
-        result = PAGESMITH_ERROR_WRITE;
+        result = Failure();
     } else if (!pdfsafe::SaveAtomically(m_doc.get(), m_output)) {
         result = PAGESMITH_ERROR_WRITE;
     }

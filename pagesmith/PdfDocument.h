@@ -34,10 +34,13 @@ private:
     bool DrawTextLine(const std::string& text, float x, float fontSize);
     int DrawImagePage(HPDF_Image image);
     void Drop();
+    // The answer once the document has failed.
+    int Failure() const;
 
     pdfsafe::HaruDocument m_doc;
     std::string m_output;
     bool m_failed = false;  // the document can no longer be written correctly
+    bool m_tooManyPages = false;
 
     float m_pageWidth = 0;
     float m_pageHeight = 0;

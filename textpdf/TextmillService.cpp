@@ -53,25 +53,29 @@ FilePtr OpenInput(const std::string& path) {
 }
 
 // Hands every line of one file to the writer, then the file's closing empty string. Answers
-// false when the file could not be read to its end.
-bool WriteFile(FILE* file, Utf8Reader& chain, LineMarkup& markup, PagesmithService* pdf) {
+// TEXTMILL_OK, TEXTMILL_ERROR_INPUT when the file could not be read to its end, or
+// TEXTMILL_ERROR_TOO_MANY_PAGES as soon as the PDF is full: reading on would only make work.
+int WriteFile(FILE* file, Utf8Reader& chain, LineMarkup& markup, PagesmithService* pdf) {
     TxtReader* reader = chain.detect(file);
     if (!reader)
-        return false;
+        return TEXTMILL_ERROR_INPUT;
     reader->detectLineEnds(file);
     std::string line;
     while (!reader->atEnd(file)) {
         reader->readLine(line, file);
         markup.build(line);
         for (int i = 0; i < markup.pendingCount(); ++i)
-            pdf->addMarkup(pdf, markup.pending(i).c_str());
+            if (pdf->addMarkup(pdf, markup.pending(i).c_str()) == PAGESMITH_ERROR_TOO_MANY_PAGES)
+                return TEXTMILL_ERROR_TOO_MANY_PAGES;
         markup.reset();
         line.clear();
     }
     markup.build(line);
-    pdf->addMarkup(pdf, markup.pending(0).c_str());
+    const int added = pdf->addMarkup(pdf, markup.pending(0).c_str());
     markup.reset();
-    return std::ferror(file) == 0;
+    if (added == PAGESMITH_ERROR_TOO_MANY_PAGES)
+        return TEXTMILL_ERROR_TOO_MANY_PAGES;
+    return std::ferror(file) == 0 ? TEXTMILL_OK : TEXTMILL_ERROR_INPUT;
 }
 
 int Convert(TextmillService* self, const char* outputPath, void* progressData, TextmillProgressFn progressFn) {
@@ -105,18 +109,23 @@ int Convert(TextmillService* self, const char* outputPath, void* progressData, T
 
         LineMarkup markup;
         bool inputFailed = false;
+        bool tooManyPages = false;
         std::vector<std::string>& paths = self->inputs->paths;
         const int count = static_cast<int>(paths.size());
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < count && !tooManyPages; ++i) {
             // An input that cannot be opened is left out; the caller hears of it from the result.
             FilePtr file = OpenInput(paths[i]);
-            if (!file || !WriteFile(file.get(), utf8, markup, pdf.get()))
-                inputFailed = true;
-            if (progressFn)
+            const int result = file ? WriteFile(file.get(), utf8, markup, pdf.get()) : TEXTMILL_ERROR_INPUT;
+            inputFailed = inputFailed || result == TEXTMILL_ERROR_INPUT;
+            tooManyPages = result == TEXTMILL_ERROR_TOO_MANY_PAGES;
+            if (progressFn && !tooManyPages)
                 progressFn(progressData, 1, 1, i);
         }
+        // A full document is not written: finish only releases it.
         const int written = pdf->finish(pdf.get());
         paths.clear();
+        if (tooManyPages)
+            return TEXTMILL_ERROR_TOO_MANY_PAGES;
         if (written != PAGESMITH_OK)
             return TEXTMILL_ERROR_OUTPUT;
         return inputFailed ? TEXTMILL_ERROR_INPUT : TEXTMILL_OK;

@@ -17,9 +17,10 @@ extern "C" {
 #define TEXTMILL_OK 0
 #define TEXTMILL_ERROR_INPUT 1  /* an input could not be read; the others are in the PDF */
 #define TEXTMILL_ERROR_OUTPUT 2 /* the PDF could not be written; no file under the output name */
+#define TEXTMILL_ERROR_TOO_MANY_PAGES 3 /* the inputs need more than 100,000 pages; no PDF is written */
 
 /* Called after each input file as progressFn(data, 1, 1, index of the file). Its answer is
-   not looked at: a conversion that has begun runs to its end. */
+   not looked at: a conversion that has begun runs to its end, or to the page limit. */
 typedef int (*TextmillProgressFn)(void* data, int done, int total, int index);
 
 typedef struct TextmillService TextmillService;

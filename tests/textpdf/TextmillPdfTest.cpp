@@ -108,3 +108,38 @@ TEST(TextmillPdf, UnwritableOutputIsAFailureAndLeavesNoFile) {
     EXPECT_EQ(service->convert(service.get(), pdf.c_str(), nullptr, nullptr), TEXTMILL_ERROR_OUTPUT);
     EXPECT_FALSE(Exists(pdf));
 }
+
+// A file of line feeds makes a page a line when a page holds one line; the document may have
+// 100,000 pages and no more. The file that passes the limit fails at once and leaves nothing.
+TEST(TextmillPdf, PageLimit) {
+    struct Row {
+        const char* name;
+        long lineFeeds;  // each file ends with one more empty line and the closing empty string
+        int expected;
+    } rows[] = {
+        {"exactly 100,000 pages", 100000 - 2, TEXTMILL_OK},
+        {"one page more", 100000 - 1, TEXTMILL_ERROR_TOO_MANY_PAGES},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir dir;
+        WriteFile(dir / "feeds.txt", std::string(static_cast<size_t>(row.lineFeeds), '\n'));
+        TextmillPtr service(CreateT2PService());
+        const Settings settings;
+        Fill(service.get(), settings);
+        service->pageHeight = 10;
+        service->marginTop = service->marginBottom = 0;
+        service->addInput(service.get(), (dir / "feeds.txt").c_str());
+        const std::string pdf = dir / "out.pdf";
+        ASSERT_EQ(service->convert(service.get(), pdf.c_str(), nullptr, nullptr), row.expected);
+        if (row.expected == TEXTMILL_OK) {
+            const std::string info = RunCommand("pdfinfo " + ShellQuote(pdf));
+            const size_t pages = info.find("Pages:");
+            ASSERT_NE(pages, std::string::npos) << info;
+            EXPECT_EQ(std::stol(info.substr(pages + 6)), 100000L) << info;
+        } else {
+            // Only the input: no PDF and no temporary file.
+            EXPECT_EQ(RunCommand("ls -A " + ShellQuote(dir.path())), "feeds.txt\n");
+        }
+    }
+}
