@@ -1,12 +1,10 @@
-// The open-file dialog, the folder listing and the folder scan worker.
+// The open-file dialog's choice, the folder listing and the folder scan worker.
 #include "FileAdder.h"
 
 #include <memory>
 
 #include <wx/app.h>
-#include <wx/filedlg.h>
-#include <wx/tokenzr.h>
-#include <wx/window.h>
+#include <wx/event.h>
 
 #include "AppEvents.h"
 #include "ConvertMode.h"
@@ -16,6 +14,10 @@
 #include "PromptService.h"
 
 namespace {
+
+// Both are installed and used on the GUI thread only.
+FileAdder::FileChooser g_chooser;
+FileAdder::ListFinder g_listFinder;
 
 // The path list is "|"-separated, so a name holding "|" would come back as two wrong paths.
 bool FitsPathList(const wxString& path)
@@ -33,17 +35,21 @@ void TellRefused(const wxString& path)
 
 }  // namespace
 
+void FileAdder::InstallFileChooser(FileChooser chooser)
+{
+    g_chooser = std::move(chooser);
+}
+
+void FileAdder::InstallListFinder(ListFinder finder)
+{
+    g_listFinder = std::move(finder);
+}
+
 wxString FileAdder::AddFilesDialog(const wxString& folder)
 {
-    wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-    wxFileDialog dialog(parent, "Select One or More Files", folder, wxEmptyString,
-                        MakeDialogFilter(DomainProduct::GetFileFilter()),
-                        wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
-    if (dialog.ShowModal() != wxID_OK)
+    if (!g_chooser)
         return wxString();
-    wxArrayString paths;
-    dialog.GetPaths(paths);
-    return AcceptChosenFiles(paths);
+    return AcceptChosenFiles(g_chooser(folder, MakeDialogFilter(DomainProduct::GetFileFilter())));
 }
 
 wxString FileAdder::AcceptChosenFiles(const wxArrayString& paths)
@@ -136,13 +142,13 @@ bool FileAdder::DeliverScanResult(int modeId, const wxString& list)
     // Files of another mode's kind would be converted by the wrong driver.
     if (ClosingFlag || ConvertMode::GetModeId() != modeId || list.empty())
         return false;
-    wxWindow* window = wxWindow::FindWindowById(ID_FILE_LIST);
-    if (!window)
+    wxEvtHandler* fileList = g_listFinder ? g_listFinder() : nullptr;
+    if (!fileList)
         return false;
     // Handled at once: a mode switch cannot slip in between the check and the adding.
     wxCommandEvent event(EVT_ADD_FILES, ID_FILE_LIST);
     event.SetString(list);
-    event.SetEventObject(window);
-    window->GetEventHandler()->SafelyProcessEvent(event);
+    event.SetEventObject(fileList);
+    fileList->SafelyProcessEvent(event);
     return true;
 }

@@ -1,13 +1,27 @@
-// Adding files to the list: the open-file dialog, the folder listing, and the folder scan
-// that runs on its own worker. Every result is a path list: each path followed by "|".
+// Adding files to the list: the open-file dialog's choice, the folder listing, and the
+// folder scan that runs on its own worker. Every result is a path list: each path followed
+// by "|". The dialog and the file list are the GUI's; it installs them here.
 #pragma once
+
+#include <functional>
 
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+class wxEvtHandler;
+
 class FileAdder {
 public:
     virtual ~FileAdder() = default;
+
+    // Shows the open-file dialog in `folder` with `filter` (as MakeDialogFilter makes it)
+    // and answers the chosen paths, none when cancelled.
+    using FileChooser = std::function<wxArrayString(const wxString& folder, const wxString& filter)>;
+    // The file list's event handler, or null while there is none.
+    using ListFinder = std::function<wxEvtHandler*()>;
+    // GUI thread, before the first use; null uninstalls (no dialog, no list).
+    static void InstallFileChooser(FileChooser chooser);
+    static void InstallListFinder(ListFinder finder);
 
     // GUI thread: the open-file dialog in `folder` with the current mode's filter. Answers
     // the path list of the chosen files the mode accepts (empty when cancelled or none).
@@ -31,7 +45,7 @@ public:
     // A result that reaches the GUI thread after the mode has changed is dropped.
     static int AddFolder(void* folder);
 
-    // GUI thread: the scan's delivery. Sends EVT_ADD_FILES with `list` to window 2006 while
+    // GUI thread: the scan's delivery. Sends EVT_ADD_FILES with `list` to the file list while
     // the mode is still `modeId` and the program is not closing; answers whether it did.
     static bool DeliverScanResult(int modeId, const wxString& list);
 };

@@ -8,11 +8,9 @@
 #include <mutex>
 
 #include <wx/app.h>
-#include <wx/msgdlg.h>
 #include <wx/thread.h>
 
 #include "ConvertRun.h"
-#include "ProductInfo.h"
 
 namespace {
 
@@ -29,9 +27,15 @@ struct PendingAnswer {
     int answer = 0;
 };
 
-wxWindow* ParentFor(const PromptRequest& request)
+// Read and written on the GUI thread only.
+GuiPromptService::Presenter g_presenter;
+
+// GUI thread: shows the box through the service's own presenter, else the installed one;
+// with neither there is nobody to ask.
+int Present(const GuiPromptService::Presenter& own, const PromptRequest& request)
 {
-    return request.topWindowParent && wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    const GuiPromptService::Presenter& presenter = own ? own : g_presenter;
+    return presenter ? presenter(request) : request.closingAnswer;
 }
 
 }  // namespace
@@ -48,13 +52,11 @@ PromptService* PromptService::Install(PromptService* service)
     return g_installed.exchange(service);
 }
 
-GuiPromptService::GuiPromptService() : m_presenter(&GuiPromptService::ShowMessageBox) {}
-
 GuiPromptService::GuiPromptService(Presenter presenter) : m_presenter(std::move(presenter)) {}
 
-int GuiPromptService::ShowMessageBox(const PromptRequest& request, wxWindow* parent)
+void GuiPromptService::InstallPresenter(Presenter presenter)
 {
-    return wxMessageBox(request.message, ProductInfo::GetAppName(), request.style, parent);
+    g_presenter = std::move(presenter);
 }
 
 namespace {
@@ -72,7 +74,7 @@ int GuiPromptService::Ask(const PromptRequest& request)
     if (ClosingFlag || !HasGui())
         return request.closingAnswer;
     if (wxThread::IsMain())
-        return m_presenter(request, ParentFor(request));
+        return Present(m_presenter, request);
 
     auto pending = std::make_shared<PendingAnswer>();
     Presenter presenter = m_presenter;
@@ -83,7 +85,7 @@ int GuiPromptService::Ask(const PromptRequest& request)
                 return;
         }
         // Closing began after the question was handed over: the worker answers itself.
-        const int answer = ClosingFlag ? request.closingAnswer : presenter(request, ParentFor(request));
+        const int answer = ClosingFlag ? request.closingAnswer : Present(presenter, request);
         std::lock_guard<std::mutex> lock(g_askMutex);
         pending->answer = answer;
         pending->answered = true;
@@ -105,13 +107,13 @@ void GuiPromptService::Tell(const PromptRequest& request)
     if (ClosingFlag || !HasGui())
         return;
     if (wxThread::IsMain()) {
-        m_presenter(request, ParentFor(request));
+        Present(m_presenter, request);
         return;
     }
     Presenter presenter = m_presenter;
     wxTheApp->CallAfter([presenter, request] {
         if (!ClosingFlag)
-            presenter(request, ParentFor(request));
+            Present(presenter, request);
     });
 }
 

@@ -1,13 +1,11 @@
 // Questions and notices for the user from any thread: the one way the engine and its
-// workers show a message box.
+// workers reach a message box. The box itself is the GUI's: it installs a presenter.
 #pragma once
 
 #include <functional>
 
 #include <wx/defs.h>
 #include <wx/string.h>
-
-class wxWindow;
 
 struct PromptRequest {
     wxString message;
@@ -40,20 +38,23 @@ public:
 // The standard service. On the GUI thread it shows the box at once; from a worker it
 // hands the box to the GUI thread with CallAfter. While ClosingFlag is set no box is
 // shown and questions answer their closingAnswer; so do they in a process without a GUI
-// application (headless tests install a scripted service instead).
+// application or without a presenter (headless tests install a scripted service instead).
 class GuiPromptService : public PromptService {
 public:
     // Shows one box on the GUI thread and answers its button.
-    using Presenter = std::function<int(const PromptRequest& request, wxWindow* parent)>;
+    using Presenter = std::function<int(const PromptRequest& request)>;
 
-    GuiPromptService();
+    // Shows its boxes through the presenter the GUI installed.
+    GuiPromptService() = default;
+    // Shows its boxes through `presenter` (tests).
     explicit GuiPromptService(Presenter presenter);
 
     int Ask(const PromptRequest& request) override;
     void Tell(const PromptRequest& request) override;
 
-    // wxMessageBox with the product name as caption.
-    static int ShowMessageBox(const PromptRequest& request, wxWindow* parent);
+    // GUI thread: the presenter of every service built without its own; the GUI installs
+    // its message box here before any worker may ask. Null: no box is shown.
+    static void InstallPresenter(Presenter presenter);
 
 private:
     Presenter m_presenter;

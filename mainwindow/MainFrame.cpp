@@ -13,6 +13,7 @@
 #include "ConvertRun.h"
 #include "DomainInterface.h"
 #include "FolionixRadioBar.h"
+#include "GuiServices.h"
 #include "ImageUtil.h"
 #include "NyGridCellRenderer.h"
 #include "NyPieceWindow.h"
@@ -144,6 +145,8 @@ MainFrameFOLIONIX::~MainFrameFOLIONIX() = default;
 
 bool MainFrameFOLIONIX::Create(wxWindowID id, const wxString& title)
 {
+    // The engine's boxes, dialog and list lookup are this window's to show.
+    GuiServices::Install();
     ConvertMode::Install(&ConvertMode::Text());
     // Without its skin the window would be a tiny placeholder: say what is wrong and stop.
     wxImage skinImage;

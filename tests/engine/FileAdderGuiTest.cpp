@@ -1,15 +1,14 @@
 // Adding files with the program's event loop running: the folder scan's result reaches the
-// file list on the GUI thread, a result that arrives after a mode change is dropped, the
-// "nothing added" box is shown on the GUI thread, and the open-file dialog's set-up.
+// installed file list on the GUI thread, a result that arrives after a mode change is
+// dropped, the "nothing added" box is shown on the GUI thread, and the open-file dialog's
+// choice is filtered by the mode.
 #include <atomic>
 #include <chrono>
 #include <thread>
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
-#include <wx/filedlg.h>
 #include <wx/frame.h>
-#include <wx/testing.h>
 
 #include "AppEvents.h"
 #include "ConvertMode.h"
@@ -41,6 +40,7 @@ protected:
         frame = new wxFrame(nullptr, ID_MAIN_FRAME, "convertdesk adder");
         wxTheApp->SetTopWindow(frame);
         auto* list = new wxWindow(frame, ID_FILE_LIST);
+        FileAdder::InstallListFinder([list] { return list->GetEventHandler(); });
         list->Bind(EVT_ADD_FILES, [this](wxCommandEvent& event) {
             EXPECT_TRUE(wxThread::IsMain());
             EXPECT_EQ(event.GetId(), ID_FILE_LIST);
@@ -55,6 +55,8 @@ protected:
         EXPECT_TRUE(testsupport::PumpUntil([] { return g_scanDone.load(); }));
         testsupport::PumpFor(20);
         PromptService::Install(nullptr);
+        FileAdder::InstallListFinder(nullptr);
+        FileAdder::InstallFileChooser(nullptr);
         ConvertMode::Install(nullptr);
         wxTheApp->SetTopWindow(nullptr);
         frame->Destroy();
@@ -98,10 +100,10 @@ TEST_F(AdderWindows, NothingFoundIsToldOnTheGuiThread)
     std::atomic<int> shown{0};
     std::atomic<bool> offMain{false};
     wxString message;
-    GuiPromptService service([&](const PromptRequest& request, wxWindow* parent) {
+    GuiPromptService service([&](const PromptRequest& request) {
         offMain = offMain || !wxThread::IsMain();
         message = request.message;
-        EXPECT_EQ(parent, nullptr);
+        EXPECT_FALSE(request.topWindowParent);
         ++shown;
         return wxOK;
     });
@@ -115,40 +117,41 @@ TEST_F(AdderWindows, NothingFoundIsToldOnTheGuiThread)
     EXPECT_TRUE(testsupport::PumpUntil([] { return g_scanDone.load(); }));
 }
 
-namespace {
-
-// Looks at the open-file dialog as the program set it up, then closes it with `answer`.
-class ExpectOpenDialog : public wxExpectModalBase<wxFileDialog> {
-public:
-    ExpectOpenDialog(wxString folder, int answer) : m_folder(std::move(folder)), m_answer(answer) {}
-
-protected:
-    int OnInvoked(wxFileDialog* dialog) const override
-    {
-        EXPECT_EQ(dialog->GetMessage(), "Select One or More Files");
-        EXPECT_EQ(dialog->GetDirectory(), m_folder);
-        EXPECT_EQ(dialog->GetWildcard(), "TXT files(*.txt)|*.txt;*.TXT");
-        EXPECT_TRUE(dialog->HasFlag(wxFD_OPEN));
-        EXPECT_TRUE(dialog->HasFlag(wxFD_FILE_MUST_EXIST));
-        EXPECT_TRUE(dialog->HasFlag(wxFD_MULTIPLE));
-        EXPECT_EQ(dialog->GetParent(), wxTheApp->GetTopWindow());
-        return m_answer;
-    }
-
-private:
-    wxString m_folder;
-    int m_answer;
-};
-
-}  // namespace
-
-TEST_F(AdderWindows, OpenFileDialogSetUpAndCancel)
+TEST_F(AdderWindows, NoFileListTakesNoScanResult)
 {
     g_scanDone = true;
-    // A modal dialog takes only a shown window as its parent.
-    frame->Show();
-    const wxString folder = wxString::FromUTF8(dir.path());
-    wxString result = "unchanged";
-    wxTEST_DIALOG(result = FileAdder::AddFilesDialog(folder), ExpectOpenDialog(folder, wxID_CANCEL));
-    EXPECT_TRUE(result.empty());
+    FileAdder::InstallListFinder([]() -> wxEvtHandler* { return nullptr; });
+    EXPECT_FALSE(FileAdder::DeliverScanResult(MODE_TEXT, "/d/a.txt|"));
+    FileAdder::InstallListFinder(nullptr);
+    EXPECT_FALSE(FileAdder::DeliverScanResult(MODE_TEXT, "/d/a.txt|"));
+    EXPECT_TRUE(added.empty());
+}
+
+TEST_F(AdderWindows, OpenFileDialogChoiceIsFilteredByTheMode)
+{
+    g_scanDone = true;
+    std::vector<wxString> told;
+    GuiPromptService service([&](const PromptRequest& request) {
+        told.push_back(request.message);
+        return wxOK;
+    });
+    PromptService::Install(&service);
+    wxString shownFolder, shownFilter;
+    FileAdder::InstallFileChooser([&](const wxString& folder, const wxString& filter) {
+        shownFolder = folder;
+        shownFilter = filter;
+        return wxSplit("/d/a.txt|/d/b.TXT|/d/c.doc", '|', '\0');
+    });
+    EXPECT_EQ(FileAdder::AddFilesDialog("/d"), "/d/a.txt|/d/b.TXT|");
+    EXPECT_EQ(shownFolder, "/d");
+    // The file chooser matches case-sensitively: both cases are offered.
+    EXPECT_EQ(shownFilter, "TXT files(*.txt)|*.txt;*.TXT");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], " Fail to open file  \n /d/c.doc");
+
+    // Cancelled, or no dialog at all: nothing is added.
+    FileAdder::InstallFileChooser([](const wxString&, const wxString&) { return wxArrayString(); });
+    EXPECT_TRUE(FileAdder::AddFilesDialog("/d").empty());
+    FileAdder::InstallFileChooser(nullptr);
+    EXPECT_TRUE(FileAdder::AddFilesDialog("/d").empty());
 }

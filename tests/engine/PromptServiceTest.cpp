@@ -9,7 +9,6 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/modalhook.h>
-#include <wx/msgdlg.h>
 
 #include "ConvertRun.h"
 #include "GuiTestSupport.h"
@@ -25,18 +24,18 @@ struct BoxLog {
     std::mutex mutex;
     int shown = 0;
     bool offMainThread = false;
-    wxWindow* parent = nullptr;
+    bool topWindowParent = false;
     wxString message;
     long style = 0;
     int answer = wxYES;
 
     GuiPromptService::Presenter Presenter()
     {
-        return [this](const PromptRequest& request, wxWindow* parentWindow) {
+        return [this](const PromptRequest& request) {
             std::lock_guard<std::mutex> lock(mutex);
             ++shown;
             offMainThread |= !wxThread::IsMain();
-            parent = parentWindow;
+            topWindowParent = request.topWindowParent;
             message = request.message;
             style = request.style;
             return answer;
@@ -100,25 +99,13 @@ protected:
     wxFrame* frame = nullptr;
 };
 
-// Answers every modal dialog with No, noting on which thread it was about to be shown.
+// Counts the modal dialogs about to be shown and closes each with No.
 class AnswerNoHook : public wxModalDialogHook {
 public:
     int entered = 0;
-    bool offMainThread = false;
-    wxString message;
-    wxString caption;
 
 protected:
-    int Enter(wxDialog* dialog) override
-    {
-        ++entered;
-        offMainThread |= !wxThread::IsMain();
-        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
-            message = box->GetMessage();
-            caption = box->GetTitle();
-        }
-        return wxID_NO;
-    }
+    int Enter(wxDialog*) override { return ++entered, wxID_NO; }
     void Exit(wxDialog*) override {}
 };
 
@@ -132,22 +119,37 @@ TEST_F(Prompts, WorkerQuestionIsShownAndAnsweredOnTheGuiThread)
     EXPECT_EQ(AskFromWorker(service, ReplaceQuestion()), wxYES);
     EXPECT_EQ(log.Shown(), 1);
     EXPECT_FALSE(log.offMainThread);
-    EXPECT_EQ(log.parent, frame);
+    EXPECT_TRUE(log.topWindowParent);
     EXPECT_EQ(log.message, ReplaceQuestion().message);
     EXPECT_EQ(log.style, wxYES_NO | wxICON_INFORMATION);
 }
 
-TEST_F(Prompts, RealMessageBoxRunsOnTheGuiThreadWithTheProductCaption)
+TEST_F(Prompts, ServiceWithoutItsOwnPresenterUsesTheInstalledOne)
+{
+    BoxLog log;
+    log.answer = wxYES;
+    GuiPromptService::InstallPresenter(log.Presenter());
+    GuiPromptService service;
+    EXPECT_EQ(AskFromWorker(service, ReplaceQuestion()), wxYES);
+    GuiPromptService::InstallPresenter(nullptr);
+    EXPECT_EQ(log.Shown(), 1);
+    EXPECT_FALSE(log.offMainThread);
+}
+
+TEST_F(Prompts, WithoutAPresenterNoBoxIsShownAndQuestionsGetTheirClosingAnswer)
 {
     AnswerNoHook hook;
     hook.Register();
     GuiPromptService service;
+    PromptRequest okCancel = Refusal();
+    okCancel.style = wxOK | wxCANCEL;
+    okCancel.closingAnswer = wxCANCEL;
+    EXPECT_EQ(service.Ask(okCancel), wxCANCEL);
     EXPECT_EQ(AskFromWorker(service, ReplaceQuestion()), wxNO);
+    service.Tell(Refusal());
+    testsupport::PumpFor(50);
     hook.Unregister();
-    EXPECT_EQ(hook.entered, 1);
-    EXPECT_FALSE(hook.offMainThread);
-    EXPECT_EQ(hook.message, ReplaceQuestion().message);
-    EXPECT_EQ(hook.caption, "Brivexa Folionix");
+    EXPECT_EQ(hook.entered, 0);
 }
 
 TEST_F(Prompts, GuiThreadQuestionIsShownAtOnce)
@@ -158,7 +160,7 @@ TEST_F(Prompts, GuiThreadQuestionIsShownAtOnce)
     PromptRequest request = Refusal();
     EXPECT_EQ(service.Ask(request), wxNO);
     EXPECT_EQ(log.Shown(), 1);
-    EXPECT_EQ(log.parent, nullptr);
+    EXPECT_FALSE(log.topWindowParent);
     service.Tell(request);
     EXPECT_EQ(log.Shown(), 2);
 }
@@ -214,7 +216,7 @@ TEST_F(Prompts, WorkerRefusalDoesNotWaitForTheBox)
     EXPECT_TRUE(testsupport::PumpUntil([&] { return log.Shown() == 1; }));
     EXPECT_FALSE(log.offMainThread);
     EXPECT_EQ(log.message, "No TXT files(*.txt) Added !");
-    EXPECT_EQ(log.parent, nullptr);
+    EXPECT_FALSE(log.topWindowParent);
 
     // A refusal still on its way when closing begins is not shown.
     std::thread([&] { service.Tell(Refusal()); }).join();

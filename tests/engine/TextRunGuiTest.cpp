@@ -93,11 +93,11 @@ protected:
     int answer = wxNO;
     int asked = 0;
     bool askedOffMain = false;
-    wxWindow* askedParent = nullptr;
-    GuiPromptService service{[this](const PromptRequest&, wxWindow* parent) {
+    bool askedOnTopWindow = false;
+    GuiPromptService service{[this](const PromptRequest& request) {
         ++asked;
         askedOffMain |= !wxThread::IsMain();
-        askedParent = parent;
+        askedOnTopWindow = request.topWindowParent;
         return answer;
     }};
 };
@@ -112,7 +112,7 @@ TEST_F(TextRunWindows, OnePdfPerFileWithTheReplaceRefused)
 
     EXPECT_EQ(asked, 1);
     EXPECT_FALSE(askedOffMain);
-    EXPECT_EQ(askedParent, frame);
+    EXPECT_TRUE(askedOnTopWindow);
     EXPECT_NE(PdfText("b.pdf").find("words of b"), std::string::npos);
     EXPECT_NE(PdfText("g.pdf").find("words of g"), std::string::npos);
     EXPECT_EQ(testsupport::ReadFile(outDir / "e.pdf"), "old");
