@@ -28,6 +28,16 @@ struct Worker {
 std::mutex g_workerMutex;
 std::vector<Worker> g_workers;
 
+// The run a worker works on.
+std::shared_ptr<RunView> WorkerView(void* user)
+{
+    std::lock_guard<std::mutex> lock(g_workerMutex);
+    for (const Worker& worker : g_workers)
+        if (worker.user == user)
+            return worker.view;
+    return nullptr;
+}
+
 // The worker's run, marked as ending.
 std::shared_ptr<RunView> EndingWorkerView(void* user)
 {
@@ -87,7 +97,8 @@ void OnConvertThreadCreate(void* user)
 
 int RunConvertMode(void* user)
 {
-    const ConvertModeInfo* mode = ConvertMode::Current();
+    std::shared_ptr<RunView> view = WorkerView(user);
+    const ConvertModeInfo* mode = view ? view->GetMode() : nullptr;
     if (mode && mode->start && user)
         mode->start(*static_cast<const wxArrayInt*>(user));
     return 0;
@@ -120,10 +131,16 @@ wxThreadError StartConvertRun(std::shared_ptr<RunView> view)
     // The view holds the run rows for as long as the worker lives: the start hook keeps a
     // reference until the finish hook has run.
     void* rows = view ? const_cast<wxArrayInt*>(&view->GetRunRows()) : nullptr;
+    wxEvtHandler* top = view ? view->GetTopHandler() : nullptr;
+    const int topId = view ? view->GetTopId() : 0;
     SetRunView(std::move(view));
     RunState = RUN_RUNNING;
-    // Queued before the worker exists, so the finished event can never overtake it.
-    PostConvertStarted();
+    // Handled before the worker exists: no loop turn leaves the panels usable while the
+    // worker reads the run, and the finished event can never overtake it.
+    if (top) {
+        wxCommandEvent started(EVT_CONVERT_STARTED, topId);
+        top->ProcessEvent(started);
+    }
     auto* task = new TaskThread(rows, &RunConvertMode, &OnConvertThreadCreate, &OnConvertThreadDestroy);
     return task->Start();
 }
@@ -138,20 +155,9 @@ void PostCurrentRow(int row)
     QueueTo(view->GetListHandler(), event);
 }
 
-void PostConvertStarted()
-{
-    PostRunEvent(GetRunView().get(), EVT_CONVERT_STARTED);
-}
-
 void PostConvertFinished()
 {
     PostRunEvent(GetRunView().get(), EVT_CONVERT_FINISHED);
-}
-
-void SetRowsStatusText(wxEvtHandler*, int, const wxArrayInt*, int)
-{
-    // Only a mode 320 writes a status text into the rows before a run, and this program
-    // has no such mode.
 }
 
 int ReportProgress(int done, int total)

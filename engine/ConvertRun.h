@@ -9,16 +9,17 @@
 // * The run is a snapshot. When the file list starts a run, it fills a RunSnapshot on the
 //   GUI thread: for each run row the path, the output name (column 3) and the output
 //   folder, list row 0's output folder, the merged name, the run file count, the status
-//   column, and the event handlers of the list and of the top window. StartConvertRun
-//   makes it the current RunView, queues the started event and starts the worker.
-//   Drivers read the run only through GetRunView() (GetFilePath, GetCellValue,
-//   GetOutputDir, GetMergedName, GetRunFileCount, the current row), so a user who edits
-//   a cell meanwhile changes nothing under the worker's feet.
+//   column, the conversion mode, the merge choice, and the event handlers of the list and
+//   of the top window. StartConvertRun makes it the current RunView, has the top window
+//   handle the started event and starts the worker. The worker and the drivers read the
+//   run only through the view (GetFilePath, GetCellValue, GetOutputDir, GetMergedName,
+//   GetRunFileCount, GetMode, IsMerge, the current row), so a user who edits a cell or
+//   ticks "Merge into one file" meanwhile changes nothing under the worker's feet.
 //
 // * The run globals (RunState, ClosingFlag, WorkerIdle, MergeFlag) are std::atomic; the
 //   current conversion mode is one atomic pointer to a constant per-mode record
-//   (ConvertMode::Install). Both change only while no run is active, the stop and
-//   closing requests aside, which the worker polls.
+//   (ConvertMode::Install). MergeFlag and the mode are the GUI's settings for the next
+//   run; a running worker polls only the stop and closing requests.
 //
 // * Everything the worker shows goes to the GUI thread as a heap event queued
 //   (wxEvtHandler::QueueEvent) on a handler the snapshot captured on the GUI thread:
@@ -77,27 +78,23 @@ struct ProgressContext {
 // The three callbacks of the conversion TaskThread; `user` is the run rows (wxArrayInt*).
 // Start hook, on the GUI thread while the thread object is built: WorkerIdle := 0.
 void OnConvertThreadCreate(void* user);
-// Body, on the worker: the current mode's start function with the run rows.
+// Body, on the worker: the start function of the run's mode with the run rows.
 int RunConvertMode(void* user);
 // Finish hook, on the worker when it ends: RunState := 3, the finished event, WorkerIdle := 1.
 void OnConvertThreadDestroy(void* user);
 
 // GUI thread, the one way a run starts: makes `view` the current run, sets RunState to 1,
-// queues EVT_CONVERT_STARTED (before the worker exists, so EVT_CONVERT_FINISHED always
-// comes after it; the caller does not post it again) and starts the conversion worker over
-// the view's run rows. When the thread cannot start, the finish hook still runs here, so
+// has the top window handle EVT_CONVERT_STARTED at once (the panels are locked before the
+// worker exists, and EVT_CONVERT_FINISHED always comes after it; nobody sends it again)
+// and starts the conversion worker over the view's run rows with the view's mode. When the thread cannot start, the finish hook still runs here, so
 // the run ends as usual with its finished event. Refused with wxTHREAD_RUNNING, changing
 // nothing, while the previous run's worker has not reached its finish hook.
 wxThreadError StartConvertRun(std::shared_ptr<RunView> view);
 
 // EVT_ROW_STARTED (id 2006, integer = row) to the list. Any thread.
 void PostCurrentRow(int row);
-// EVT_CONVERT_STARTED / EVT_CONVERT_FINISHED to the top window, with its id. Any thread.
-void PostConvertStarted();
+// EVT_CONVERT_FINISHED to the top window, with its id. Any thread.
 void PostConvertFinished();
-// Called by the file list before every run. It would write a status text into the given
-// rows only in mode 320, which this program never installs, so it does nothing.
-void SetRowsStatusText(wxEvtHandler* list, int count, const wxArrayInt* rows, int column);
 
 // 0 to go on, -2 to stop. Answers -2 and sends nothing while closing or when a stop was
 // requested; else the current row's percentage done * 100 / total (truncated).

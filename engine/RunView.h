@@ -12,8 +12,10 @@
 
 #include "WindowIds.h"
 
+struct ConvertModeInfo;
+
 // The drivers' view of a run. Everything but the current row is fixed when the run starts,
-// so the worker never reaches into a live widget. The program hands the engine a
+// so the worker never reaches into a live widget nor reads a setting the GUI may change. The program hands the engine a
 // RunSnapshot; tests may hand any implementation.
 class RunView {
 public:
@@ -31,6 +33,10 @@ public:
     virtual wxString GetMergedName() const = 0;
     virtual int GetRunFileCount() const = 0;
     virtual int GetStatusColumn() const = 0;
+    // The conversion mode of the run (null: none, the run converts nothing) and whether
+    // all its rows go into one output, as they were when the run started.
+    virtual const ConvertModeInfo* GetMode() const = 0;
+    virtual bool IsMerge() const = 0;
 
     // The row the worker is converting; every row-status event addresses it.
     virtual int GetCurrentRow() const = 0;
@@ -61,6 +67,8 @@ public:
     void SetMergedName(const wxString& name) { m_mergedName = name; }
     void SetRunFileCount(int count) { m_runFileCount = count; }
     void SetStatusColumn(int column) { m_statusColumn = column; }
+    void SetMode(const ConvertModeInfo* mode) { m_mode = mode; }
+    void SetMerge(bool merge) { m_merge = merge; }
     void SetHandlers(wxEvtHandler* list, wxEvtHandler* top, int topId);
 
     const wxArrayInt& GetRunRows() const override { return m_rows; }
@@ -70,6 +78,8 @@ public:
     wxString GetMergedName() const override { return m_mergedName; }
     int GetRunFileCount() const override { return m_runFileCount; }
     int GetStatusColumn() const override { return m_statusColumn; }
+    const ConvertModeInfo* GetMode() const override { return m_mode; }
+    bool IsMerge() const override { return m_merge; }
     int GetCurrentRow() const override { return m_currentRow.load(); }
     void SetCurrentRow(int row) override { m_currentRow.store(row); }
     wxEvtHandler* GetListHandler() const override { return m_list; }
@@ -90,6 +100,8 @@ private:
     wxString m_mergedName;
     int m_runFileCount = 0;
     int m_statusColumn = 0;
+    const ConvertModeInfo* m_mode = nullptr;
+    bool m_merge = false;
     std::atomic<int> m_currentRow{0};
     wxEvtHandler* m_list = nullptr;
     wxEvtHandler* m_top = nullptr;

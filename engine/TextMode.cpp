@@ -93,7 +93,8 @@ void TextMode::SetServiceFunctions(CreateServiceFn create, FreeServiceFn free)
 
 void TextMode::Start(const wxArrayInt& rows)
 {
-    if (MergeFlag)
+    std::shared_ptr<RunView> view = GetRunView();
+    if (view && view->IsMerge())
         ConvertMerged(rows);
     else
         ConvertEach(rows);

@@ -13,7 +13,7 @@ class TextMode {
 public:
     virtual ~TextMode() = default;
 
-    // The mode's start function, on the conversion worker: merged when MergeFlag is set.
+    // The mode's start function, on the conversion worker: merged when the run merges.
     static void Start(const wxArrayInt& rows);
     static FileRowInfo MakeRow(const wxString& path);
     // One PDF per run row.

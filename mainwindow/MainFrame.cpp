@@ -311,10 +311,10 @@ void MainFrameFOLIONIX::OnMobiMode(wxCommandEvent&)
 
 void MainFrameFOLIONIX::OnConversionStarted(wxCommandEvent&)
 {
-    // The list locks the panels itself as the run starts; the engine's queued event comes
-    // once more a moment later and changes nothing.
     if (auto* modeBar = wxDynamicCast(FindWindow(ID_MODE_BAR), FolionixRadioBar))
         modeBar->DisableButtons();
+    if (auto* start = wxDynamicCast(FindWindow(ID_START_PANEL), StartWindow))
+        start->ShowRunState();
     for (int id : {ID_TOOL_BAR, ID_MENU_BAR})
         if (wxWindow* panel = FindWindow(id))
             panel->Disable();

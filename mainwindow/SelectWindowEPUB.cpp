@@ -9,6 +9,7 @@
 #include "AppEvents.h"
 #include "AppGlobals.h"
 #include "ConvertJob.h"
+#include "ConvertMode.h"
 #include "ConvertRun.h"
 #include "DnDFile.h"
 #include "DomainConfig.h"
@@ -18,7 +19,6 @@
 #include "ProductInfo.h"
 #include "PuGrid.h"
 #include "RunView.h"
-#include "StartWindow.h"
 #include "WindowIds.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(SelectWindowEPUB, SelectWindow);
@@ -234,6 +234,8 @@ std::shared_ptr<RunSnapshot> SelectWindowEPUB::MakeSnapshot() const
     snapshot->SetMergedName(m_mergedName);
     snapshot->SetRunFileCount(m_runFileCount);
     snapshot->SetStatusColumn(m_statusColumn);
+    snapshot->SetMode(ConvertMode::Current());
+    snapshot->SetMerge(MergeFlag);
     wxWindow* top = wxGetTopLevelParent(const_cast<SelectWindowEPUB*>(this));
     snapshot->SetHandlers(const_cast<SelectWindowEPUB*>(this)->GetEventHandler(),
                           top ? top->GetEventHandler() : nullptr, top ? top->GetId() : 0);
@@ -265,19 +267,8 @@ bool SelectWindowEPUB::StartRun(int count)
         m_grid->DisableCellEditControl();
     if (m_runRows.size() > static_cast<size_t>(count))
         m_runRows.RemoveAt(count, m_runRows.size() - count);
-    if (StartConvertRun(MakeSnapshot()) == wxTHREAD_RUNNING)
-        return false;
-
-    // The engine queues the started event; the panels must not stay usable for a loop turn
-    // while the worker already reads the run, so the frame locks them now.
-    if (wxWindow* top = wxGetTopLevelParent(this)) {
-        wxCommandEvent started(EVT_CONVERT_STARTED, top->GetId());
-        started.SetEventObject(this);
-        top->GetEventHandler()->ProcessEvent(started);
-        if (auto* start = wxDynamicCast(top->FindWindow(ID_START_PANEL), StartWindow))
-            start->ShowRunState();
-    }
-    return true;
+    // The frame locks the panels on the started event, before the worker exists.
+    return StartConvertRun(MakeSnapshot()) != wxTHREAD_RUNNING;
 }
 
 void SelectWindowEPUB::OnConvertAll(wxCommandEvent&)

@@ -150,13 +150,10 @@ TEST_F(RunFixture, RowEventsFollowTheCurrentRow)
 
 TEST_F(RunFixture, RunEventsGoToTheTopWindowWithItsId)
 {
-    PostConvertStarted();
     PostConvertFinished();
-    ASSERT_EQ(top.Count(), 2u);
-    EXPECT_EQ(top.At(0).event->GetEventType(), EVT_CONVERT_STARTED);
-    EXPECT_EQ(top.At(1).event->GetEventType(), EVT_CONVERT_FINISHED);
+    ASSERT_EQ(top.Count(), 1u);
+    EXPECT_EQ(top.At(0).event->GetEventType(), EVT_CONVERT_FINISHED);
     EXPECT_EQ(top.At(0).event->GetId(), ID_MAIN_FRAME);
-    EXPECT_EQ(top.At(1).event->GetId(), ID_MAIN_FRAME);
     EXPECT_EQ(list.Count(), 0u);
 }
 
@@ -171,7 +168,7 @@ TEST_F(RunFixture, NothingIsSentWithoutARunOrWithoutHandlers)
     auto silent = std::make_shared<RunSnapshot>();
     SetRunView(silent);
     ReportRowFailed();
-    PostConvertStarted();
+    PostConvertFinished();
     EXPECT_EQ(list.Count() + top.Count(), 0u);
 }
 
@@ -237,7 +234,9 @@ TEST_F(RunFixture, ARunDrivesTheModeOnTheWorkerAndFinishesInOrder)
         g_script.onMainThread = true;
         g_script.calls = 0;
     }
-    ConvertMode::Install(&ScriptedMode());
+    // The worker runs the mode of its snapshot, whatever the GUI installs meanwhile.
+    view->SetMode(&ScriptedMode());
+    ConvertMode::Install(&ConvertMode::Mobi());
     ASSERT_EQ(StartConvertRun(view), wxTHREAD_NO_ERROR);
     ASSERT_TRUE(WaitFor([&] { return top.CountOf(EVT_CONVERT_FINISHED) == 1; }));
     ASSERT_TRUE(WaitFor([] { return WorkerIdle == 1; }));
@@ -250,7 +249,7 @@ TEST_F(RunFixture, ARunDrivesTheModeOnTheWorkerAndFinishesInOrder)
     // Two events per row, all queued before the finished event.
     ASSERT_EQ(list.Count(), 6u);
     ExpectStatus(5, 6, STATUS_PERCENT, 100);
-    // The started event is queued on this thread before the worker exists; the finished
+    // The started event is handled on this thread before the worker exists; the finished
     // event after RunState is 3 but while the worker still counts as alive, so a closing
     // frame cannot be gone yet.
     ASSERT_EQ(top.Count(), 2u);
@@ -273,6 +272,7 @@ TEST_F(RunFixture, ARunDrivesTheModeOnTheWorkerAndFinishesInOrder)
     auto second = std::make_shared<RunSnapshot>();
     second->AddRow(2, "/in/c.txt", "c", "/out");
     second->SetStatusColumn(COLUMN_STATUS);
+    second->SetMode(&ScriptedMode());
     second->SetHandlers(&list, &top, ID_MAIN_FRAME);
     list.Clear();
     ASSERT_EQ(StartConvertRun(second), wxTHREAD_NO_ERROR);
@@ -287,13 +287,38 @@ TEST_F(RunFixture, ARunDrivesTheModeOnTheWorkerAndFinishesInOrder)
 
 TEST_F(RunFixture, AModeWithoutDriverStillEndsItsRun)
 {
-    ConvertMode::Install(&ConvertMode::Mobi());
+    for (const ConvertModeInfo* mode : {&ConvertMode::Mobi(), static_cast<const ConvertModeInfo*>(nullptr)}) {
+        SCOPED_TRACE(mode ? "a mode without driver" : "no mode");
+        top.Clear();
+        view->SetMode(mode);
+        ASSERT_EQ(StartConvertRun(view), wxTHREAD_NO_ERROR);
+        ASSERT_TRUE(WaitFor([&] { return top.CountOf(EVT_CONVERT_FINISHED) == 1; }));
+        ASSERT_TRUE(WaitFor([] { return WorkerIdle == 1; }));
+        EXPECT_EQ(RunState, RUN_FINISHED);
+        EXPECT_EQ(list.Count(), 0u);
+        EXPECT_EQ(top.Count(), 2u);
+    }
+}
+
+TEST_F(RunFixture, TheStartedEventIsHandledOnceBeforeTheWorkerExists)
+{
+    view->SetMode(&ScriptedMode());
+    int handled = 0;
+    int idleWhenHandled = -1;
+    wxEvtHandler frame;
+    frame.Bind(EVT_CONVERT_STARTED, [&](wxCommandEvent& event) {
+        ++handled;
+        idleWhenHandled = WorkerIdle;
+        EXPECT_EQ(event.GetId(), ID_MAIN_FRAME);
+    });
+    view->SetHandlers(&list, &frame, ID_MAIN_FRAME);
     ASSERT_EQ(StartConvertRun(view), wxTHREAD_NO_ERROR);
-    ASSERT_TRUE(WaitFor([&] { return top.CountOf(EVT_CONVERT_FINISHED) == 1; }));
+    EXPECT_EQ(handled, 1);
+    EXPECT_EQ(idleWhenHandled, 1);
     ASSERT_TRUE(WaitFor([] { return WorkerIdle == 1; }));
-    EXPECT_EQ(RunState, RUN_FINISHED);
-    EXPECT_EQ(list.Count(), 0u);
-    EXPECT_EQ(top.Count(), 2u);
+    // Nothing more is queued for it: the finished event is the frame's only queued one.
+    frame.ProcessPendingEvents();
+    EXPECT_EQ(handled, 1);
 }
 
 TEST_F(RunFixture, WithoutAGuiTheStandardPromptAnswersWithoutHanging)
@@ -336,7 +361,7 @@ TEST_F(RunFixture, NoSecondRunStartsWhileAWorkerStillConverts)
     // Once that worker is in its finish hook, the next run may begin.
     OnConvertThreadDestroy(&running);
     // A scripted driver: the real one would convert the fixture's made-up paths.
-    ConvertMode::Install(&ScriptedMode());
+    other->SetMode(&ScriptedMode());
     EXPECT_EQ(StartConvertRun(other), wxTHREAD_NO_ERROR);
     EXPECT_TRUE(WaitFor([&] { return top.CountOf(EVT_CONVERT_FINISHED) == 2; }));
 }

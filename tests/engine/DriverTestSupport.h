@@ -130,6 +130,7 @@ protected:
         snapshot->AddRow(6, wxString::FromUTF8(in + "/g.txt"), "g", wxString::FromUTF8(out));
         snapshot->SetRunFileCount(3);
         snapshot->SetStatusColumn(5);
+        snapshot->SetMode(&ConvertMode::Text());
         snapshot->SetHandlers(&list, &top, ID_MAIN_FRAME);
         SetRunView(snapshot);
     }

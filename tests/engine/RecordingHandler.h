@@ -1,5 +1,5 @@
-// An event handler that keeps what is queued to it instead of handling it, with the run
-// globals as they were at that moment; safe to queue to from any thread.
+// An event handler that keeps what is queued or sent to it instead of handling it, with
+// the run globals as they were at that moment; safe to queue to from any thread.
 #pragma once
 
 #include <atomic>
@@ -28,6 +28,13 @@ public:
         static std::atomic<int> s_sequence{0};
         m_events.push_back({std::unique_ptr<wxEvent>(event), RunState.load(), WorkerIdle.load(),
                             wxThread::IsMain(), ++s_sequence});
+    }
+
+    // An event handled at once is kept like a queued one.
+    bool ProcessEvent(wxEvent& event) override
+    {
+        QueueEvent(event.Clone());
+        return true;
     }
 
     size_t Count() const

@@ -82,6 +82,7 @@ TEST(RunEventLoop, WorkerEventsArriveOnTheGuiThreadIntact)
     view->AddRow(2, "/in/c.png", "c", "/out");
     view->AddRow(5, "/in/f.png", "f", "/out");
     view->SetStatusColumn(COLUMN_STATUS);
+    view->SetMode(&mode);
     view->SetHandlers(&list, &top, ID_MAIN_FRAME);
     ASSERT_EQ(StartConvertRun(view), wxTHREAD_NO_ERROR);
     ASSERT_TRUE(testsupport::PumpUntil([&] { return finished == 1 && WorkerIdle == 1; }));

@@ -203,7 +203,7 @@ TEST_F(TextModeTest, EachRecordTakesAFreshCopyOfThePageOptions)
 
 TEST_F(TextModeTest, WithoutOptionsTheDefaultsGoOverAndNoTextIsNull)
 {
-    MergeFlag = true;
+    snapshot->SetMerge(true);
     snapshot->SetMergedName(wxString::FromUTF8("Sammelband ü"));
     TextMode::Start(Rows());
     ASSERT_EQ(fake.converts.size(), 1u);
@@ -319,7 +319,7 @@ TEST_F(TextModeTest, Runs)
             if (call == c.closeAtCall)
                 ClosingFlag = true;
         };
-        MergeFlag = c.merge;
+        snapshot->SetMerge(c.merge);
         snapshot->SetMergedName(c.mergedName);
         TextMode::Start(Rows());
 
@@ -342,7 +342,6 @@ TEST_F(TextModeTest, Runs)
         }
         EXPECT_EQ(top.Count(), 0u);
     }
-    MergeFlag = false;
 }
 
 TEST_F(TextModeTest, StopRequestedBeforeARowMarksItStopped)
@@ -371,10 +370,9 @@ TEST_F(TextModeTest, MergedOutputGoesToTheFirstRunRowsFolder)
     // List row 0 is not in the run and lies elsewhere.
     testsupport::TempDir elsewhere;
     snapshot->SetOutputDir(0, wxString::FromUTF8(elsewhere.path()));
-    MergeFlag = true;
+    snapshot->SetMerge(true);
     snapshot->SetMergedName("joined");
     TextMode::Start(Rows());
-    MergeFlag = false;
     ASSERT_EQ(fake.converts.size(), 1u);
     EXPECT_EQ(fake.converts[0].output, out + "/joined.pdf");
     EXPECT_EQ(Log()[1], OutputDirLine());
@@ -454,10 +452,9 @@ TEST_F(TextModePdfTest, OnePdfPerFileAndOneMerged)
     }
 
     ResetRun();
-    MergeFlag = true;
+    snapshot->SetMerge(true);
     snapshot->SetMergedName("together");
     TextMode::Start(Rows());
-    MergeFlag = false;
     TheDomainOption = nullptr;
     const std::string pdf = out + "/together.pdf";
     const std::string text = testsupport::PdfText(pdf);

@@ -55,7 +55,7 @@ protected:
         testsupport::PumpFor(20);
     }
 
-    std::shared_ptr<RunSnapshot> Snapshot()
+    std::shared_ptr<RunSnapshot> Snapshot(bool merge)
     {
         auto snapshot = std::make_shared<RunSnapshot>();
         const wxString out = wxString::FromUTF8(outDir.path());
@@ -64,6 +64,8 @@ protected:
         snapshot->AddRow(6, wxString::FromUTF8(inDir / "g.txt"), "g", out);
         snapshot->SetRunFileCount(3);
         snapshot->SetStatusColumn(5);
+        snapshot->SetMode(&ConvertMode::Text());
+        snapshot->SetMerge(merge);
         snapshot->SetHandlers(list->GetEventHandler(), frame->GetEventHandler(), ID_MAIN_FRAME);
         return snapshot;
     }
@@ -107,8 +109,7 @@ protected:
 TEST_F(TextRunWindows, OnePdfPerFileWithTheReplaceRefused)
 {
     testsupport::WriteFile(outDir / "e.pdf", "old");
-    MergeFlag = false;
-    RunToTheEnd(Snapshot());
+    RunToTheEnd(Snapshot(false));
 
     EXPECT_EQ(asked, 1);
     EXPECT_FALSE(askedOffMain);
@@ -126,8 +127,7 @@ TEST_F(TextRunWindows, OnePdfPerFileWithTheReplaceRefused)
 
 TEST_F(TextRunWindows, MergedRunWritesOnePdfAndEveryRowEndsAtFullPercent)
 {
-    MergeFlag = true;
-    auto snapshot = Snapshot();
+    auto snapshot = Snapshot(true);
     snapshot->SetMergedName("merged");
     RunToTheEnd(snapshot);
 
