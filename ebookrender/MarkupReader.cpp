@@ -1,0 +1,277 @@
+// A forgiving, single-pass reader of the markup in MOBI books.
+#include "MarkupReader.h"
+
+#include "BookText.h"
+#include "PageWriter.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace ebookrender {
+
+namespace {
+
+struct NamedEntity {
+    const char* name;
+    char16_t value;
+};
+
+const NamedEntity kEntities[] = {
+    {"amp", u'&'},       {"lt", u'<'},        {"gt", u'>'},        {"quot", u'"'},      {"apos", u'\''},
+    {"nbsp", 0x00A0},    {"shy", 0x00AD},     {"copy", 0x00A9},    {"reg", 0x00AE},     {"trade", 0x2122},
+    {"mdash", 0x2014},   {"ndash", 0x2013},   {"hellip", 0x2026},  {"lsquo", 0x2018},   {"rsquo", 0x2019},
+    {"ldquo", 0x201C},   {"rdquo", 0x201D},   {"laquo", 0x00AB},   {"raquo", 0x00BB},   {"bull", 0x2022},
+    {"middot", 0x00B7},  {"deg", 0x00B0},     {"euro", 0x20AC},    {"pound", 0x00A3},   {"sect", 0x00A7},
+    {"para", 0x00B6},    {"times", 0x00D7},   {"eacute", 0x00E9},  {"egrave", 0x00E8},  {"ecirc", 0x00EA},
+    {"euml", 0x00EB},    {"aacute", 0x00E1},  {"agrave", 0x00E0},  {"acirc", 0x00E2},   {"auml", 0x00E4},
+    {"iacute", 0x00ED},  {"iuml", 0x00EF},    {"oacute", 0x00F3},  {"ocirc", 0x00F4},   {"ouml", 0x00F6},
+    {"uacute", 0x00FA},  {"ugrave", 0x00F9},  {"uuml", 0x00FC},    {"ccedil", 0x00E7},  {"ntilde", 0x00F1},
+    {"szlig", 0x00DF},   {"Eacute", 0x00C9},  {"Auml", 0x00C4},    {"Ouml", 0x00D6},    {"Uuml", 0x00DC},
+};
+
+bool IsNameChar(char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u':' ||
+           c == u'-' || c == u'_';
+}
+
+char16_t Lower(char16_t c) {
+    return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
+}
+
+std::string Ascii(const std::u16string& text) {
+    std::string out;
+    for (char16_t c : text)
+        out += c < 0x80 ? static_cast<char>(c) : '?';
+    return out;
+}
+
+// The entity at text[i] == '&': its character and length, or 0 when it is none.
+size_t Entity(const std::u16string& text, size_t i, char16_t& value) {
+    // Only a short window is searched, so text full of "&" stays linear.
+    size_t end = i + 1;
+    while (end < text.size() && end - i <= 12 && text[end] != u';')
+        ++end;
+    if (end >= text.size() || text[end] != u';' || end == i + 1)
+        return 0;
+    const std::u16string name = text.substr(i + 1, end - i - 1);
+    if (name[0] == u'#') {
+        unsigned long code = 0;
+        const bool hex = name.size() > 1 && (name[1] == u'x' || name[1] == u'X');
+        const size_t digits = hex ? 2 : 1;
+        if (name.size() <= digits)
+            return 0;
+        for (size_t k = digits; k < name.size(); ++k) {
+            const char16_t c = Lower(name[k]);
+            int digit = -1;
+            if (c >= u'0' && c <= u'9')
+                digit = c - u'0';
+            else if (hex && c >= u'a' && c <= u'f')
+                digit = c - u'a' + 10;
+            if (digit < 0)
+                return 0;
+            code = code * (hex ? 16 : 10) + digit;
+            if (code > 0x10FFFF)
+                return 0;
+        }
+        value = (code > 0xFFFF || (code >= 0xD800 && code <= 0xDFFF)) ? u'\uFFFD' : static_cast<char16_t>(code);
+        return end - i + 1;
+    }
+    const std::string ascii = Ascii(name);
+    for (const NamedEntity& entity : kEntities) {
+        if (ascii == entity.name) {
+            value = entity.value;
+            return end - i + 1;
+        }
+    }
+    return 0;
+}
+
+struct Tag {
+    std::string name;  // lower case, without the "/"
+    bool closing = false;
+    std::u16string attributes;
+};
+
+std::string Attribute(const std::u16string& attributes, const char* wanted) {
+    const size_t n = attributes.size();
+    size_t i = 0;
+    while (i < n) {
+        while (i < n && !IsNameChar(attributes[i]))
+            ++i;
+        const size_t start = i;
+        while (i < n && IsNameChar(attributes[i]))
+            ++i;
+        std::string name;
+        for (size_t k = start; k < i; ++k)
+            name += static_cast<char>(Lower(attributes[k]));
+        while (i < n && attributes[i] == u' ')
+            ++i;
+        if (i >= n || attributes[i] != u'=') {
+            if (i == start)
+                ++i;
+            continue;
+        }
+        ++i;
+        while (i < n && attributes[i] == u' ')
+            ++i;
+        std::u16string value;
+        if (i < n && (attributes[i] == u'"' || attributes[i] == u'\'')) {
+            const char16_t quote = attributes[i++];
+            const size_t close = attributes.find(quote, i);
+            const size_t stop = close == std::u16string::npos ? n : close;
+            value = attributes.substr(i, stop - i);
+            i = stop + 1;
+        } else {
+            const size_t start2 = i;
+            while (i < n && attributes[i] != u' ' && attributes[i] != u'>')
+                ++i;
+            value = attributes.substr(start2, i - start2);
+        }
+        if (name == wanted)
+            return EncodeUtf8(value);
+    }
+    return std::string();
+}
+
+bool IsBlock(const std::string& name) {
+    static const char* const kBlocks[] = {"p",  "div",     "blockquote", "li",     "dt",     "dd",
+                                          "tr", "table",   "ul",         "ol",     "dl",     "section",
+                                          "article", "center", "hr",     "pre",    "body",   "figure"};
+    return std::any_of(std::begin(kBlocks), std::end(kBlocks), [&](const char* block) { return name == block; });
+}
+
+int HeadingLevel(const std::string& name) {
+    if (name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6')
+        return name[1] - '0';
+    return 0;
+}
+
+// Elements whose content is not part of the text.
+bool IsHidden(const std::string& name) {
+    return name == "head" || name == "style" || name == "script" || name == "title";
+}
+
+class Reader {
+public:
+    Reader(const std::u16string& markup, PageWriter& writer, const PictureSink& pictures)
+        : m_markup(markup), m_writer(writer), m_pictures(pictures) {}
+
+    void Run() {
+        const size_t n = m_markup.size();
+        size_t i = 0;
+        std::u16string text;
+        while (i < n) {
+            const char16_t c = m_markup[i];
+            if (c == u'<') {
+                Flush(text);
+                i = ReadTag(i);
+                continue;
+            }
+            if (c == u'&') {
+                char16_t value = 0;
+                const size_t length = Entity(m_markup, i, value);
+                if (length > 0) {
+                    text += value;
+                    i += length;
+                    continue;
+                }
+            }
+            text += c;
+            ++i;
+        }
+        Flush(text);
+        m_writer.StartParagraph(0);
+    }
+
+private:
+    void Flush(std::u16string& text) {
+        if (!text.empty() && m_hidden.empty())
+            m_writer.AddText(text, m_bold > 0, m_italic > 0);
+        text.clear();
+    }
+
+    // Reads the tag, comment or declaration starting at `i`; answers where the text goes on.
+    size_t ReadTag(size_t i) {
+        const size_t n = m_markup.size();
+        if (m_markup.compare(i, 4, u"<!--") == 0) {
+            const size_t end = m_markup.find(u"-->", i + 4);
+            return end == std::u16string::npos ? n : end + 3;
+        }
+        const size_t end = m_markup.find(u'>', i + 1);
+        if (end == std::u16string::npos)
+            return n;
+        Tag tag;
+        size_t k = i + 1;
+        if (k < end && m_markup[k] == u'/') {
+            tag.closing = true;
+            ++k;
+        }
+        while (k < end && IsNameChar(m_markup[k]))
+            tag.name += static_cast<char>(Lower(m_markup[k++]));
+        tag.attributes = m_markup.substr(k, end - k);
+        Handle(tag);
+        return end + 1;
+    }
+
+    void Handle(const Tag& tag) {
+        const std::string& name = tag.name;
+        if (name.empty())
+            return;
+        if (IsHidden(name)) {
+            const bool selfClosing = !tag.attributes.empty() && tag.attributes.back() == u'/';
+            if (tag.closing) {
+                if (!m_hidden.empty() && m_hidden == name)
+                    m_hidden.clear();
+            } else if (!selfClosing && m_hidden.empty()) {
+                m_hidden = name;
+            }
+            return;
+        }
+        if (!m_hidden.empty())
+            return;
+        if (const int level = HeadingLevel(name)) {
+            m_writer.StartParagraph(tag.closing ? 0 : level);
+        } else if (IsBlock(name)) {
+            m_writer.StartParagraph(0);
+        } else if (name == "b" || name == "strong") {
+            m_bold = std::max(0, m_bold + (tag.closing ? -1 : 1));
+        } else if (name == "i" || name == "em" || name == "cite") {
+            m_italic = std::max(0, m_italic + (tag.closing ? -1 : 1));
+        } else if (name == "br") {
+            m_writer.LineBreak();
+        } else if (name == "mbp:pagebreak") {
+            if (!tag.closing)
+                m_writer.PageBreak();
+        } else if (name == "img" && !tag.closing && m_pictures) {
+            m_pictures(Attribute(tag.attributes, "src"), Attribute(tag.attributes, "recindex"));
+        }
+    }
+
+    const std::u16string& m_markup;
+    PageWriter& m_writer;
+    const PictureSink& m_pictures;
+    int m_bold = 0;
+    int m_italic = 0;
+    std::string m_hidden;  // the hidden element being skipped
+};
+
+}  // namespace
+
+void ReadMarkup(const std::u16string& markup, PageWriter& writer, const PictureSink& pictures) {
+    Reader(markup, writer, pictures).Run();
+}
+
+void ReadPlainText(const std::u16string& text, PageWriter& writer) {
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(u'\n', start);
+        if (end == std::u16string::npos)
+            end = text.size();
+        writer.StartParagraph(0);
+        writer.AddText(text.substr(start, end - start), false, false);
+        start = end + 1;
+    }
+    writer.StartParagraph(0);
+}
+
+}  // namespace ebookrender

@@ -1,0 +1,22 @@
+// Reads a book's HTML-like markup and hands its flow to a PageWriter: block elements start
+// paragraphs, h1-h6 headings, b/strong and i/em styles, br line breaks, mbp:pagebreak page
+// breaks, img pictures. Unknown elements keep their text; head, style and script do not.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace ebookrender {
+
+class PageWriter;
+
+// Draws the picture an img element names by its src or recindex attribute (empty when absent).
+using PictureSink = std::function<void(const std::string& src, const std::string& recindex)>;
+
+// One pass over the markup; its length bounds the work, whatever the markup holds.
+void ReadMarkup(const std::u16string& markup, PageWriter& writer, const PictureSink& pictures);
+
+// Plain text (a PalmDOC book): every line is a paragraph.
+void ReadPlainText(const std::u16string& text, PageWriter& writer);
+
+}  // namespace ebookrender

@@ -1,0 +1,406 @@
+// Paragraph layout and drawing of ebookrender's PDF.
+#include "PageWriter.h"
+
+#include "BookText.h"
+#include "PngImage.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
+#include <unistd.h>
+
+namespace ebookrender {
+
+namespace {
+
+constexpr float kA4Width = 595.0f;
+constexpr float kA4Height = 842.0f;
+constexpr float kMargin = 56.0f;  // about 2 cm
+constexpr float kBodySize = 11.0f;
+constexpr float kLineSpacing = 1.3f;
+constexpr HPDF_UINT kPagesPerNode = 4096;
+// Pictures carry no resolution of their own in a book: a pixel is taken at 96 dpi.
+constexpr float kPointsPerPixel = 0.75f;
+constexpr size_t kOutlineTitleLength = 120;
+
+const char* const kFontFiles[4] = {"FreeSans.ttf", "FreeSansBold.ttf", "FreeSansOblique.ttf",
+                                   "FreeSansBoldOblique.ttf"};
+
+void HaruErrorHandler(HPDF_STATUS error, HPDF_STATUS detail, void* data) {
+    static_cast<PageWriter*>(data)->OnHaruError(error, detail);
+}
+
+float HeadingSize(int level) {
+    switch (level) {
+    case 1:
+        return 20.0f;
+    case 2:
+        return 16.0f;
+    case 3:
+        return 13.0f;
+    default:
+        return kBodySize;
+    }
+}
+
+bool IsSpace(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f' || c == u'\v';
+}
+
+}  // namespace
+
+PageWriter::PageWriter() : m_pageWidth(kA4Width), m_pageHeight(kA4Height), m_margin(kMargin) {}
+
+PageWriter::~PageWriter() = default;
+
+void PageWriter::OnHaruError(HPDF_STATUS error, HPDF_STATUS) {
+    m_lastError = error;
+}
+
+void PageWriter::Fail(const char* what) {
+    if (m_failure.empty()) {
+        char code[32];
+        std::snprintf(code, sizeof code, " (libharu error 0x%04X)", static_cast<unsigned>(m_lastError));
+        m_failure = std::string(what) + code;
+    }
+    if (m_doc)
+        HPDF_ResetError(m_doc.get());
+}
+
+bool PageWriter::Begin(const std::string& fontFolder, std::string& error) {
+    m_doc.reset(HPDF_New(HaruErrorHandler, this));
+    HPDF_Doc doc = m_doc.get();
+    if (!doc || HPDF_SetCompressionMode(doc, HPDF_COMP_ALL) != HPDF_OK ||
+        HPDF_SetPagesConfiguration(doc, kPagesPerNode) != HPDF_OK || HPDF_UseUTFEncodings(doc) != HPDF_OK ||
+        HPDF_SetCurrentEncoder(doc, "UTF-8") != HPDF_OK) {
+        error = "cannot start the PDF";
+        return false;
+    }
+    m_encoder = HPDF_GetEncoder(doc, "UTF-8");
+    for (int style = 0; style < 4; ++style) {
+        const std::string path = fontFolder + "/" + kFontFiles[style];
+        if (access(path.c_str(), R_OK) != 0) {
+            if (style == 0) {
+                error = "font not found: " + path;
+                return false;
+            }
+            m_fonts[style] = m_fonts[0];
+            continue;
+        }
+        const char* name = HPDF_LoadTTFontFromFile(doc, path.c_str(), HPDF_TRUE);
+        m_fonts[style] = name ? HPDF_GetFont(doc, name, "UTF-8") : nullptr;
+        if (!m_fonts[style]) {
+            HPDF_ResetError(doc);
+            if (style == 0) {
+                error = "cannot read the font " + path;
+                return false;
+            }
+            m_fonts[style] = m_fonts[0];
+        }
+    }
+    for (auto& widths : m_widths)
+        widths.assign(0x10000, -1);
+    return true;
+}
+
+void PageWriter::SetInfo(const std::string& title, const std::string& author) {
+    HPDF_Doc doc = m_doc.get();
+    const std::pair<HPDF_InfoType, std::string> fields[] = {
+        {HPDF_INFO_TITLE, CleanMetadata(title)},
+        {HPDF_INFO_AUTHOR, CleanMetadata(author)},
+        {HPDF_INFO_CREATOR, "ebookrender"},
+    };
+    for (const auto& [type, value] : fields)
+        if (!value.empty() && HPDF_SetInfoAttr(doc, type, value.c_str()) != HPDF_OK)
+            Fail("cannot set the document information");
+}
+
+float PageWriter::CharWidth(char16_t c, unsigned char style) {
+    short& width = m_widths[style][c];
+    if (width < 0) {
+        const HPDF_INT measured = HPDF_Font_GetUnicodeWidth(m_fonts[style], c);
+        width = static_cast<short>(std::clamp<HPDF_INT>(measured, 0, 4000));
+    }
+    return width / 1000.0f;
+}
+
+float PageWriter::WordWidth(size_t begin, size_t end) {
+    float width = 0;
+    for (size_t i = begin; i < end; ++i)
+        width += CharWidth(m_text[i], m_styles[i]);
+    return width;
+}
+
+void PageWriter::StartParagraph(int headingLevel) {
+    FlushParagraph();
+    m_level = std::clamp(headingLevel, 0, 6);
+}
+
+void PageWriter::AddText(const std::u16string& text, bool bold, bool italic) {
+    const unsigned char style = (bold || m_level > 0 ? kBold : 0) | (italic ? kItalic : 0);
+    for (char16_t c : text) {
+        if (IsSpace(c)) {
+            m_spacePending = !m_text.empty() && m_text.back() != u'\n';
+            continue;
+        }
+        // Control characters draw nothing useful.
+        if (c < 0x20 || (c >= 0x7F && c < 0xA0))
+            continue;
+        if (m_spacePending) {
+            m_text += u' ';
+            m_styles.push_back(style);
+            m_spacePending = false;
+        }
+        m_text += c;
+        m_styles.push_back(style);
+    }
+}
+
+void PageWriter::LineBreak() {
+    m_text += u'\n';
+    m_styles.push_back(0);
+    m_spacePending = false;
+}
+
+void PageWriter::PageBreak() {
+    FlushParagraph();
+    if (!m_pageEmpty)
+        m_breakPending = true;
+}
+
+bool PageWriter::NewPage() {
+    m_page = HPDF_AddPage(m_doc.get());
+    if (!m_page || HPDF_Page_SetWidth(m_page, m_pageWidth) != HPDF_OK ||
+        HPDF_Page_SetHeight(m_page, m_pageHeight) != HPDF_OK) {
+        m_page = nullptr;
+        Fail("cannot add a page");
+        return false;
+    }
+    ++m_pageCount;
+    m_y = m_pageHeight - m_margin;
+    m_pageEmpty = true;
+    m_breakPending = false;
+    return true;
+}
+
+// Moves to a new page when `height` does not fit below the current line; a page always
+// takes at least one line or picture, however tall.
+bool PageWriter::EnsureRoom(float height) {
+    if (m_page && !m_breakPending && (m_pageEmpty || m_y - height >= m_margin))
+        return true;
+    return NewPage();
+}
+
+void PageWriter::FlushParagraph() {
+    m_spacePending = false;
+    while (!m_text.empty() && (m_text.back() == u' ' || m_text.back() == u'\n')) {
+        m_text.pop_back();
+        m_styles.pop_back();
+    }
+    if (m_text.empty())
+        return;
+    const float size = HeadingSize(m_level);
+    const float lineHeight = size * kLineSpacing;
+    const float room = m_pageWidth - 2 * m_margin;
+    const float spaceBefore = m_level > 0 ? size * 0.8f : size * 0.4f;
+    if (m_page && !m_pageEmpty && !m_breakPending)
+        m_y -= spaceBefore;
+
+    HPDF_Page firstPage = nullptr;
+    float firstTop = 0;
+    std::vector<std::pair<size_t, size_t>> line;
+    float lineWidth = 0;
+    const float space = CharWidth(u' ', 0) * size;
+    auto emit = [&]() {
+        if (!EnsureRoom(lineHeight))
+            return false;
+        if (!firstPage) {
+            firstPage = m_page;
+            firstTop = m_y;
+        }
+        DrawLine(line, size, lineHeight);
+        line.clear();
+        lineWidth = 0;
+        return true;
+    };
+
+    const size_t n = m_text.size();
+    size_t i = 0;
+    bool ok = true;
+    while (ok && i < n) {
+        if (m_text[i] == u'\n') {
+            ok = emit();
+            ++i;
+            continue;
+        }
+        if (m_text[i] == u' ') {
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < n && m_text[end] != u' ' && m_text[end] != u'\n')
+            ++end;
+        float width = WordWidth(i, end) * size;
+        const float gap = line.empty() ? 0 : space;
+        if (lineWidth + gap + width <= room) {
+            line.emplace_back(i, end);
+            lineWidth += gap + width;
+            i = end;
+            continue;
+        }
+        if (!line.empty()) {
+            ok = emit();
+            continue;
+        }
+        // A word wider than the line is cut where the line is full (at least one character).
+        size_t cut = i;
+        float used = 0;
+        while (cut < end) {
+            const float w = CharWidth(m_text[cut], m_styles[cut]) * size;
+            if (cut > i && used + w > room)
+                break;
+            used += w;
+            ++cut;
+        }
+        line.emplace_back(i, cut);
+        lineWidth = used;
+        i = cut;
+        if (i < end)
+            ok = emit();
+    }
+    if (ok && !line.empty())
+        emit();
+
+    if (m_level >= 1 && m_level <= 3 && firstPage)
+        AddOutline(m_level, firstPage, firstTop, m_text);
+    m_text.clear();
+    m_styles.clear();
+}
+
+void PageWriter::DrawLine(const std::vector<std::pair<size_t, size_t>>& words, float size, float lineHeight) {
+    const float baseline = m_y - size;
+    m_y -= lineHeight;
+    m_pageEmpty = false;
+    if (words.empty())
+        return;
+    if (HPDF_Page_BeginText(m_page) != HPDF_OK) {
+        Fail("cannot draw text");
+        return;
+    }
+    const float space = CharWidth(u' ', 0) * size;
+    float x = m_margin;
+    int currentStyle = -1;
+    for (const auto& [begin, end] : words) {
+        size_t run = begin;
+        while (run < end) {
+            const unsigned char style = m_styles[run];
+            size_t runEnd = run;
+            while (runEnd < end && m_styles[runEnd] == style)
+                ++runEnd;
+            if (style != currentStyle) {
+                if (HPDF_Page_SetFontAndSize(m_page, m_fonts[style], size) != HPDF_OK)
+                    Fail("cannot set the font");
+                currentStyle = style;
+            }
+            const std::string text = EncodeUtf8(m_text.substr(run, runEnd - run));
+            if (HPDF_Page_TextOut(m_page, x, baseline, text.c_str()) != HPDF_OK)
+                Fail("cannot draw text");
+            x += WordWidth(run, runEnd) * size;
+            run = runEnd;
+        }
+        x += space;
+    }
+    if (HPDF_Page_EndText(m_page) != HPDF_OK)
+        Fail("cannot draw text");
+}
+
+void PageWriter::AddOutline(int level, HPDF_Page page, float top, const std::u16string& title) {
+    std::u16string text;
+    for (char16_t c : title) {
+        if (text.size() >= kOutlineTitleLength)
+            break;
+        text += c == u'\n' ? u' ' : c;
+    }
+    HPDF_Outline parent = nullptr;
+    for (int up = level - 1; up >= 1 && !parent; --up)
+        parent = m_outline[up];
+    HPDF_Outline entry = HPDF_CreateOutline(m_doc.get(), parent, EncodeUtf8(text).c_str(), m_encoder);
+    HPDF_Destination target = entry ? HPDF_Page_CreateDestination(page) : nullptr;
+    if (!target || HPDF_Destination_SetFitH(target, top) != HPDF_OK ||
+        HPDF_Outline_SetDestination(entry, target) != HPDF_OK) {
+        Fail("cannot add an outline entry");
+        return;
+    }
+    m_outline[level] = entry;
+    for (int down = level + 1; down <= 3; ++down)
+        m_outline[down] = nullptr;
+    m_hasOutline = true;
+}
+
+void PageWriter::AddPicture(const unsigned char* data, size_t size, const std::string& scratchFile) {
+    FlushParagraph();
+    if (!data || size < 8 || size > 0x7fffffffu)
+        return;
+    HPDF_Doc doc = m_doc.get();
+    HPDF_Image image = nullptr;
+    if (data[0] == 0xFF && data[1] == 0xD8) {
+        image = HPDF_LoadJpegImageFromMem(doc, data, static_cast<HPDF_UINT>(size));
+    } else if (std::equal(data, data + 8, reinterpret_cast<const unsigned char*>("\x89PNG\r\n\x1A\n"))) {
+        {
+            std::ofstream out(scratchFile, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+        }
+        image = pngdecode::LoadPngImage(doc, scratchFile.c_str());
+        unlink(scratchFile.c_str());
+    }
+    if (!image) {
+        HPDF_ResetError(doc);
+        return;
+    }
+    DrawPicture(image);
+}
+
+void PageWriter::DrawPicture(HPDF_Image image) {
+    const float pixelsWide = static_cast<float>(HPDF_Image_GetWidth(image));
+    const float pixelsHigh = static_cast<float>(HPDF_Image_GetHeight(image));
+    if (pixelsWide <= 0 || pixelsHigh <= 0)
+        return;
+    const float roomWide = m_pageWidth - 2 * m_margin;
+    const float roomHigh = m_pageHeight - 2 * m_margin;
+    const float scale = std::min({kPointsPerPixel, roomWide / pixelsWide, roomHigh / pixelsHigh});
+    const float width = pixelsWide * scale;
+    const float height = pixelsHigh * scale;
+    const float gap = kBodySize * 0.4f;
+    if (m_page && !m_pageEmpty && !m_breakPending)
+        m_y -= gap;
+    if (!EnsureRoom(height))
+        return;
+    const float x = m_margin + (roomWide - width) / 2;
+    if (HPDF_Page_DrawImage(m_page, image, x, m_y - height, width, height) != HPDF_OK)
+        Fail("cannot draw a picture");
+    m_y -= height + gap;
+    m_pageEmpty = false;
+}
+
+bool PageWriter::Save(const std::string& tempPath, std::string& error) {
+    FlushParagraph();
+    HPDF_Doc doc = m_doc.get();
+    // Every reader needs a page, also for a book without text.
+    if (!m_page)
+        NewPage();
+    if (m_hasOutline && HPDF_SetPageMode(doc, HPDF_PAGE_MODE_USE_OUTLINE) != HPDF_OK)
+        Fail("cannot show the outline");
+    if (!m_failure.empty()) {
+        error = m_failure;
+        return false;
+    }
+    if (HPDF_SaveToFile(doc, tempPath.c_str()) != HPDF_OK) {
+        Fail("cannot save the PDF");
+        error = m_failure;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace ebookrender

@@ -1,0 +1,89 @@
+// Lays a book's flow out on A4 pages with libharu: paragraphs with word wrap in FreeSans
+// (regular, bold, oblique), headings with an outline entry each, line and page breaks, and
+// pictures scaled to the text area.
+#pragma once
+
+#include <hpdf.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ebookrender {
+
+class PageWriter {
+public:
+    PageWriter();
+    ~PageWriter();
+    PageWriter(const PageWriter&) = delete;
+    PageWriter& operator=(const PageWriter&) = delete;
+
+    // Starts the document with the fonts of `fontFolder` (FreeSans.ttf is needed; the bold
+    // and oblique faces fall back to it when missing).
+    bool Begin(const std::string& fontFolder, std::string& error);
+    void SetInfo(const std::string& title, const std::string& author);
+
+    // Ends the current paragraph and starts one; level 1 to 6 makes it a heading.
+    void StartParagraph(int headingLevel);
+    // Adds running text; runs of white space become one blank.
+    void AddText(const std::u16string& text, bool bold, bool italic);
+    void LineBreak();
+    // The next text or picture starts on a new page (nothing happens on an empty page).
+    void PageBreak();
+    // A JPEG goes into the PDF as it is; a PNG is decoded through `scratchFile`, which is
+    // removed again. Anything else, or a picture that does not read, is left out.
+    void AddPicture(const unsigned char* data, size_t size, const std::string& scratchFile);
+
+    // Writes the PDF to `tempPath` (created by the caller); false with a reason.
+    bool Save(const std::string& tempPath, std::string& error);
+
+    int PageCount() const { return m_pageCount; }
+
+    // Called by libharu for every error; the calls check their own results.
+    void OnHaruError(HPDF_STATUS error, HPDF_STATUS detail);
+
+private:
+    struct DocDeleter {
+        void operator()(HPDF_Doc doc) const { HPDF_Free(doc); }
+    };
+    enum : unsigned char { kBold = 1, kItalic = 2 };
+
+    void FlushParagraph();
+    float CharWidth(char16_t c, unsigned char style);
+    float WordWidth(size_t begin, size_t end);
+    bool EnsureRoom(float height);
+    bool NewPage();
+    void DrawLine(const std::vector<std::pair<size_t, size_t>>& words, float size, float lineHeight);
+    void DrawPicture(HPDF_Image image);
+    void AddOutline(int level, HPDF_Page page, float top, const std::u16string& title);
+    void Fail(const char* what);
+
+    std::unique_ptr<HPDF_Doc_Rec, DocDeleter> m_doc;
+    HPDF_Font m_fonts[4] = {};
+    std::vector<short> m_widths[4];  // per character, in 1/1000 em; -1 not yet measured
+    HPDF_Encoder m_encoder = nullptr;
+
+    float m_pageWidth;
+    float m_pageHeight;
+    float m_margin;
+
+    HPDF_Page m_page = nullptr;
+    float m_y = 0;              // top of the next line
+    bool m_pageEmpty = true;
+    bool m_breakPending = false;
+    int m_pageCount = 0;
+
+    // The paragraph being gathered: its characters and each one's style.
+    std::u16string m_text;
+    std::vector<unsigned char> m_styles;
+    int m_level = 0;
+    bool m_spacePending = false;
+
+    HPDF_Outline m_outline[4] = {};  // the last entry of each heading level 1 to 3
+    bool m_hasOutline = false;
+
+    std::string m_failure;  // first thing that went wrong while drawing
+    HPDF_STATUS m_lastError = 0;
+};
+
+}  // namespace ebookrender

@@ -1,0 +1,107 @@
+// ebookrender INPUT OUTPUT WORKFOLDER/: one MOBI or PalmDOC book to an A4 PDF. Exits 0 with
+// the PDF at OUTPUT, or non-zero with one line on standard error and no output written.
+#include "BookSource.h"
+#include "BookText.h"
+#include "MarkupReader.h"
+#include "PageWriter.h"
+#include "RunFiles.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace {
+
+using namespace ebookrender;
+
+enum ExitCode {
+    kExitOk = 0,
+    kExitUsage = 2,
+    kExitUnreadable = 3,
+    kExitNotBook = 4,
+    kExitEncrypted = 5,
+    kExitCorrupt = 6,
+    kExitFont = 7,
+    kExitWrite = 8,
+    kExitWorkFolder = 9,
+};
+
+int Fail(int code, const std::string& message) {
+    std::fprintf(stderr, "ebookrender: %s\n", message.c_str());
+    return code;
+}
+
+// The install folder is the parent of the program's folder; its fonts are in font/.
+std::string FontFolder() {
+    std::error_code ec;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return "font";
+    return (program.parent_path().parent_path() / "font").string();
+}
+
+int Convert(const std::string& input, const std::string& output, const std::string& workFolder) {
+    BookSource book;
+    std::string detail;
+    switch (book.Open(input, detail)) {
+    case BookStatus::Ok:
+        break;
+    case BookStatus::Unreadable:
+        return Fail(kExitUnreadable, "cannot read " + input + ": " + detail);
+    case BookStatus::NotBook:
+        return Fail(kExitNotBook, input + ": " + detail);
+    case BookStatus::Encrypted:
+        return Fail(kExitEncrypted, input + ": " + detail);
+    case BookStatus::Corrupt:
+        return Fail(kExitCorrupt, input + ": " + detail);
+    }
+
+    RunFiles files;
+    if (!files.MakeWorkFolder(workFolder, detail))
+        return Fail(kExitWorkFolder, detail);
+
+    PageWriter writer;
+    if (!writer.Begin(FontFolder(), detail))
+        return Fail(kExitFont, detail);
+    writer.SetInfo(book.Title(), book.Author());
+
+    const bool plain = book.IsPlainText();
+    bool firstPart = true;
+    for (const BookSource::Span& part : book.Parts()) {
+        // Each file of a KF8 book is a chapter of its own.
+        if (!firstPart)
+            writer.PageBreak();
+        firstPart = false;
+        const std::u16string text = DecodeText(std::string(reinterpret_cast<const char*>(part.data), part.size));
+        if (plain) {
+            ReadPlainText(text, writer);
+            continue;
+        }
+        ReadMarkup(text, writer, [&](const std::string& src, const std::string& recindex) {
+            const BookSource::Span picture = book.FindPicture(src, recindex);
+            writer.AddPicture(picture.data, picture.size, files.ScratchFile());
+        });
+    }
+
+    if (!files.MakeTemporaryOutput(output, detail))
+        return Fail(kExitWrite, detail);
+    if (!writer.Save(files.TemporaryOutput(), detail))
+        return Fail(kExitWrite, "cannot write " + output + ": " + detail);
+    if (!files.Commit(output, detail))
+        return Fail(kExitWrite, detail);
+    return kExitOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4 || !*argv[1] || !*argv[2] || !*argv[3])
+        return Fail(kExitUsage, "usage: ebookrender INPUT OUTPUT WORKFOLDER/");
+    RunFiles::CatchSignals();
+    try {
+        return Convert(argv[1], argv[2], argv[3]);
+    } catch (const std::bad_alloc&) {
+        return Fail(kExitCorrupt, std::string(argv[1]) + ": out of memory");
+    }
+}
