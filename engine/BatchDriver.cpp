@@ -6,7 +6,7 @@
 #include "RunView.h"
 
 BatchDriver::RowStart BatchDriver::StartRow(RunView& view, int row, wxString& name, wxString& input,
-                                            wxString& output)
+                                            wxString& output, Existing existing)
 {
     // A closing program gets no further row, log line or event.
     if (ClosingFlag)
@@ -25,6 +25,8 @@ BatchDriver::RowStart BatchDriver::StartRow(RunView& view, int row, wxString& na
         ReportRowFailed();
         return RowStart::Skip;
     }
+    if (existing == Existing::Overwrite)
+        return RowStart::Convert;
     const bool refused = ConvertJob::ConfirmReplace(output);
     // Closing answers an open question with No; the run ends with it rather than
     // converting the next file while the window waits to close.

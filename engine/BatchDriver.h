@@ -31,11 +31,15 @@ public:
     // What to do with a row once its start is made.
     enum class RowStart { Convert, Skip, End };
 
+    // What becomes of an output that exists already.
+    enum class Existing { Ask, Overwrite };
+
     // The start every per-file driver makes on a row: makes it current, logs "Converting",
     // ends on a stop request (the row shows "Stop") or a closing program, fails a row whose
     // output name cannot be used, and asks before an existing output is replaced (Skip
     // when refused). Fills the row's output name, input path and output path.
-    static RowStart StartRow(RunView& view, int row, wxString& name, wxString& input, wxString& output);
+    static RowStart StartRow(RunView& view, int row, wxString& name, wxString& input, wxString& output,
+                             Existing existing = Existing::Ask);
 
     static void RunPerFile(const wxArrayInt& rows, const ConvertOne& convertOne,
                            const SkipTest& skipTest = nullptr, const BeforeHook& beforeHook = nullptr,

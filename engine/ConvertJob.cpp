@@ -1,6 +1,7 @@
 // The output-folder check, the replace question and the run log lines.
 #include "ConvertJob.h"
 
+#include "ConvertRun.h"
 #include "DomainProduct.h"
 #include "FileUtil.h"
 #include "PromptService.h"
@@ -55,4 +56,10 @@ void ConvertJob::LogRunStart(const wxString& outputDir)
 {
     FileUtil::WriteLog(wxString());
     LogStatus(kLogOutputDir, outputDir, 0);
+}
+
+void ConvertJob::LogFailed(int code)
+{
+    LogStatus(kLogFail, wxString(), code);
+    ReportRowFailed();
 }

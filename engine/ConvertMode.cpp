@@ -5,13 +5,14 @@
 
 #include "FileType.h"
 #include "TextMode.h"
+#include "WordMode.h"
 
 namespace {
 
 std::atomic<const ConvertModeInfo*> g_current{nullptr};
 
 // The drivers plug in here: a mode's `start` stays null until its driver exists
-// (WordMode::Start, ImageMode::Start, MobiMode::Start).
+// (ImageMode::Start, MobiMode::Start).
 const ConvertModeInfo kTextMode = {
     MODE_TEXT,
     &TextMode::Start,
@@ -24,8 +25,8 @@ const ConvertModeInfo kTextMode = {
 
 const ConvertModeInfo kWordMode = {
     MODE_WORD,
-    nullptr,  // WordMode::Start
-    &MakeFileRow,
+    &WordMode::Start,
+    &WordMode::MakeRow,
     &FileType::GetDocxFilter,
     &FileType::GetDocxMasks,
     &FileType::GetDocxOutputExt,

@@ -10,6 +10,7 @@
 #include "ConvertJob.h"
 #include "ConvertRun.h"
 #include "DomainOption.h"
+#include "LibraryService.h"
 #include "NarrowText.h"
 #include "PageOption.h"
 #include "ProductInfo.h"
@@ -17,23 +18,8 @@
 
 namespace {
 
-TextMode::CreateServiceFn g_create = &CreateT2PService;
-TextMode::FreeServiceFn g_free = &FreeT2PService;
-
-struct ServiceDeleter {
-    TextMode::FreeServiceFn free;
-    void operator()(TextmillService* service) const
-    {
-        if (service)
-            free(service);
-    }
-};
-using ServicePtr = std::unique_ptr<TextmillService, ServiceDeleter>;
-
-ServicePtr CreateService()
-{
-    return ServicePtr(g_create(), ServiceDeleter{g_free});
-}
+LibraryService<TextmillService> g_service(&CreateT2PService, &FreeT2PService);
+using ServicePtr = LibraryService<TextmillService>::Ptr;
 
 // Failure codes of rows that never reach textmill.
 constexpr int kNoService = -1;
@@ -77,18 +63,11 @@ void FillSettings(TextmillService& service, RecordSettings& settings, const wxSt
     service.marginBottom = option.down;
 }
 
-void LogFailed(int code)
-{
-    ConvertJob::LogStatus(kLogFail, wxString(), code);
-    ReportRowFailed();
-}
-
 }  // namespace
 
 void TextMode::SetServiceFunctions(CreateServiceFn create, FreeServiceFn free)
 {
-    g_create = create && free ? create : &CreateT2PService;
-    g_free = create && free ? free : &FreeT2PService;
+    g_service.Set(create, free);
 }
 
 void TextMode::Start(const wxArrayInt& rows)
@@ -126,16 +105,16 @@ void TextMode::ConvertEach(const wxArrayInt& rows)
         std::string narrowPath;
         std::string narrowOutput;
         if (!ToNarrowPath(path, narrowPath)) {
-            LogFailed(TEXTMILL_ERROR_INPUT);
+            ConvertJob::LogFailed(TEXTMILL_ERROR_INPUT);
             continue;
         }
         if (!ToNarrowPath(output, narrowOutput)) {
-            LogFailed(TEXTMILL_ERROR_OUTPUT);
+            ConvertJob::LogFailed(TEXTMILL_ERROR_OUTPUT);
             continue;
         }
-        ServicePtr service = CreateService();
+        ServicePtr service = g_service.Create();
         if (!service) {
-            LogFailed(kNoService);
+            ConvertJob::LogFailed(kNoService);
             continue;
         }
         service->addInput(service.get(), narrowPath.c_str());
@@ -149,7 +128,7 @@ void TextMode::ConvertEach(const wxArrayInt& rows)
             return;
 
         if (result != 0) {
-            LogFailed(result);
+            ConvertJob::LogFailed(result);
             continue;
         }
         if (RunState == RUN_STOP_REQUESTED) {
@@ -167,10 +146,10 @@ void TextMode::ConvertMerged(const wxArrayInt& rows)
         return;
     ConvertJob::LogRunStart(view->GetOutputDir(rows[0]));
 
-    ServicePtr service = CreateService();
+    ServicePtr service = g_service.Create();
     if (!service) {
         view->SetCurrentRow(rows[0]);
-        LogFailed(kNoService);
+        ConvertJob::LogFailed(kNoService);
         return;
     }
     int added = 0;
@@ -180,7 +159,7 @@ void TextMode::ConvertMerged(const wxArrayInt& rows)
         ConvertJob::LogStatus(kLogConverting, path, 0);
         std::string narrowPath;
         if (!ToNarrowPath(path, narrowPath)) {
-            LogFailed(TEXTMILL_ERROR_INPUT);
+            ConvertJob::LogFailed(TEXTMILL_ERROR_INPUT);
             continue;
         }
         service->addInput(service.get(), narrowPath.c_str());
@@ -197,7 +176,7 @@ void TextMode::ConvertMerged(const wxArrayInt& rows)
         return;
     wxString output;
     if (!ConvertJob::MakeOutputPath(folder, merged, output)) {
-        LogFailed(ConvertJob::kBadOutputName);
+        ConvertJob::LogFailed(ConvertJob::kBadOutputName);
         return;
     }
     // A closing program writes no merged file.
@@ -205,7 +184,7 @@ void TextMode::ConvertMerged(const wxArrayInt& rows)
         return;
     std::string narrowOutput;
     if (!ToNarrowPath(output, narrowOutput)) {
-        LogFailed(TEXTMILL_ERROR_OUTPUT);
+        ConvertJob::LogFailed(TEXTMILL_ERROR_OUTPUT);
         return;
     }
     RecordSettings settings;
@@ -217,7 +196,7 @@ void TextMode::ConvertMerged(const wxArrayInt& rows)
     if (ClosingFlag)
         return;
     if (result != 0) {
-        LogFailed(result);
+        ConvertJob::LogFailed(result);
         return;
     }
     if (RunState == RUN_STOP_REQUESTED)

@@ -1,0 +1,323 @@
+// The Word driver: fills one docmill record per output from the page options, hands it the
+// run's documents and the per-user work folder, and reports each row's progress to the
+// file list.
+#include "WordMode.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/filename.h>
+
+#include "AppGlobals.h"
+#include "AppUtil.h"
+#include "BatchDriver.h"
+#include "ConvertJob.h"
+#include "ConvertRun.h"
+#include "DocmillService.h"
+#include "DomainOption.h"
+#include "FileUtil.h"
+#include "LibraryService.h"
+#include "NarrowText.h"
+#include "PageOption.h"
+#include "ProductInfo.h"
+
+namespace {
+
+LibraryService<DocmillService> g_service(&CreateWord2PdfService, &FreeWord2PdfService);
+using ServicePtr = LibraryService<DocmillService>::Ptr;
+
+// Failure code of rows that never reach docmill.
+constexpr int kNoService = -1;
+
+wxString TrimmedRight(wxString text)
+{
+    return text.Trim(true);
+}
+
+// The settings texts of one record; they must outlive the convert call that reads them.
+struct RecordSettings {
+    PageOption option;
+    std::string author;
+    std::string creator;
+    std::string title;
+    std::string owner;
+    std::string user;
+    std::string fontFolder;
+};
+
+// A password goes over only when one is set. False when a set password cannot be carried
+// to docmill as it is: the document would be protected by another password than the
+// user's, or by none.
+bool NarrowPassword(const wxString& password, std::string& narrow, const char*& field)
+{
+    if (password.empty())
+        return true;
+    if (!ToNarrowPath(password, narrow))
+        return false;
+    field = narrow.c_str();
+    return true;
+}
+
+// A fresh copy of the page options for every record: the options dialog may have stored
+// new ones since the last file. The permission bits keep docmill's own value.
+bool FillSettings(DocmillService& service, RecordSettings& settings, const wxString& title)
+{
+    settings.option = TheDomainOption ? TheDomainOption->GetPageOption() : PageOption();
+    const PageOption& option = settings.option;
+    settings.author = ToNarrowText(option.author);
+    settings.creator = ToNarrowText(ProductInfo::GetProductDisplayName());
+    settings.title = ToNarrowText(title);
+    settings.fontFolder = ToNarrowText(AppUtil::GetInstallDir() + "/font");
+
+    service.author = settings.author.c_str();
+    service.creator = settings.creator.c_str();
+    service.producer = settings.creator.c_str();
+    service.title = settings.title.c_str();
+    if (!NarrowPassword(option.owner, settings.owner, service.ownerPassword) ||
+        !NarrowPassword(option.user, settings.user, service.userPassword))
+        return false;
+    service.allowCopy = option.copy;
+    service.allowPrint = option.print;
+    service.allowEdit = option.edit;
+    service.pageHeight = option.height;
+    service.pageWidth = option.width;
+    service.leftMargin = option.left;
+    service.topMargin = option.up;
+    service.rightMargin = option.right;
+    service.bottomMargin = option.down;
+    service.fontFolder = settings.fontFolder.c_str();
+    return true;
+}
+
+// The folder of the work folder named after a row's output name, which the Word reading
+// service may leave behind. The work folder is the per-user folder that also holds the
+// log, the settings and the page options, so a document named "Log" must not take the
+// log with it: only a folder that appeared while the document converted is removed, and
+// never one reached through an empty, dot-only or multi-level name.
+class WorkSubFolder {
+public:
+    WorkSubFolder(const wxString& workFolder, const wxString& outputName)
+    {
+        const wxString name = TrimmedRight(outputName);
+        if (name.empty() || name.find_first_not_of('.') == wxString::npos || name.Find('/') != wxNOT_FOUND)
+            return;
+        const wxString path = workFolder + "/" + name;
+        // Whatever is there already, a folder, a file or a link, belongs to someone else.
+        if (!wxFileName::Exists(path, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW))
+            m_path = path;
+    }
+
+    // After the conversion: removes the folder if the conversion made it.
+    void RemoveIfCreated() const
+    {
+        if (!m_path.empty() && wxFileName::Exists(m_path, wxFILE_EXISTS_DIR | wxFILE_EXISTS_NO_FOLLOW))
+            FileUtil::RemoveDir(m_path, wxPATH_RMDIR_RECURSIVE);
+    }
+
+private:
+    wxString m_path;  // empty: nothing may be removed
+};
+
+// The work folder docmill hands to the Word reading service.
+wxString WorkFolder()
+{
+    return ProductInfo::GetUserDataDir();
+}
+
+}  // namespace
+
+void WordMode::SetServiceFunctions(CreateServiceFn create, FreeServiceFn free)
+{
+    g_service.Set(create, free);
+}
+
+void WordMode::Start(const wxArrayInt& rows)
+{
+    if (MergeFlag)
+        ConvertMerged(rows);
+    else
+        ConvertEach(rows);
+}
+
+FileRowInfo WordMode::MakeRow(const wxString& path)
+{
+    return MakeFileRow(path);
+}
+
+void WordMode::ConvertEach(const wxArrayInt& rows)
+{
+    std::shared_ptr<RunView> view = GetRunView();
+    if (!view || rows.empty())
+        return;
+    ConvertJob::LogRunStart(view->GetOutputDir(rows[0]));
+    const wxString workFolder = WorkFolder();
+    std::string narrowWork;
+    ToNarrowPath(workFolder, narrowWork);
+    ProgressContext context{view.get(), nullptr, 0};
+
+    for (int row : rows) {
+        // A stop between rows marks the row that would have come next.
+        view->SetCurrentRow(row);
+        if (ClosingFlag)
+            return;
+        if (RunState == RUN_STOP_REQUESTED) {
+            ReportRowStopped();
+            return;
+        }
+        // Each row's own folder: in source-folder mode two documents of one name from two
+        // folders must not overwrite each other in one folder.
+        wxString name, path, output;
+        const BatchDriver::RowStart start =
+            BatchDriver::StartRow(*view, row, name, path, output, BatchDriver::Existing::Overwrite);
+        if (start == BatchDriver::RowStart::End)
+            return;
+        if (start == BatchDriver::RowStart::Skip)
+            continue;
+
+        // A path UTF-8 cannot carry would name another file: the row fails instead.
+        std::string narrowPath;
+        std::string narrowOutput;
+        if (!ToNarrowPath(path, narrowPath)) {
+            ConvertJob::LogFailed(DR_ERROR_OPEN);
+            continue;
+        }
+        if (!ToNarrowPath(output, narrowOutput)) {
+            ConvertJob::LogFailed(DM_ERROR_SAVE);
+            continue;
+        }
+        ServicePtr service = g_service.Create();
+        if (!service) {
+            ConvertJob::LogFailed(kNoService);
+            continue;
+        }
+        service->addInput(service.get(), narrowPath.c_str());
+        RecordSettings settings;
+        if (!FillSettings(*service, settings, name)) {
+            ConvertJob::LogFailed(DM_ERROR_ARGUMENT);
+            continue;
+        }
+
+        const WorkSubFolder subFolder(workFolder, name);
+        const int result = service->convert(service.get(), narrowWork.c_str(), narrowOutput.c_str(),
+                                            &WordMode::OnProgress, &context);
+        service.reset();
+        subFolder.RemoveIfCreated();
+        if (ClosingFlag)
+            return;
+
+        if (result == 0) {
+            ConvertJob::LogStatus(kLogFinished, wxString(), 0);
+            continue;
+        }
+        // docmill writes no PDF on failure; a conversion the stop cut short shows "Stop"
+        // and ends the run, as a stop does between rows.
+        ConvertJob::LogStatus(kLogFail, wxString(), result);
+        if (RunState == RUN_STOP_REQUESTED) {
+            ReportRowStopped();
+            return;
+        }
+        ReportRowFailed();
+    }
+}
+
+void WordMode::ConvertMerged(const wxArrayInt& rows)
+{
+    std::shared_ptr<RunView> view = GetRunView();
+    if (!view || rows.empty())
+        return;
+    // The first run row's folder: list row 0 may not be in the run at all.
+    const wxString folder = view->GetOutputDir(rows[0]);
+    ConvertJob::LogRunStart(folder);
+    // Until the documents report progress, a failure belongs to the first run row.
+    view->SetCurrentRow(rows[0]);
+
+    const wxString merged = TrimmedRight(view->GetMergedName());
+    if (merged.empty())
+        return;
+    wxString output;
+    if (!ConvertJob::MakeOutputPath(folder, merged, output)) {
+        ConvertJob::LogFailed(ConvertJob::kBadOutputName);
+        return;
+    }
+    // A closing program converts nothing more.
+    if (ConvertJob::ConfirmReplace(output) || ClosingFlag)
+        return;
+    std::string narrowOutput;
+    if (!ToNarrowPath(output, narrowOutput)) {
+        ConvertJob::LogFailed(DM_ERROR_SAVE);
+        return;
+    }
+    ServicePtr service = g_service.Create();
+    if (!service) {
+        ConvertJob::LogFailed(kNoService);
+        return;
+    }
+
+    // The rows in the order their documents were added: the progress function finds a
+    // document's row by its position among them.
+    wxArrayInt added;
+    for (int row : rows) {
+        std::string narrowPath;
+        if (!ToNarrowPath(view->GetFilePath(row), narrowPath)) {
+            view->SetCurrentRow(row);
+            ConvertJob::LogFailed(DR_ERROR_OPEN);
+            continue;
+        }
+        service->addInput(service.get(), narrowPath.c_str());
+        added.Add(row);
+    }
+    if (added.empty() || ClosingFlag)
+        return;
+    view->SetCurrentRow(added[0]);
+    RecordSettings settings;
+    if (!FillSettings(*service, settings, merged)) {
+        ConvertJob::LogFailed(DM_ERROR_ARGUMENT);
+        return;
+    }
+
+    const wxString workFolder = WorkFolder();
+    std::string narrowWork;
+    ToNarrowPath(workFolder, narrowWork);
+    std::vector<WorkSubFolder> subFolders;
+    for (int row : added)
+        subFolders.emplace_back(workFolder, view->GetCellValue(row, COLUMN_OUTPUT_NAME));
+    ProgressContext context{view.get(), &added, 1};
+    const int result = service->convert(service.get(), narrowWork.c_str(), narrowOutput.c_str(),
+                                        &WordMode::OnProgress, &context);
+    service.reset();
+    for (const WorkSubFolder& subFolder : subFolders)
+        subFolder.RemoveIfCreated();
+    if (ClosingFlag)
+        return;
+
+    if (result == 0) {
+        ConvertJob::LogStatus(kLogFinished, wxString(), 0);
+        return;
+    }
+    ConvertJob::LogStatus(kLogFail, wxString(), result);
+    if (RunState == RUN_STOP_REQUESTED)
+        ReportRowStopped();
+    else
+        ReportRowFailed();
+}
+
+int WordMode::OnProgress(void* context, int index, int done, int total, int flag)
+{
+    if (RunState == RUN_STOP_REQUESTED)
+        return -2;
+    // Flag 0 only asks whether to go on.
+    if (flag == 0)
+        return 0;
+    // A count the run cannot place is ignored rather than divided by or indexed with.
+    const int ignored = ClosingFlag ? -2 : 0;
+    const auto* progress = static_cast<const ProgressContext*>(context);
+    if (total <= 0 || !progress || !progress->list)
+        return ignored;
+    if (progress->merge) {
+        if (!progress->rows || index < 0 || index >= static_cast<int>(progress->rows->size()))
+            return ignored;
+        progress->list->SetCurrentRow((*progress->rows)[index]);
+    }
+    return ReportProgress(done, total);
+}
