@@ -306,18 +306,20 @@ int WordMode::OnProgress(void* context, int index, int done, int total, int flag
 {
     if (RunState == RUN_STOP_REQUESTED)
         return -2;
+    const auto* progress = static_cast<const ProgressContext*>(context);
+    // An index the run cannot place is ignored rather than indexed with.
+    const bool placed = progress && progress->list &&
+                        (!progress->merge || (progress->rows && index >= 0 &&
+                                              index < static_cast<int>(progress->rows->size())));
+    // In a merged run the document's row becomes current before anything else, so that a
+    // document that cannot be read fails its own row rather than the one before it.
+    if (placed && progress->merge)
+        progress->list->SetCurrentRow((*progress->rows)[index]);
     // Flag 0 only asks whether to go on.
     if (flag == 0)
         return 0;
-    // A count the run cannot place is ignored rather than divided by or indexed with.
-    const int ignored = ClosingFlag ? -2 : 0;
-    const auto* progress = static_cast<const ProgressContext*>(context);
-    if (total <= 0 || !progress || !progress->list)
-        return ignored;
-    if (progress->merge) {
-        if (!progress->rows || index < 0 || index >= static_cast<int>(progress->rows->size()))
-            return ignored;
-        progress->list->SetCurrentRow((*progress->rows)[index]);
-    }
+    // A total of 0 has no percentage.
+    if (!placed || total <= 0)
+        return ClosingFlag ? -2 : 0;
     return ReportProgress(done, total);
 }

@@ -10,6 +10,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -108,8 +109,9 @@ inline const std::string kSeparator = "# " + std::string(45, '.');
 // Lines of a log, one per entry, for readable comparisons.
 using LogLines = std::vector<std::string>;
 
-// A captured run of list rows 1, 4 and 6 (outputs "b", "e", "g") with every output in one
-// temporary folder, events recorded, the scripted prompt installed and the text mode current.
+// A captured run of list rows 1, 4 and 6 (inputs "b", "e", "g" with the extension `ext`,
+// outputs of the same names) with every output in one temporary folder, events recorded, the
+// scripted prompt installed and the text mode current.
 class DriverFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -122,12 +124,12 @@ protected:
         m_previousPrompt = PromptService::Install(&prompt);
         out = outDir.path();
         in = inDir.path();
-        for (const char* name : {"b.txt", "e.txt", "g.txt"})
-            testsupport::WriteFile(inDir / name, std::string("text of ") + name + "\n");
         snapshot = std::make_shared<RunSnapshot>();
-        snapshot->AddRow(1, wxString::FromUTF8(in + "/b.txt"), "b", wxString::FromUTF8(out));
-        snapshot->AddRow(4, wxString::FromUTF8(in + "/e.txt"), "e", wxString::FromUTF8(out));
-        snapshot->AddRow(6, wxString::FromUTF8(in + "/g.txt"), "g", wxString::FromUTF8(out));
+        for (const auto& [row, base] : {std::pair<int, std::string>{1, "b"}, {4, "e"}, {6, "g"}}) {
+            const std::string name = base + ext;
+            testsupport::WriteFile(inDir / name, "text of " + name + "\n");
+            snapshot->AddRow(row, wxString::FromUTF8(in + "/" + name), base, wxString::FromUTF8(out));
+        }
         snapshot->SetRunFileCount(3);
         snapshot->SetStatusColumn(5);
         snapshot->SetMode(&ConvertMode::Text());
@@ -162,14 +164,14 @@ protected:
     std::string Converting(const std::string& name) const { return "# Converting [" + in + "/" + name + "] [0]"; }
     std::string OutputDirLine() const { return "# Output Dir  [" + out + "] [0]"; }
 
-    // A run's log from short entries: "C x" Converting x.txt, "OK" Finished, "F n" Fail
+    // A run's log from short entries: "C x" Converting x + ext, "OK" Finished, "F n" Fail
     // with code n; the separator and the "Output Dir " line come first.
     LogLines ExpectedLog(const std::vector<std::string>& entries) const
     {
         LogLines expected{kSeparator, OutputDirLine()};
         for (const std::string& entry : entries) {
             if (entry.rfind("C ", 0) == 0)
-                expected.push_back(Converting(entry.substr(2) + ".txt"));
+                expected.push_back(Converting(entry.substr(2) + ext));
             else if (entry == "OK")
                 expected.push_back("# Finished [] [0]");
             else
@@ -199,6 +201,8 @@ protected:
         return seen;
     }
 
+    // The inputs' extension; a derived fixture sets its own in its constructor.
+    std::string ext = ".txt";
     testsupport::TempHome home;
     testsupport::TempDir inDir;
     testsupport::TempDir outDir;

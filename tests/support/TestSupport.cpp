@@ -115,6 +115,19 @@ std::string ShellQuote(const std::string& text)
     return quoted + "'";
 }
 
+bool MakeDocx(const std::string& docx, const std::string& markdown, std::string* log)
+{
+    const std::string source = docx + ".md";
+    WriteFile(source, markdown);
+    int status = -1;
+    const std::string output =
+        RunCommand("pandoc -f markdown " + ShellQuote(source) + " -o " + ShellQuote(docx) + " 2>&1", &status);
+    std::remove(source.c_str());
+    if (log)
+        *log = output;
+    return status == 0;
+}
+
 std::string SelfDir()
 {
     return fs::read_symlink("/proc/self/exe").parent_path().string();

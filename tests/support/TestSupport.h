@@ -47,6 +47,9 @@ void MakeDirs(const std::string& path);
 std::string RunCommand(const std::string& command, int* status = nullptr);
 // Quotes a text for the shell.
 std::string ShellQuote(const std::string& text);
+// A Word document at `docx` made by pandoc from Markdown text; false (with pandoc's
+// messages in *log) when pandoc failed.
+bool MakeDocx(const std::string& docx, const std::string& markdown, std::string* log = nullptr);
 
 // The folder of the running test program (where the staged build put it).
 std::string SelfDir();

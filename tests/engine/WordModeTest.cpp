@@ -1,0 +1,643 @@
+// The Word driver against a captured run and a recording docmill record: the record's
+// settings, passwords and titles, the progress answers and row events, stop and closing,
+// the merged run and its replace question, and what is removed from the work folder.
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AppGlobals.h"
+#include "AppUtil.h"
+#include "DocmillService.h"
+#include "DomainOption.h"
+#include "DriverTestSupport.h"
+#include "ProductInfo.h"
+#include "WordMode.h"
+
+namespace {
+
+// A text field of the record: nullopt when the driver left it null.
+using Field = std::optional<std::string>;
+
+Field Read(const char* text)
+{
+    return text ? Field(text) : std::nullopt;
+}
+
+// What one convert call saw in its record.
+struct SeenConvert {
+    std::vector<std::string> inputs;
+    std::string workFolder;
+    std::string output;
+    Field author, creator, producer, title, owner, user, fontFolder;
+    bool producerIsCreator = false;
+    int copy = -1, print = -1, edit = -1, bits = -1;
+    float height = 0, width = 0, left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// The recording stand-in for docmill, shared by the fake entry points.
+struct FakeDocmill {
+    int created = 0;
+    int freed = 0;
+    std::vector<SeenConvert> converts;
+    // A document that cannot be read: convert call, input position, docmill's answer.
+    struct Failure {
+        int call;
+        int input;
+        int code;
+    };
+    std::vector<Failure> failures;
+    std::function<void(int call)> during;  // inside each convert call, before any progress
+    std::function<void(int call)> after;   // inside each convert call, after all progress
+};
+FakeDocmill* g_fake = nullptr;
+
+struct FakeService {
+    DocmillService base;  // first: the driver sees only this
+    std::vector<std::string> inputs;
+};
+
+int FakeAddInput(DocmillService* self, const char* path)
+{
+    reinterpret_cast<FakeService*>(self)->inputs.push_back(path);
+    return 0;
+}
+
+// As the Word reading service calls it: per document a flag-0 call before it is read, then
+// two flag-1 calls as its two blocks are laid out; -2 stops with code 10, and a document
+// that cannot be read fails once it is opened. The PDF is written only on success.
+int FakeConvert(DocmillService* self, const char* workFolder, const char* outputPath, DrProgressFn progress,
+                void* data)
+{
+    auto* fake = reinterpret_cast<FakeService*>(self);
+    SeenConvert seen;
+    seen.inputs = fake->inputs;
+    seen.workFolder = workFolder;
+    seen.output = outputPath;
+    seen.author = Read(self->author);
+    seen.creator = Read(self->creator);
+    seen.producer = Read(self->producer);
+    seen.title = Read(self->title);
+    seen.owner = Read(self->ownerPassword);
+    seen.user = Read(self->userPassword);
+    seen.fontFolder = Read(self->fontFolder);
+    seen.producerIsCreator = self->producer == self->creator;
+    seen.copy = self->allowCopy;
+    seen.print = self->allowPrint;
+    seen.edit = self->allowEdit;
+    seen.bits = self->permissionBits;
+    seen.height = self->pageHeight;
+    seen.width = self->pageWidth;
+    seen.left = self->leftMargin;
+    seen.top = self->topMargin;
+    seen.right = self->rightMargin;
+    seen.bottom = self->bottomMargin;
+    const int call = static_cast<int>(g_fake->converts.size());
+    g_fake->converts.push_back(seen);
+    if (g_fake->during)
+        g_fake->during(call);
+    for (int index = 0; index < static_cast<int>(fake->inputs.size()); ++index) {
+        if (progress(data, index, 0, 1, 0) == -2)
+            return DR_ERROR_STOPPED;
+        for (const FakeDocmill::Failure& failure : g_fake->failures) {
+            if (failure.call == call && failure.input == index)
+                return failure.code;
+        }
+        for (int done = 1; done <= 2; ++done) {
+            if (progress(data, index, done, 2, 1) == -2)
+                return DR_ERROR_STOPPED;
+        }
+    }
+    if (g_fake->after)
+        g_fake->after(call);
+    testsupport::WriteFile(outputPath, "new");
+    return 0;
+}
+
+DocmillService* FakeCreate()
+{
+    auto* service = new FakeService();
+    std::memset(&service->base, 0, sizeof service->base);
+    service->base.addInput = &FakeAddInput;
+    service->base.convert = &FakeConvert;
+    service->base.allowCopy = service->base.allowPrint = service->base.allowEdit = 1;
+    service->base.permissionBits = 60;
+    ++g_fake->created;
+    return &service->base;
+}
+
+void FakeFree(DocmillService* service)
+{
+    ++g_fake->freed;
+    delete reinterpret_cast<FakeService*>(service);
+}
+
+}  // namespace
+
+namespace {
+
+class WordModeTest : public DriverFixture {
+protected:
+    WordModeTest() { ext = ".docx"; }
+
+    void SetUp() override
+    {
+        DriverFixture::SetUp();
+        ConvertMode::Install(&ConvertMode::Word());
+        g_fake = &fake;
+        WordMode::SetServiceFunctions(&FakeCreate, &FakeFree);
+    }
+    void TearDown() override
+    {
+        WordMode::SetServiceFunctions(nullptr, nullptr);
+        g_fake = nullptr;
+        TheDomainOption = nullptr;
+        MergeFlag = false;
+        DriverFixture::TearDown();
+    }
+
+    // The per-user folder, which is also docmill's work folder.
+    std::string UserData() const { return home.path() + "/Brivexa files/Brivexa Folionix"; }
+
+    FakeDocmill fake;
+};
+
+PageOption SampleOption()
+{
+    PageOption option;
+    option.width = 612.3f;
+    option.height = 791.7f;
+    option.up = 11.1f;
+    option.down = 22.2f;
+    option.left = 33.3f;
+    option.right = 44.4f;
+    option.author = wxString::FromUTF8("Zoë Ärger");
+    option.owner = "own";
+    option.user = "";
+    option.copy = 0;
+    option.print = 1;
+    option.edit = -1;
+    return option;
+}
+
+bool SameBits(float a, float b)
+{
+    return std::memcmp(&a, &b, sizeof(float)) == 0;
+}
+
+}  // namespace
+
+TEST_F(WordModeTest, EachRecordCarriesThePageOptionsBitForBit)
+{
+    DomainOption options("/nonexistent/option.cfg", "/nonexistent/page.xml", home.path() + "/page.xml");
+    const PageOption option = SampleOption();
+    options.SetPageOption(option);
+    TheDomainOption = &options;
+    // The row's name as the list gives it, blanks and all, is the title of its own PDF.
+    auto view = std::make_shared<RunSnapshot>();
+    view->AddRow(3, wxString::FromUTF8(in + "/b.docx"), "b  ", wxString::FromUTF8(out));
+    view->SetStatusColumn(5);
+    view->SetHandlers(&list, &top, ID_MAIN_FRAME);
+    SetRunView(view);
+    WordMode::Start(view->GetRunRows());
+
+    ASSERT_EQ(fake.converts.size(), 1u);
+    const SeenConvert& seen = fake.converts[0];
+    EXPECT_EQ(seen.inputs, std::vector<std::string>{in + "/b.docx"});
+    EXPECT_EQ(seen.output, out + "/b  .pdf");
+    EXPECT_EQ(seen.workFolder, UserData());
+    EXPECT_EQ(seen.fontFolder, (AppUtil::GetInstallDir() + "/font").utf8_string());
+    EXPECT_EQ(seen.author, "Zoë Ärger");
+    EXPECT_EQ(seen.creator, "Brivexa Folionix");
+    EXPECT_EQ(seen.producer, "Brivexa Folionix");
+    EXPECT_EQ(seen.title, "b  ");
+    EXPECT_EQ(seen.owner, "own");
+    EXPECT_EQ(seen.user, std::nullopt);
+    EXPECT_EQ(seen.copy, 0);
+    EXPECT_EQ(seen.print, 1);
+    EXPECT_EQ(seen.edit, -1);
+    EXPECT_EQ(seen.bits, 60);
+    // Each to its own field.
+    EXPECT_TRUE(SameBits(seen.height, option.height));
+    EXPECT_TRUE(SameBits(seen.width, option.width));
+    EXPECT_TRUE(SameBits(seen.left, option.left));
+    EXPECT_TRUE(SameBits(seen.top, option.up));
+    EXPECT_TRUE(SameBits(seen.right, option.right));
+    EXPECT_TRUE(SameBits(seen.bottom, option.down));
+    EXPECT_EQ(fake.freed, fake.created);
+}
+
+TEST_F(WordModeTest, PasswordsGoOverOnlyWhenSet)
+{
+    struct Case {
+        const char* owner;
+        const char* user;
+        Field seenOwner;
+        Field seenUser;
+    };
+    const Case cases[] = {
+        {"", "", std::nullopt, std::nullopt},
+        {"own", "", "own", std::nullopt},
+        // docmill encrypts with a random owner password then: the user's password holds.
+        {"", "us", std::nullopt, "us"},
+        {"same", "same", "same", "same"},
+        {"ö€", "ü", "ö€", "ü"},
+    };
+    DomainOption options("/nonexistent/option.cfg", "/nonexistent/page.xml", home.path() + "/page.xml");
+    TheDomainOption = &options;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.owner) + "/" + c.user);
+        ResetRun();
+        fake = FakeDocmill();
+        PageOption option;
+        option.owner = wxString::FromUTF8(c.owner);
+        option.user = wxString::FromUTF8(c.user);
+        options.SetPageOption(option);
+        WordMode::ConvertEach(Rows());
+        ASSERT_EQ(fake.converts.size(), 3u);
+        for (const SeenConvert& seen : fake.converts) {
+            EXPECT_EQ(seen.owner, c.seenOwner);
+            EXPECT_EQ(seen.user, c.seenUser);
+        }
+    }
+}
+
+TEST_F(WordModeTest, APasswordThatCannotGoOverFailsTheRowInsteadOfDroppingIt)
+{
+    PageOption option;
+    option.user = "pass";
+    option.user += wxUniChar(0xD800);
+    DomainOption options("/nonexistent/option.cfg", "/nonexistent/page.xml", home.path() + "/page.xml");
+    options.SetPageOption(option);
+    TheDomainOption = &options;
+    WordMode::ConvertEach(Rows());
+    EXPECT_TRUE(fake.converts.empty());
+    EXPECT_EQ(Log(), ExpectedLog({"C b", "F 101", "C e", "F 101", "C g", "F 101"}));
+    EXPECT_EQ(RowEvents(), (std::vector<std::string>{"failed 1 0", "failed 4 0", "failed 6 0"}));
+    EXPECT_EQ(fake.freed, fake.created);
+}
+
+namespace {
+
+// One scripted Word run; log entries as DriverFixture::ExpectedLog reads them.
+struct WordRunCase {
+    const char* name;
+    bool merge;
+    const char* mergedName;
+    std::vector<std::string> existing;  // outputs already there
+    std::vector<int> answers;           // the replace questions' answers
+    std::vector<FakeDocmill::Failure> failures;
+    int stopAtCall = -1;                // stop pressed as this call begins
+    int stopAfterCall = -1;             // stop pressed once this call's progress is done
+    int closeAtCall = -1;
+    std::vector<std::string> log;
+    std::vector<std::string> events;
+    std::vector<std::string> outputs;   // convert calls' outputs, in order
+    std::string title;                  // of the merged record
+};
+
+std::vector<std::string> Progress(const std::vector<int>& rows)
+{
+    std::vector<std::string> events;
+    for (int row : rows) {
+        events.push_back("percent " + std::to_string(row) + " 50");
+        events.push_back("percent " + std::to_string(row) + " 100");
+    }
+    return events;
+}
+
+std::vector<std::string> Then(std::vector<std::string> events, const std::vector<std::string>& more)
+{
+    events.insert(events.end(), more.begin(), more.end());
+    return events;
+}
+
+const WordRunCase kWordRunCases[] = {
+    {"one PDF per file", false, "", {}, {}, {}, -1, -1, -1,
+     {"C b", "OK", "C e", "OK", "C g", "OK"}, Progress({1, 4, 6}), {"b", "e", "g"}, ""},
+    {"an existing PDF is overwritten without a question", false, "", {"e.pdf"}, {}, {}, -1, -1, -1,
+     {"C b", "OK", "C e", "OK", "C g", "OK"}, Progress({1, 4, 6}), {"b", "e", "g"}, ""},
+    {"a document that cannot be read fails its row and the run goes on", false, "", {"e.pdf"}, {}, {{1, 0, 4}},
+     -1, -1, -1,
+     {"C b", "OK", "C e", "F 4", "C g", "OK"}, Then(Progress({1}), Then({"failed 4 0"}, Progress({6}))),
+     {"b", "e", "g"}, ""},
+    {"stop during file 1: no PDF, its row stopped, nothing more", false, "", {}, {}, {}, 0, -1, -1,
+     {"C b", "F 10"}, {"stopped 1 0"}, {"b"}, ""},
+    {"stop after file 1: the second row is marked stopped", false, "", {}, {}, {}, -1, 0, -1,
+     {"C b", "OK"}, Then(Progress({1}), {"stopped 4 0"}), {"b"}, ""},
+    {"closing during file 2 ends silently", false, "", {}, {}, {}, -1, -1, 1,
+     {"C b", "OK", "C e"}, Progress({1}), {"b", "e"}, ""},
+    {"merged", true, "all", {}, {}, {}, -1, -1, -1,
+     {"OK"}, Progress({1, 4, 6}), {"all"}, "all"},
+    {"merged name trimmed at its end", true, "all of it \t ", {}, {}, {}, -1, -1, -1,
+     {"OK"}, Progress({1, 4, 6}), {"all of it"}, "all of it"},
+    {"merged with a name of blanks converts nothing", true, "   ", {}, {}, {}, -1, -1, -1,
+     {}, {}, {}, ""},
+    {"merged, replace refused: nothing done", true, "all", {"all.pdf"}, {wxNO}, {}, -1, -1, -1,
+     {}, {}, {}, ""},
+    {"merged, replace accepted", true, "all", {"all.pdf"}, {wxYES}, {}, -1, -1, -1,
+     {"OK"}, Progress({1, 4, 6}), {"all"}, "all"},
+    {"merged, the third document unreadable: its row fails", true, "all", {}, {}, {{0, 2, 7}}, -1, -1, -1,
+     {"F 7"}, Then(Progress({1, 4}), {"failed 6 0"}), {"all"}, "all"},
+    {"merged, stop during the conversion", true, "all", {}, {}, {}, 0, -1, -1,
+     {"F 10"}, {"stopped 1 0"}, {"all"}, "all"},
+    {"merged, closing during the conversion ends silently", true, "all", {}, {}, {}, -1, -1, 0,
+     {}, {}, {"all"}, "all"},
+};
+
+}  // namespace
+
+TEST_F(WordModeTest, Runs)
+{
+    for (const WordRunCase& c : kWordRunCases) {
+        SCOPED_TRACE(c.name);
+        ResetRun();
+        fake = FakeDocmill();
+        for (const std::string& name : c.existing)
+            testsupport::WriteFile(outDir / name, "old");
+        prompt.Script(c.answers);
+        fake.failures = c.failures;
+        fake.during = [&](int call) {
+            if (call == c.stopAtCall)
+                RunState = RUN_STOP_REQUESTED;
+            if (call == c.closeAtCall)
+                ClosingFlag = true;
+        };
+        fake.after = [&](int call) {
+            if (call == c.stopAfterCall)
+                RunState = RUN_STOP_REQUESTED;
+        };
+        MergeFlag = c.merge;
+        snapshot->SetMergedName(wxString::FromUTF8(c.mergedName));
+        WordMode::Start(Rows());
+
+        EXPECT_EQ(Log(), ExpectedLog(c.log));
+        EXPECT_EQ(RowEvents(), c.events);
+        std::vector<std::string> outputs;
+        for (const SeenConvert& seen : fake.converts)
+            outputs.push_back(seen.output);
+        std::vector<std::string> wanted;
+        for (const std::string& name : c.outputs)
+            wanted.push_back(out + "/" + name + ".pdf");
+        EXPECT_EQ(outputs, wanted);
+        if (c.merge && !fake.converts.empty()) {
+            EXPECT_EQ(fake.converts[0].inputs,
+                      (std::vector<std::string>{in + "/b.docx", in + "/e.docx", in + "/g.docx"}));
+            EXPECT_EQ(fake.converts[0].title, c.title);
+        }
+        EXPECT_EQ(prompt.Asked().size(), c.answers.size());
+        // A refused or empty merged run needs no record at all; every record is freed.
+        if (c.outputs.empty()) {
+            EXPECT_EQ(fake.created, 0);
+        }
+        EXPECT_EQ(fake.freed, fake.created);
+        // An existing PDF is replaced only by a conversion that succeeded.
+        for (const std::string& name : c.existing) {
+            const std::string base = name.substr(0, name.size() - 4);
+            const bool replaced = std::find(c.outputs.begin(), c.outputs.end(), base) != c.outputs.end() &&
+                                  c.failures.empty();
+            EXPECT_EQ(testsupport::ReadFile(outDir / name), replaced ? "new" : "old");
+        }
+        EXPECT_EQ(top.Count(), 0u);
+    }
+}
+
+TEST_F(WordModeTest, EachRowGoesToItsOwnFolderAndTheMergedOneToTheFirstRunRows)
+{
+    // Source-folder mode over two folders that both hold a "report": neither overwrites
+    // the other; list row 0, outside the run, lies elsewhere again.
+    testsupport::TempDir second;
+    testsupport::TempDir elsewhere;
+    auto view = std::make_shared<RunSnapshot>();
+    view->AddRow(2, wxString::FromUTF8(in + "/report.docx"), "report", wxString::FromUTF8(in));
+    view->AddRow(5, wxString::FromUTF8(second / "report.docx"), "report", wxString::FromUTF8(second.path()));
+    view->SetOutputDir(0, wxString::FromUTF8(elsewhere.path()));
+    view->SetStatusColumn(5);
+    view->SetHandlers(&list, &top, ID_MAIN_FRAME);
+    view->SetMergedName("both");
+    SetRunView(view);
+
+    WordMode::Start(view->GetRunRows());
+    ASSERT_EQ(fake.converts.size(), 2u);
+    EXPECT_EQ(fake.converts[0].output, in + "/report.pdf");
+    EXPECT_EQ(fake.converts[1].output, second / "report.pdf");
+    EXPECT_EQ(Log()[1], "# Output Dir  [" + in + "] [0]");
+
+    MergeFlag = true;
+    WordMode::Start(view->GetRunRows());
+    ASSERT_EQ(fake.converts.size(), 3u);
+    EXPECT_EQ(fake.converts[2].output, in + "/both.pdf");
+}
+
+TEST_F(WordModeTest, OutputNamesThatLeaveTheFolderFailTheirRow)
+{
+    auto view = std::make_shared<RunSnapshot>();
+    view->AddRow(2, wxString::FromUTF8(in + "/b.docx"), "../escape", wxString::FromUTF8(out));
+    view->AddRow(4, wxString::FromUTF8(in + "/e.docx"), "e", wxString::FromUTF8(out));
+    view->SetStatusColumn(5);
+    view->SetHandlers(&list, &top, ID_MAIN_FRAME);
+    view->SetMergedName("../merged");
+    SetRunView(view);
+
+    WordMode::ConvertEach(view->GetRunRows());
+    ASSERT_EQ(fake.converts.size(), 1u);
+    EXPECT_EQ(fake.converts[0].inputs, std::vector<std::string>{in + "/e.docx"});
+    EXPECT_EQ(RowEvents(), Then({"failed 2 0"}, Progress({4})));
+
+    ResetRun();
+    SetRunView(view);
+    WordMode::ConvertMerged(view->GetRunRows());
+    EXPECT_EQ(fake.converts.size(), 1u);
+    EXPECT_EQ(Log().back(), "# Fail [] [2]");
+    EXPECT_EQ(RowEvents(), (std::vector<std::string>{"failed 2 0"}));
+}
+
+TEST_F(WordModeTest, ProgressAnswers)
+{
+    struct Case {
+        const char* name;
+        int merge;
+        int state;
+        bool closing;
+        int index, done, total, flag;
+        int answer;
+        std::vector<std::string> events;
+        int current;  // the list's current row afterwards (it starts at 4)
+    };
+    const Case cases[] = {
+        // A merged run's document is placed before it is read, so that a document that
+        // cannot be read fails its own row.
+        {"flag 0 only asks", 1, RUN_RUNNING, false, 2, 0, 1, 0, 0, {}, 6},
+        {"flag 0 past the run", 1, RUN_RUNNING, false, 3, 0, 1, 0, 0, {}, 4},
+        {"flag 0 while closing", 0, RUN_RUNNING, true, 0, 0, 1, 0, 0, {}, 4},
+        {"flag 0 with a stop pending", 0, RUN_STOP_REQUESTED, false, 0, 0, 1, 0, -2, {}, 4},
+        {"per file: the current row's percentage", 0, RUN_RUNNING, false, 0, 1, 3, 1, 0, {"percent 4 33"}, 4},
+        {"merged: the third document's row first", 1, RUN_RUNNING, false, 2, 2, 3, 1, 0, {"percent 6 66"}, 6},
+        {"stop", 1, RUN_STOP_REQUESTED, false, 2, 2, 3, 1, -2, {}, 4},
+        {"closing", 1, RUN_RUNNING, true, 2, 2, 3, 1, -2, {}, 6},
+        {"total 0 is ignored", 0, RUN_RUNNING, false, 0, 1, 0, 1, 0, {}, 4},
+        {"a negative total is ignored", 1, RUN_RUNNING, false, 0, 1, -3, 1, 0, {}, 1},
+        {"an index past the run is ignored", 1, RUN_RUNNING, false, 3, 1, 2, 1, 0, {}, 4},
+        {"a negative index is ignored", 1, RUN_RUNNING, false, -1, 1, 2, 1, 0, {}, 4},
+        {"ignored while closing still stops", 1, RUN_RUNNING, true, 3, 1, 2, 1, -2, {}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list.Clear();
+        snapshot->SetCurrentRow(4);
+        RunState = c.state;
+        ClosingFlag = c.closing;
+        ProgressContext context{snapshot.get(), c.merge ? &Rows() : nullptr, c.merge};
+        EXPECT_EQ(WordMode::OnProgress(&context, c.index, c.done, c.total, c.flag), c.answer);
+        EXPECT_EQ(RowEvents(), c.events);
+        EXPECT_EQ(snapshot->GetCurrentRow(), c.current);
+    }
+}
+
+namespace {
+
+// A run whose rows are named after what the per-user folder holds; the conversion leaves
+// a folder named after its documents in the work folder wherever nothing is in the way, as
+// a reading service might.
+struct RemovalCase {
+    const char* name;
+    bool merge;
+    std::vector<std::string> rowNames;
+    std::vector<std::string> gone;  // work sub-folders the run must remove
+};
+
+}  // namespace
+
+TEST_F(WordModeTest, OnlyFoldersTheConversionMadeAreRemovedFromTheWorkFolder)
+{
+    const RemovalCase cases[] = {
+        {"per file", false, {"Log", "fresh", "Log "}, {"fresh"}},
+        {"merged", true, {"Log", "..", ".", "", "fresh", "a/b", "...", "page.xml"}, {"fresh"}},
+    };
+    for (const RemovalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetRun();
+        fake = FakeDocmill();
+        const std::string data = UserData();
+        testsupport::MakeDirs(data + "/Log");
+        testsupport::WriteFile(data + "/Log/old.log", "the user's log");
+        testsupport::WriteFile(data + "/page.xml", "<page/>");
+        testsupport::WriteFile(data + "/FOLIONIX_BRIVEXA.cfg", "settings");
+        testsupport::MakeDirs(data + "/a");
+        testsupport::WriteFile(data + "/a/b", "not ours");
+        auto view = std::make_shared<RunSnapshot>();
+        int row = 0;
+        for (const std::string& name : c.rowNames)
+            view->AddRow(row++, wxString::FromUTF8(in + "/b.docx"), wxString::FromUTF8(name),
+                         wxString::FromUTF8(out));
+        view->SetStatusColumn(5);
+        view->SetHandlers(&list, &top, ID_MAIN_FRAME);
+        view->SetMergedName("merged");
+        SetRunView(view);
+        // Per file, the folder of the document being converted; merged, one per document.
+        fake.during = [&](int call) {
+            const std::vector<std::string> names =
+                c.merge ? c.rowNames : std::vector<std::string>{fake.converts[call].title.value_or("")};
+            for (const std::string& name : names) {
+                const std::string folder = data + "/" + name;
+                if (name.find('/') == std::string::npos && !testsupport::Exists(folder)) {
+                    testsupport::MakeDirs(folder);
+                    testsupport::WriteFile(folder + "/made.png", "made by the conversion");
+                }
+            }
+        };
+        MergeFlag = c.merge;
+        WordMode::Start(view->GetRunRows());
+
+        EXPECT_FALSE(fake.converts.empty());
+        EXPECT_EQ(testsupport::ReadFile(data + "/Log/old.log"), "the user's log");
+        EXPECT_EQ(testsupport::ReadFile(data + "/page.xml"), "<page/>");
+        EXPECT_EQ(testsupport::ReadFile(data + "/FOLIONIX_BRIVEXA.cfg"), "settings");
+        EXPECT_EQ(testsupport::ReadFile(data + "/a/b"), "not ours");
+        for (const std::string& name : c.gone)
+            EXPECT_FALSE(testsupport::Exists(data + "/" + name)) << name;
+        EXPECT_TRUE(testsupport::Exists(home.path() + "/Brivexa files"));
+        EXPECT_TRUE(testsupport::Exists(out));
+    }
+}
+
+// Whole conversions through the real docmill, checked by opening the PDFs.
+class WordModePdfTest : public DriverFixture {
+protected:
+    WordModePdfTest() { ext = ".docx"; }
+    void SetUp() override
+    {
+        DriverFixture::SetUp();
+        ConvertMode::Install(&ConvertMode::Word());
+    }
+    void TearDown() override
+    {
+        MergeFlag = false;
+        DriverFixture::TearDown();
+    }
+
+    static std::string PdfText(const std::string& pdf)
+    {
+        return testsupport::RunCommand("pdftotext " + testsupport::ShellQuote(pdf) + " - 2>&1");
+    }
+};
+
+TEST_F(WordModePdfTest, ADocumentNamedLogKeepsTheUserFilesAndAHostilePackageFailsOnlyItsRow)
+{
+    std::string pandoc;
+    ASSERT_TRUE(testsupport::MakeDocx(in + "/Log.docx", "Logbook, day one.\n", &pandoc))
+        << "pandoc is needed (scripts/packages.txt): " << pandoc;
+    ASSERT_TRUE(testsupport::MakeDocx(in + "/g.docx", "Grüße aus **Gent**.\n", &pandoc)) << pandoc;
+    testsupport::WriteFile(in + "/bad.docx", "PK but not a zip at all");
+    const std::string data = home.path() + "/Brivexa files/Brivexa Folionix";
+    testsupport::MakeDirs(data + "/Log");
+    testsupport::WriteFile(data + "/Log/19990101.log", "an old day");
+    testsupport::WriteFile(data + "/page.xml", "<page/>");
+    testsupport::WriteFile(data + "/FOLIONIX_BRIVEXA.cfg", "settings");
+    // An earlier PDF of the hostile document's name stays as it was.
+    testsupport::WriteFile(out + "/bad.pdf", "earlier");
+
+    auto view = std::make_shared<RunSnapshot>();
+    view->AddRow(0, wxString::FromUTF8(in + "/Log.docx"), "Log", wxString::FromUTF8(out));
+    view->AddRow(1, wxString::FromUTF8(in + "/bad.docx"), "bad", wxString::FromUTF8(out));
+    view->AddRow(2, wxString::FromUTF8(in + "/g.docx"), "g", wxString::FromUTF8(out));
+    view->SetStatusColumn(5);
+    view->SetHandlers(&list, &top, ID_MAIN_FRAME);
+    view->SetMergedName("merged");
+    SetRunView(view);
+
+    for (bool merge : {false, true}) {
+        SCOPED_TRACE(merge ? "merged" : "one each");
+        list.Clear();
+        MergeFlag = merge;
+        WordMode::Start(view->GetRunRows());
+
+        EXPECT_EQ(testsupport::ReadFile(data + "/Log/19990101.log"), "an old day");
+        EXPECT_EQ(testsupport::ReadFile(data + "/page.xml"), "<page/>");
+        EXPECT_EQ(testsupport::ReadFile(data + "/FOLIONIX_BRIVEXA.cfg"), "settings");
+        EXPECT_EQ(testsupport::ReadFile(out + "/bad.pdf"), "earlier");
+        const std::vector<std::string> events = RowEvents();
+        EXPECT_NE(std::find(events.begin(), events.end(), "failed 1 0"), events.end());
+        const LogLines log = Log();
+        const std::string failed = "# Fail [] [" + std::to_string(DR_ERROR_NOT_ZIP) + "]";
+        if (merge)
+            EXPECT_EQ(log.back(), failed);
+        else
+            EXPECT_NE(std::find(log.begin(), log.end(), failed), log.end());
+    }
+    // One each: the others converted; merged: one bad document spoils the whole PDF.
+    EXPECT_NE(PdfText(out + "/Log.pdf").find("Logbook, day one."), std::string::npos);
+    EXPECT_NE(PdfText(out + "/g.pdf").find("Grüße aus Gent."), std::string::npos);
+    EXPECT_FALSE(testsupport::Exists(out + "/merged.pdf"));
+    // Nothing of the reading service is left in the work folder.
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(data))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"FOLIONIX_BRIVEXA.cfg", "Log", "page.xml"}));
+}
