@@ -3,6 +3,7 @@
 
 #include "ConvertJob.h"
 #include "ConvertRun.h"
+#include "NarrowText.h"
 #include "RunView.h"
 
 BatchDriver::RowStart BatchDriver::StartRow(RunView& view, int row, wxString& name, wxString& input,
@@ -33,6 +34,20 @@ BatchDriver::RowStart BatchDriver::StartRow(RunView& view, int row, wxString& na
     if (ClosingFlag)
         return RowStart::End;
     return refused ? RowStart::Skip : RowStart::Convert;
+}
+
+bool BatchDriver::NarrowRowPaths(const wxString& input, const wxString& output, std::string& narrowInput,
+                                 std::string& narrowOutput, int inputCode, int outputCode)
+{
+    if (!ToNarrowPath(input, narrowInput)) {
+        ConvertJob::LogFailed(inputCode);
+        return false;
+    }
+    if (!ToNarrowPath(output, narrowOutput)) {
+        ConvertJob::LogFailed(outputCode);
+        return false;
+    }
+    return true;
 }
 
 void BatchDriver::RunPerFile(const wxArrayInt& rows, const ConvertOne& convertOne, const SkipTest& skipTest,

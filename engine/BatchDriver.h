@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include <wx/dynarray.h>
 #include <wx/string.h>
@@ -40,6 +41,11 @@ public:
     // when refused). Fills the row's output name, input path and output path.
     static RowStart StartRow(RunView& view, int row, wxString& name, wxString& input, wxString& output,
                              Existing existing = Existing::Ask);
+
+    // The UTF-8 forms of a row's input and output paths. False when either cannot be
+    // carried (it would name another file): the row has failed with inputCode or outputCode.
+    static bool NarrowRowPaths(const wxString& input, const wxString& output, std::string& narrowInput,
+                               std::string& narrowOutput, int inputCode, int outputCode);
 
     static void RunPerFile(const wxArrayInt& rows, const ConvertOne& convertOne,
                            const SkipTest& skipTest = nullptr, const BeforeHook& beforeHook = nullptr,

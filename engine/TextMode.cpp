@@ -5,15 +5,12 @@
 #include <memory>
 #include <string>
 
-#include "AppGlobals.h"
 #include "BatchDriver.h"
 #include "ConvertJob.h"
 #include "ConvertRun.h"
-#include "DomainOption.h"
 #include "LibraryService.h"
 #include "NarrowText.h"
-#include "PageOption.h"
-#include "ProductInfo.h"
+#include "RecordTexts.h"
 #include "TextmillService.h"
 
 namespace {
@@ -24,39 +21,13 @@ using ServicePtr = LibraryService<TextmillService>::Ptr;
 // Failure codes of rows that never reach textmill.
 constexpr int kNoService = -1;
 
-// The settings texts of one record; they must outlive the convert call that reads them.
-struct RecordSettings {
-    PageOption option;
-    std::string author;
-    std::string creator;
-    std::string title;
-    std::string owner;
-    std::string user;
-};
-
-// A fresh copy of the page options for every record: the options dialog may have stored
-// new ones since the last file.
-void FillSettings(TextmillService& service, RecordSettings& settings, const wxString& title)
+// The rest of the record: textmill always takes both passwords, empty when none is set.
+void FillSettings(TextmillService& service, const RecordTexts& texts)
 {
-    settings.option = TheDomainOption ? TheDomainOption->GetPageOption() : PageOption();
-    const PageOption& option = settings.option;
-    settings.author = ToNarrowText(option.author);
-    settings.creator = ToNarrowText(ProductInfo::GetProductDisplayName());
-    settings.title = ToNarrowText(title);
-    settings.owner = ToNarrowText(option.owner);
-    settings.user = ToNarrowText(option.user);
-
-    service.author = settings.author.c_str();
-    service.creator = settings.creator.c_str();
-    service.producer = settings.creator.c_str();
-    service.title = settings.title.c_str();
-    service.ownerPassword = settings.owner.c_str();
-    service.userPassword = settings.user.c_str();
-    service.allowCopy = option.copy;
-    service.allowPrint = option.print;
-    service.allowEdit = option.edit;
-    service.pageHeight = option.height;
-    service.pageWidth = option.width;
+    texts.FillShared(service);
+    service.ownerPassword = texts.owner.c_str();
+    service.userPassword = texts.user.c_str();
+    const PageOption& option = texts.option;
     service.marginLeft = option.left;
     service.marginTop = option.up;
     service.marginRight = option.right;
@@ -101,25 +72,19 @@ void TextMode::ConvertEach(const wxArrayInt& rows)
         if (start == BatchDriver::RowStart::Skip)
             continue;
 
-        // A path UTF-8 cannot carry would name another file: the row fails instead.
         std::string narrowPath;
         std::string narrowOutput;
-        if (!ToNarrowPath(path, narrowPath)) {
-            ConvertJob::LogFailed(TEXTMILL_ERROR_INPUT);
+        if (!BatchDriver::NarrowRowPaths(path, output, narrowPath, narrowOutput, TEXTMILL_ERROR_INPUT,
+                                         TEXTMILL_ERROR_OUTPUT))
             continue;
-        }
-        if (!ToNarrowPath(output, narrowOutput)) {
-            ConvertJob::LogFailed(TEXTMILL_ERROR_OUTPUT);
-            continue;
-        }
         ServicePtr service = g_service.Create();
         if (!service) {
             ConvertJob::LogFailed(kNoService);
             continue;
         }
         service->addInput(service.get(), narrowPath.c_str());
-        RecordSettings settings;
-        FillSettings(*service, settings, name);
+        const RecordTexts texts(name);
+        FillSettings(*service, texts);
 
         PostCurrentRow(row);
         const int result = service->convert(service.get(), narrowOutput.c_str(), &context, &TextMode::OnProgress);
@@ -187,8 +152,8 @@ void TextMode::ConvertMerged(const wxArrayInt& rows)
         ConvertJob::LogFailed(TEXTMILL_ERROR_OUTPUT);
         return;
     }
-    RecordSettings settings;
-    FillSettings(*service, settings, merged);
+    const RecordTexts texts(merged);
+    FillSettings(*service, texts);
 
     ProgressContext context{view.get(), &rows, 1};
     const int result = service->convert(service.get(), narrowOutput.c_str(), &context, &TextMode::OnProgress);

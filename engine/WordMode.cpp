@@ -9,18 +9,17 @@
 
 #include <wx/filename.h>
 
-#include "AppGlobals.h"
 #include "AppUtil.h"
 #include "BatchDriver.h"
 #include "ConvertJob.h"
 #include "ConvertRun.h"
 #include "DocmillService.h"
-#include "DomainOption.h"
 #include "FileUtil.h"
 #include "LibraryService.h"
 #include "NarrowText.h"
 #include "PageOption.h"
 #include "ProductInfo.h"
+#include "RecordTexts.h"
 
 namespace {
 
@@ -35,59 +34,19 @@ wxString TrimmedRight(wxString text)
     return text.Trim(true);
 }
 
-// The settings texts of one record; they must outlive the convert call that reads them.
-struct RecordSettings {
-    PageOption option;
-    std::string author;
-    std::string creator;
-    std::string title;
-    std::string owner;
-    std::string user;
-    std::string fontFolder;
-};
-
-// A password goes over only when one is set. False when a set password cannot be carried
-// to docmill as it is: the document would be protected by another password than the
-// user's, or by none.
-bool NarrowPassword(const wxString& password, std::string& narrow, const char*& field)
+// The rest of the record. A password goes over only when one is set; the permission bits
+// keep docmill's own value.
+void FillSettings(DocmillService& service, const RecordTexts& texts, const std::string& fontFolder)
 {
-    if (password.empty())
-        return true;
-    if (!ToNarrowPath(password, narrow))
-        return false;
-    field = narrow.c_str();
-    return true;
-}
-
-// A fresh copy of the page options for every record: the options dialog may have stored
-// new ones since the last file. The permission bits keep docmill's own value.
-bool FillSettings(DocmillService& service, RecordSettings& settings, const wxString& title)
-{
-    settings.option = TheDomainOption ? TheDomainOption->GetPageOption() : PageOption();
-    const PageOption& option = settings.option;
-    settings.author = ToNarrowText(option.author);
-    settings.creator = ToNarrowText(ProductInfo::GetProductDisplayName());
-    settings.title = ToNarrowText(title);
-    settings.fontFolder = ToNarrowText(AppUtil::GetInstallDir() + "/font");
-
-    service.author = settings.author.c_str();
-    service.creator = settings.creator.c_str();
-    service.producer = settings.creator.c_str();
-    service.title = settings.title.c_str();
-    if (!NarrowPassword(option.owner, settings.owner, service.ownerPassword) ||
-        !NarrowPassword(option.user, settings.user, service.userPassword))
-        return false;
-    service.allowCopy = option.copy;
-    service.allowPrint = option.print;
-    service.allowEdit = option.edit;
-    service.pageHeight = option.height;
-    service.pageWidth = option.width;
+    texts.FillShared(service);
+    const PageOption& option = texts.option;
+    service.ownerPassword = option.owner.empty() ? nullptr : texts.owner.c_str();
+    service.userPassword = option.user.empty() ? nullptr : texts.user.c_str();
     service.leftMargin = option.left;
     service.topMargin = option.up;
     service.rightMargin = option.right;
     service.bottomMargin = option.down;
-    service.fontFolder = settings.fontFolder.c_str();
-    return true;
+    service.fontFolder = fontFolder.c_str();
 }
 
 // The folder of the work folder named after a row's output name, which the Word reading
@@ -125,6 +84,11 @@ wxString WorkFolder()
     return ProductInfo::GetUserDataDir();
 }
 
+std::string FontFolder()
+{
+    return ToNarrowText(AppUtil::GetInstallDir() + "/font");
+}
+
 }  // namespace
 
 void WordMode::SetServiceFunctions(CreateServiceFn create, FreeServiceFn free)
@@ -154,6 +118,7 @@ void WordMode::ConvertEach(const wxArrayInt& rows)
     const wxString workFolder = WorkFolder();
     std::string narrowWork;
     ToNarrowPath(workFolder, narrowWork);
+    const std::string fontFolder = FontFolder();
     ProgressContext context{view.get(), nullptr, 0};
 
     for (int row : rows) {
@@ -175,28 +140,24 @@ void WordMode::ConvertEach(const wxArrayInt& rows)
         if (start == BatchDriver::RowStart::Skip)
             continue;
 
-        // A path UTF-8 cannot carry would name another file: the row fails instead.
         std::string narrowPath;
         std::string narrowOutput;
-        if (!ToNarrowPath(path, narrowPath)) {
-            ConvertJob::LogFailed(DR_ERROR_OPEN);
+        if (!BatchDriver::NarrowRowPaths(path, output, narrowPath, narrowOutput, DR_ERROR_OPEN, DM_ERROR_SAVE))
             continue;
-        }
-        if (!ToNarrowPath(output, narrowOutput)) {
-            ConvertJob::LogFailed(DM_ERROR_SAVE);
-            continue;
-        }
         ServicePtr service = g_service.Create();
         if (!service) {
             ConvertJob::LogFailed(kNoService);
             continue;
         }
         service->addInput(service.get(), narrowPath.c_str());
-        RecordSettings settings;
-        if (!FillSettings(*service, settings, name)) {
+        // A password that would not reach docmill as typed would protect the document
+        // with another one.
+        const RecordTexts texts(name);
+        if (!texts.passwordsWhole) {
             ConvertJob::LogFailed(DM_ERROR_ARGUMENT);
             continue;
         }
+        FillSettings(*service, texts, fontFolder);
 
         const WorkSubFolder subFolder(workFolder, name);
         const int result = service->convert(service.get(), narrowWork.c_str(), narrowOutput.c_str(),
@@ -270,11 +231,13 @@ void WordMode::ConvertMerged(const wxArrayInt& rows)
     if (added.empty() || ClosingFlag)
         return;
     view->SetCurrentRow(added[0]);
-    RecordSettings settings;
-    if (!FillSettings(*service, settings, merged)) {
+    const RecordTexts texts(merged);
+    if (!texts.passwordsWhole) {
         ConvertJob::LogFailed(DM_ERROR_ARGUMENT);
         return;
     }
+    const std::string fontFolder = FontFolder();
+    FillSettings(*service, texts, fontFolder);
 
     const wxString workFolder = WorkFolder();
     std::string narrowWork;

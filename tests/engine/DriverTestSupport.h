@@ -3,10 +3,12 @@
 #pragma once
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <dirent.h>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -17,6 +19,7 @@
 
 #include "ConvertMode.h"
 #include "ConvertRun.h"
+#include "PageOption.h"
 #include "PromptService.h"
 #include "RecordingHandler.h"
 #include "TestSupport.h"
@@ -102,6 +105,71 @@ inline std::vector<std::string> ReadLogLines(const std::string& home)
             lines.push_back(std::regex_replace(line, stamp, "# "));
     }
     return lines;
+}
+
+// A text field of a converter record as convert saw it: nullopt when it was null.
+using SeenText = std::optional<std::string>;
+
+inline SeenText ReadText(const char* text)
+{
+    return text ? SeenText(text) : std::nullopt;
+}
+
+// The settings a converter record held when convert was called. The fields both records
+// name alike are read here; each fake reads the margins, which they name differently.
+struct SeenSettings {
+    SeenText author, creator, producer, title, owner, user;
+    bool producerIsCreator = false;
+    int copy = -1, print = -1, edit = -1;
+    float height = 0, width = 0, left = 0, top = 0, right = 0, bottom = 0;
+
+    template <typename Record>
+    void ReadShared(const Record& record)
+    {
+        author = ReadText(record.author);
+        creator = ReadText(record.creator);
+        producer = ReadText(record.producer);
+        title = ReadText(record.title);
+        owner = ReadText(record.ownerPassword);
+        user = ReadText(record.userPassword);
+        producerIsCreator = record.producer == record.creator;
+        copy = record.allowCopy;
+        print = record.allowPrint;
+        edit = record.allowEdit;
+        height = record.pageHeight;
+        width = record.pageWidth;
+    }
+};
+
+// Page size and margins reached the record bit for bit, each in its own field.
+inline void ExpectPageBitForBit(const SeenSettings& seen, const PageOption& option)
+{
+    const auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof(float)) == 0; };
+    EXPECT_TRUE(same(seen.height, option.height));
+    EXPECT_TRUE(same(seen.width, option.width));
+    EXPECT_TRUE(same(seen.left, option.left));
+    EXPECT_TRUE(same(seen.top, option.up));
+    EXPECT_TRUE(same(seen.right, option.right));
+    EXPECT_TRUE(same(seen.bottom, option.down));
+}
+
+// Page options unlike the defaults in every field, with an author beyond ASCII.
+inline PageOption SamplePageOption()
+{
+    PageOption option;
+    option.width = 612.3f;
+    option.height = 791.7f;
+    option.up = 11.1f;
+    option.down = 22.2f;
+    option.left = 33.3f;
+    option.right = 44.4f;
+    option.author = wxString::FromUTF8("Zoë Ärger");
+    option.owner = "own";
+    option.user = "";
+    option.copy = 0;
+    option.print = 1;
+    option.edit = 0;
+    return option;
 }
 
 inline const std::string kSeparator = "# " + std::string(45, '.');

@@ -20,14 +20,9 @@
 namespace {
 
 // What one convert call saw in its record.
-struct SeenConvert {
+struct SeenConvert : SeenSettings {
     std::vector<std::string> inputs;
     std::string output;
-    bool nullText = false;  // a text field was null
-    std::string author, creator, producer, title, owner, user;
-    bool producerIsCreator = false;
-    int copy = -1, print = -1, edit = -1;
-    float height = 0, width = 0, left = 0, top = 0, right = 0, bottom = 0;
 };
 
 // The recording stand-in for textmill, shared by the fake entry points.
@@ -46,15 +41,6 @@ struct FakeService {
     std::vector<std::string> inputs;
 };
 
-std::string Text(const char* text, bool& nullSeen)
-{
-    if (!text) {
-        nullSeen = true;
-        return std::string();
-    }
-    return text;
-}
-
 int FakeAddInput(TextmillService* self, const char* path)
 {
     reinterpret_cast<FakeService*>(self)->inputs.push_back(path);
@@ -67,18 +53,7 @@ int FakeConvert(TextmillService* self, const char* outputPath, void* data, Textm
     SeenConvert seen;
     seen.inputs = fake->inputs;
     seen.output = outputPath;
-    seen.author = Text(self->author, seen.nullText);
-    seen.creator = Text(self->creator, seen.nullText);
-    seen.producer = Text(self->producer, seen.nullText);
-    seen.title = Text(self->title, seen.nullText);
-    seen.owner = Text(self->ownerPassword, seen.nullText);
-    seen.user = Text(self->userPassword, seen.nullText);
-    seen.producerIsCreator = self->producer == self->creator;
-    seen.copy = self->allowCopy;
-    seen.print = self->allowPrint;
-    seen.edit = self->allowEdit;
-    seen.height = self->pageHeight;
-    seen.width = self->pageWidth;
+    seen.ReadShared(*self);
     seen.left = self->marginLeft;
     seen.top = self->marginTop;
     seen.right = self->marginRight;
@@ -130,27 +105,9 @@ protected:
     FakeTextmill fake;
 };
 
-PageOption SampleOption()
-{
-    PageOption option;
-    option.width = 612.3f;
-    option.height = 791.7f;
-    option.up = 11.1f;
-    option.down = 22.2f;
-    option.left = 33.3f;
-    option.right = 44.4f;
-    option.author = wxString::FromUTF8("Zoë Ärger");
-    option.owner = "own";
-    option.user = "";
-    option.copy = 0;
-    option.print = 1;
-    option.edit = 0;
-    return option;
-}
-
 void ExpectSettings(const SeenConvert& seen, const PageOption& option, const std::string& title)
 {
-    EXPECT_FALSE(seen.nullText);
+    // Never null: textmill takes an empty text for none.
     EXPECT_EQ(seen.author, option.author.utf8_string());
     EXPECT_EQ(seen.creator, "Brivexa Folionix");
     EXPECT_EQ(seen.producer, "Brivexa Folionix");
@@ -161,13 +118,7 @@ void ExpectSettings(const SeenConvert& seen, const PageOption& option, const std
     EXPECT_EQ(seen.copy, option.copy);
     EXPECT_EQ(seen.print, option.print);
     EXPECT_EQ(seen.edit, option.edit);
-    // Bit for bit, and each to its own field.
-    EXPECT_EQ(std::memcmp(&seen.height, &option.height, sizeof(float)), 0);
-    EXPECT_EQ(std::memcmp(&seen.width, &option.width, sizeof(float)), 0);
-    EXPECT_EQ(std::memcmp(&seen.left, &option.left, sizeof(float)), 0);
-    EXPECT_EQ(std::memcmp(&seen.top, &option.up, sizeof(float)), 0);
-    EXPECT_EQ(std::memcmp(&seen.right, &option.right, sizeof(float)), 0);
-    EXPECT_EQ(std::memcmp(&seen.bottom, &option.down, sizeof(float)), 0);
+    ExpectPageBitForBit(seen, option);
 }
 
 }  // namespace
@@ -175,7 +126,7 @@ void ExpectSettings(const SeenConvert& seen, const PageOption& option, const std
 TEST_F(TextModeTest, EachRecordTakesAFreshCopyOfThePageOptions)
 {
     DomainOption options("/nonexistent/option.cfg", "/nonexistent/page.xml", home.path() + "/page.xml");
-    const PageOption first = SampleOption();
+    const PageOption first = SamplePageOption();
     PageOption second = first;
     second.author = "";
     second.owner = "";

@@ -21,23 +21,13 @@
 
 namespace {
 
-// A text field of the record: nullopt when the driver left it null.
-using Field = std::optional<std::string>;
-
-Field Read(const char* text)
-{
-    return text ? Field(text) : std::nullopt;
-}
-
 // What one convert call saw in its record.
-struct SeenConvert {
+struct SeenConvert : SeenSettings {
     std::vector<std::string> inputs;
     std::string workFolder;
     std::string output;
-    Field author, creator, producer, title, owner, user, fontFolder;
-    bool producerIsCreator = false;
-    int copy = -1, print = -1, edit = -1, bits = -1;
-    float height = 0, width = 0, left = 0, top = 0, right = 0, bottom = 0;
+    SeenText fontFolder;
+    int bits = -1;
 };
 
 // The recording stand-in for docmill, shared by the fake entry points.
@@ -79,20 +69,9 @@ int FakeConvert(DocmillService* self, const char* workFolder, const char* output
     seen.inputs = fake->inputs;
     seen.workFolder = workFolder;
     seen.output = outputPath;
-    seen.author = Read(self->author);
-    seen.creator = Read(self->creator);
-    seen.producer = Read(self->producer);
-    seen.title = Read(self->title);
-    seen.owner = Read(self->ownerPassword);
-    seen.user = Read(self->userPassword);
-    seen.fontFolder = Read(self->fontFolder);
-    seen.producerIsCreator = self->producer == self->creator;
-    seen.copy = self->allowCopy;
-    seen.print = self->allowPrint;
-    seen.edit = self->allowEdit;
+    seen.ReadShared(*self);
+    seen.fontFolder = ReadText(self->fontFolder);
     seen.bits = self->permissionBits;
-    seen.height = self->pageHeight;
-    seen.width = self->pageWidth;
     seen.left = self->leftMargin;
     seen.top = self->topMargin;
     seen.right = self->rightMargin;
@@ -167,35 +146,14 @@ protected:
     FakeDocmill fake;
 };
 
-PageOption SampleOption()
-{
-    PageOption option;
-    option.width = 612.3f;
-    option.height = 791.7f;
-    option.up = 11.1f;
-    option.down = 22.2f;
-    option.left = 33.3f;
-    option.right = 44.4f;
-    option.author = wxString::FromUTF8("Zoë Ärger");
-    option.owner = "own";
-    option.user = "";
-    option.copy = 0;
-    option.print = 1;
-    option.edit = -1;
-    return option;
-}
-
-bool SameBits(float a, float b)
-{
-    return std::memcmp(&a, &b, sizeof(float)) == 0;
-}
-
 }  // namespace
 
 TEST_F(WordModeTest, EachRecordCarriesThePageOptionsBitForBit)
 {
     DomainOption options("/nonexistent/option.cfg", "/nonexistent/page.xml", home.path() + "/page.xml");
-    const PageOption option = SampleOption();
+    PageOption option = SamplePageOption();
+    // Below 0 leaves docmill's bit as it is: the value goes over unchanged.
+    option.edit = -1;
     options.SetPageOption(option);
     TheDomainOption = &options;
     // The row's name as the list gives it, blanks and all, is the title of its own PDF.
@@ -222,13 +180,7 @@ TEST_F(WordModeTest, EachRecordCarriesThePageOptionsBitForBit)
     EXPECT_EQ(seen.print, 1);
     EXPECT_EQ(seen.edit, -1);
     EXPECT_EQ(seen.bits, 60);
-    // Each to its own field.
-    EXPECT_TRUE(SameBits(seen.height, option.height));
-    EXPECT_TRUE(SameBits(seen.width, option.width));
-    EXPECT_TRUE(SameBits(seen.left, option.left));
-    EXPECT_TRUE(SameBits(seen.top, option.up));
-    EXPECT_TRUE(SameBits(seen.right, option.right));
-    EXPECT_TRUE(SameBits(seen.bottom, option.down));
+    ExpectPageBitForBit(seen, option);
     EXPECT_EQ(fake.freed, fake.created);
 }
 
@@ -237,8 +189,8 @@ TEST_F(WordModeTest, PasswordsGoOverOnlyWhenSet)
     struct Case {
         const char* owner;
         const char* user;
-        Field seenOwner;
-        Field seenUser;
+        SeenText seenOwner;
+        SeenText seenUser;
     };
     const Case cases[] = {
         {"", "", std::nullopt, std::nullopt},

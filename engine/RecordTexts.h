@@ -1,0 +1,42 @@
+// The page options and narrow texts one converter record is filled from: the settings
+// that the textmill and docmill records share.
+#pragma once
+
+#include <string>
+
+#include <wx/string.h>
+
+#include "PageOption.h"
+
+// A record points into these texts, so they must outlive the convert call that reads them.
+struct RecordTexts {
+    // A fresh copy of the page options for every record (the options dialog may have
+    // stored new ones since the last file) and the texts made from them.
+    explicit RecordTexts(const wxString& title);
+
+    // Fills the fields that both records name alike: author, creator and producer (both
+    // the product display name, one buffer), title, the three permissions, page size.
+    template <typename Record>
+    void FillShared(Record& record) const
+    {
+        record.author = author.c_str();
+        record.creator = creator.c_str();
+        record.producer = creator.c_str();
+        record.title = title.c_str();
+        record.allowCopy = option.copy;
+        record.allowPrint = option.print;
+        record.allowEdit = option.edit;
+        record.pageHeight = option.height;
+        record.pageWidth = option.width;
+    }
+
+    PageOption option;
+    std::string author;
+    std::string creator;
+    std::string title;
+    std::string owner;
+    std::string user;
+    // False when a password that is set has characters UTF-8 cannot carry: its narrow
+    // text is not the password the user typed.
+    bool passwordsWhole = true;
+};
