@@ -3,6 +3,7 @@
 
 #include "AtomicOutput.h"
 #include "HaruDocument.h"
+#include "JpegFrame.h"
 #include "Markup.h"
 #include "PdfSecurity.h"
 #include "PngImage.h"
@@ -353,8 +354,8 @@ int PdfDocument::AddJpegFile(const char* path) {
     if (!m_doc || m_failed)
         return m_doc ? Failure() : PAGESMITH_ERROR_NO_DOCUMENT;
     std::vector<unsigned char> bytes;
-    if (!path || !ReadWholeFile(path, bytes) || bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8 ||
-        bytes.size() > 0x7fffffffu)
+    if (!path || !ReadWholeFile(path, bytes) || bytes.size() > 0x7fffffffu ||
+        !pdfsafe::JpegFitsPdf(bytes.data(), bytes.size()))
         return PAGESMITH_ERROR_UNREADABLE;
     // libharu copies the file's bytes into the image stream unchanged (DCTDecode).
     HPDF_Image image = HPDF_LoadJpegImageFromMem(m_doc.get(), bytes.data(), static_cast<HPDF_UINT>(bytes.size()));

@@ -3,6 +3,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -19,6 +20,9 @@ using FilePtr = std::unique_ptr<FILE, FileCloser>;
 
 // Larger pictures would need gigabytes once decoded; refuse them instead of failing on memory.
 constexpr unsigned long long kMaxPixels = 1ull << 27;
+// The most that deflate can pack into one byte: a stream shorter than its picture's rows
+// divided by this cannot hold them, however they repeat.
+constexpr unsigned long long kMaxDeflateRatio = 1032;
 
 void SetError(std::string* error, const std::string& text) {
     if (error)
@@ -159,10 +163,18 @@ bool ReadPngHeader(const std::string& path, PngHeader& header, std::string* erro
         SetError(error, "not a PNG file");
         return false;
     }
+    if (std::fseek(file.get(), 0, SEEK_END) != 0) {
+        SetError(error, "cannot read " + path);
+        return false;
+    }
+    const long fileSize = std::ftell(file.get());
+    std::fseek(file.get(), 8, SEEK_SET);
     header = PngHeader();
     bool sawHeader = false;
-    // Chunks up to the first IDAT are few and small; tRNS must come before IDAT.
-    for (int chunks = 0; chunks < 10000; ++chunks) {
+    bool sawData = false;
+    // Every chunk is passed over by its length; the loop ends at IEND, at the end of the file
+    // or at a chunk cut short, whose bytes count as far as they go.
+    for (;;) {
         unsigned char head[8];
         if (std::fread(head, 1, 8, file.get()) != 8)
             break;
@@ -182,15 +194,41 @@ bool ReadPngHeader(const std::string& path, PngHeader& header, std::string* erro
                 break;
             continue;
         }
-        if (type == "tRNS")
+        if (type == "IEND")
+            break;
+        const long at = std::ftell(file.get());
+        if (type == "IDAT") {
+            sawData = true;
+            header.imageDataBytes += std::min<unsigned long long>(length, fileSize > at ? fileSize - at : 0);
+        } else if (type == "tRNS" && !sawData) {
             header.hasTransparency = true;
-        if (type == "IDAT" || type == "IEND")
-            return true;
-        if (length > 0x7fffffffUL || std::fseek(file.get(), static_cast<long>(length) + 4, SEEK_CUR) != 0)
+        }
+        if (length > 0x7fffffffUL || static_cast<long long>(length) + 4 > fileSize - at ||
+            std::fseek(file.get(), static_cast<long>(length) + 4, SEEK_CUR) != 0)
             break;
     }
-    SetError(error, sawHeader ? "PNG file has no image data" : "PNG header missing");
-    return false;
+    if (!sawHeader || !sawData) {
+        SetError(error, sawHeader ? "PNG file has no image data" : "PNG header missing");
+        return false;
+    }
+    static const int kSamples[7] = {1, 0, 3, 1, 2, 0, 4};
+    const int samples = header.colorType >= 0 && header.colorType <= 6 ? kSamples[header.colorType] : 0;
+    const unsigned long long rowBits = static_cast<unsigned long long>(static_cast<unsigned>(header.width)) *
+                                       samples * static_cast<unsigned>(header.bitDepth);
+    const unsigned long long rawBytes = (rowBits + 7) / 8 * static_cast<unsigned>(header.height);
+    if (header.imageDataBytes < rawBytes / kMaxDeflateRatio) {
+        SetError(error, "PNG image data too short for the picture's size");
+        return false;
+    }
+    return true;
+}
+
+unsigned long long DecodedBytes(const PngHeader& header) {
+    const bool gray = header.colorType == 0 || header.colorType == 4;
+    const bool alpha = header.colorType == 4 || header.colorType == 6 || header.hasTransparency;
+    const unsigned long long pixels =
+        static_cast<unsigned long long>(static_cast<unsigned>(header.width)) * static_cast<unsigned>(header.height);
+    return pixels * ((gray ? 1 : 3) + (alpha ? 1 : 0));
 }
 
 bool NeedsOwnDecoding(const PngHeader& header) {
@@ -201,6 +239,10 @@ bool NeedsOwnDecoding(const PngHeader& header) {
 
 bool DecodePng(const std::string& path, PngPixels& pixels, std::string* error) {
     pixels = PngPixels();
+    // The header first: libpng would set aside the whole picture before its first row.
+    PngHeader header;
+    if (!ReadPngHeader(path, header, error))
+        return false;
     std::vector<png_bytep> rows;
     const bool ok = WithReader(path, error, [&](FILE* file, png_structp png, png_infop info, ReadState& state) {
         return ReadPixels(file, png, info, pixels, rows, state);
@@ -211,6 +253,9 @@ bool DecodePng(const std::string& path, PngPixels& pixels, std::string* error) {
 }
 
 bool CheckPng(const std::string& path, std::string* error) {
+    PngHeader header;
+    if (!ReadPngHeader(path, header, error))
+        return false;
     std::vector<unsigned char> row;
     return WithReader(path, error, [&](FILE* file, png_structp png, png_infop info, ReadState& state) {
         return ReadThrough(file, png, info, row, state);

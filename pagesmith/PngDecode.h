@@ -15,6 +15,7 @@ struct PngHeader {
     int colorType = 0;  // 0 gray, 2 RGB, 3 palette, 4 gray+alpha, 6 RGBA
     bool interlaced = false;
     bool hasTransparency = false;  // a tRNS chunk
+    unsigned long long imageDataBytes = 0;  // the IDAT bytes the file really holds
 };
 
 // Decoded pixels, rows top to bottom without padding; channels is 3 (RGB) or 4 (RGBA).
@@ -25,9 +26,15 @@ struct PngPixels {
     std::vector<unsigned char> data;
 };
 
-// Reads the header of a PNG file without decoding it. Answers false when the file cannot be
-// read or is not a PNG; error (when given) then says why.
+// Reads the header of a PNG file without decoding it, and counts its image data. Answers
+// false when the file cannot be read, is not a PNG, or holds far too little image data for
+// the size it claims (deflate packs at most 1032 bytes into one); error (when given) then
+// says why.
 bool ReadPngHeader(const std::string& path, PngHeader& header, std::string* error = nullptr);
+
+// The bytes the picture takes once decoded the way the PDF writers keep it: 8 bits a sample,
+// RGB or gray, plus one byte a pixel of alpha where the picture has transparency.
+unsigned long long DecodedBytes(const PngHeader& header);
 
 // True for the PNG kinds that libharu 2.3.0 draws wrongly or refuses: 16-bit samples,
 // Adam7 interlacing, and transparency other than on an 8-bit palette.

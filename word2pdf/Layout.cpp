@@ -4,6 +4,7 @@
 
 #include "BaseKit.h"
 #include "DocmillService.h"
+#include "JpegFrame.h"
 #include "PngImage.h"
 
 #include <algorithm>
@@ -571,7 +572,7 @@ HPDF_Image Layout::LoadJpeg(const char* path)
 {
     std::ifstream in(path, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!JpegHasFrame(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()))
+    if (!pdfsafe::JpegFitsPdf(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()))
         return nullptr;
     return HPDF_LoadJpegImageFromFile(m_pdf, path);
 }

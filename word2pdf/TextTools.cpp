@@ -163,43 +163,6 @@ std::string Cp1252Converter::Convert(const char* utf8) const
     return out;
 }
 
-bool JpegHasFrame(const unsigned char* data, size_t size)
-{
-    if (!data || size < 4 || data[0] != 0xFF || data[1] != 0xD8)
-        return false;
-    size_t at = 2;
-    while (at + 4 <= size) {
-        if (data[at] != 0xFF)
-            return false;
-        unsigned char marker = data[at + 1];
-        if (marker == 0xFF) {  // fill byte before a marker
-            ++at;
-            continue;
-        }
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {  // markers without a length
-            at += 2;
-            continue;
-        }
-        if (marker == 0xD9 || marker == 0xDA)  // the end, or image data, before any frame
-            return false;
-        size_t length = static_cast<size_t>(data[at + 2]) << 8 | data[at + 3];
-        if (length < 2)
-            return false;
-        bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (frame) {
-            // Precision, height, width and component count follow the length.
-            if (length < 8 || at + 10 > size)
-                return false;
-            const unsigned char* header = data + at + 4;
-            unsigned int height = static_cast<unsigned int>(header[1]) << 8 | header[2];
-            unsigned int width = static_cast<unsigned int>(header[3]) << 8 | header[4];
-            return height > 0 && width > 0;
-        }
-        at += 2 + length;
-    }
-    return false;
-}
-
 OutlineNode* FindOutlineParent(OutlineNode* mostRecent, int level)
 {
     for (OutlineNode* node = mostRecent; node; node = node->parent)

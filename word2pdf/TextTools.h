@@ -47,10 +47,6 @@ private:
     void* m_iconv;
 };
 
-// Whether bytes hold a JPEG whose frame header gives a picture of non-zero size. libharu
-// embeds any file that merely starts like a JPEG, and such a picture breaks its page.
-bool JpegHasFrame(const unsigned char* data, size_t size);
-
 // Outline entries form a tree by level: a new entry hangs under the nearest entry above it
 // (walking from the most recent one up its parents) with a lower level.
 struct OutlineNode {

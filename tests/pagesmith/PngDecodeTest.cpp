@@ -143,3 +143,40 @@ TEST(PngDecode, DamagedImageDataIsFound) {
         EXPECT_FALSE(pngdecode::DecodePng(path, pixels));
     }
 }
+
+// A header may claim any size; the image data says how much can really be there. What
+// deflate cannot pack into the data is refused before anything is set aside for it.
+TEST(PngDecode, SizeBeyondWhatTheDataCanHoldIsRefused) {
+    TempDir dir;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool plausible;
+        unsigned long long decodedBytes;
+    };
+    const std::vector<Case> cases = {
+        {"11585 x 11585 16-bit RGBA interlaced in 69 bytes",
+         PngClaimingSize(11585, 11585, 16, 6, true, 12), false, 11585ull * 11585 * 4},
+        {"8000 x 8000 RGB with 1 KB of data", PngClaimingSize(8000, 8000, 8, 2, false, 1024), false,
+         8000ull * 8000 * 3},
+        // 8000 x 8000 gray is 64 MB of rows; 62,016 bytes of deflate data can just hold them.
+        {"8000 x 8000 gray with just enough data", PngClaimingSize(8000, 8000, 8, 0, false, 62016), true,
+         8000ull * 8000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir / "claims.png";
+        WriteFile(path, c.bytes);
+        pngdecode::PngHeader header;
+        std::string error;
+        EXPECT_EQ(pngdecode::ReadPngHeader(path, header, &error), c.plausible) << error;
+        EXPECT_EQ(pngdecode::DecodedBytes(header), c.decodedBytes);
+        if (c.plausible)
+            continue;
+        EXPECT_NE(error.find("too short"), std::string::npos) << error;
+        pngdecode::PngPixels pixels;
+        EXPECT_FALSE(pngdecode::DecodePng(path, pixels, &error));
+        EXPECT_TRUE(pixels.data.empty());
+        EXPECT_FALSE(pngdecode::CheckPng(path));
+    }
+}

@@ -3,6 +3,7 @@
 
 #include <jpeglib.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <memory>
@@ -149,6 +150,56 @@ void WritePng(const std::string& path, const PngFixture& fixture, const PixelFn&
     gray.gray = static_cast<png_uint_16>(fixture.transparentGray < 0 ? 0 : fixture.transparentGray);
     if (!WritePngRows(file.get(), fixture, palette, paletteAlpha, gray, pointers))
         throw std::runtime_error("libpng could not write " + path);
+}
+
+namespace {
+
+void AppendBigEndian32(std::string& out, unsigned long value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out += static_cast<char>((value >> shift) & 0xFF);
+}
+
+void AppendChunk(std::string& out, const char* type, const std::string& data)
+{
+    AppendBigEndian32(out, data.size());
+    const std::string typed = std::string(type, 4) + data;
+    out += typed;
+    AppendBigEndian32(out, crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size())));
+}
+
+}  // namespace
+
+std::string PngClaimingSize(int width, int height, int bitDepth, int colorType, bool interlaced, size_t dataBytes)
+{
+    std::string header;
+    AppendBigEndian32(header, static_cast<unsigned long>(width));
+    AppendBigEndian32(header, static_cast<unsigned long>(height));
+    header += static_cast<char>(bitDepth);
+    header += static_cast<char>(colorType);
+    header += '\0';  // deflate
+    header += '\0';  // adaptive filtering
+    header += static_cast<char>(interlaced ? 1 : 0);
+    std::string png("\x89PNG\r\n\x1A\n", 8);
+    AppendChunk(png, "IHDR", header);
+    AppendChunk(png, "IDAT", std::string(dataBytes, '\0'));
+    AppendChunk(png, "IEND", std::string());
+    return png;
+}
+
+void SetJpegFrameSize(std::string& jpeg, int width, int height)
+{
+    for (size_t at = 2; at + 9 < jpeg.size(); ++at) {
+        const unsigned char marker = static_cast<unsigned char>(jpeg[at + 1]);
+        if (static_cast<unsigned char>(jpeg[at]) == 0xFF && marker >= 0xC0 && marker <= 0xC2) {
+            jpeg[at + 5] = static_cast<char>(height >> 8);
+            jpeg[at + 6] = static_cast<char>(height & 0xFF);
+            jpeg[at + 7] = static_cast<char>(width >> 8);
+            jpeg[at + 8] = static_cast<char>(width & 0xFF);
+            return;
+        }
+    }
+    throw std::runtime_error("no JPEG frame header");
 }
 
 }  // namespace testsupport

@@ -238,10 +238,10 @@ TEST(DocmillLayout, BrokenJpegsAreSkippedAndLibharuErrorsReported)
                           {"rIdTwoComponents", "image", "media/two.jpg", false}};
     // Starts like a JPEG but has no frame: libharu would embed it with no size.
     const std::string noFrame("\xFF\xD8\xFF\xE0\x00\x04\x00\x00\xFF\xD9", 10);
-    // A 1 x 1 frame of two components, a kind libharu refuses with an error.
-    const std::string twoComponents("\xFF\xD8\xFF\xC0\x00\x0B\x08\x00\x01\x00\x01\x02\x01\x11\x00\x02\x11\x00"
-                                    "\xFF\xD9",
-                                    20);
+    // A 1 x 1 frame of two components and its scan, a kind libharu refuses with an error.
+    const std::string twoComponents("\xFF\xD8\xFF\xC0\x00\x0E\x08\x00\x01\x00\x01\x02\x01\x11\x00\x02\x11\x00"
+                                    "\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00\x00\xFF\xD9",
+                                    31);
     spec.extraParts = {{"word/media/noframe.jpg", noFrame}, {"word/media/two.jpg", twoComponents}};
     spec.body = P("before the pictures") + Drawing("rIdNoFrame", 914400, 914400) +
                 Drawing("rIdTwoComponents", 914400, 914400) + P("after the pictures");

@@ -222,31 +222,3 @@ TEST(PageRoom, RoomNewPageAndLimit)
     }
 }
 
-TEST(JpegFrame, OnlyAFrameOfSomeSizeCounts)
-{
-    struct Row {
-        const char* name;
-        std::string bytes;
-        bool expected;
-    } rows[] = {
-        {"16 x 16, three components",
-         std::string("\xFF\xD8\xFF\xC0\x00\x11\x08\x00\x10\x00\x10\x03\x01\x11\x00\x02\x11\x00\x03\x11\x00", 21),
-         true},
-        {"progressive frame after an APP0 segment and fill bytes",
-         std::string("\xFF\xD8\xFF\xE0\x00\x04\xAA\xBB\xFF\xFF\xC2\x00\x0B\x08\x00\x02\x00\x03\x01\x01\x11\x00", 22),
-         true},
-        {"no frame before the end", std::string("\xFF\xD8\xFF\xE0\x00\x04\x00\x00\xFF\xD9", 10), false},
-        {"image data before any frame", std::string("\xFF\xD8\xFF\xDA\x00\x04\x00\x00", 8), false},
-        {"frame of height 0", std::string("\xFF\xD8\xFF\xC0\x00\x0B\x08\x00\x00\x00\x10\x01\x01\x11\x00", 15), false},
-        {"frame cut short", std::string("\xFF\xD8\xFF\xC0\x00\x0B\x08\x00", 8), false},
-        {"segment longer than the file", std::string("\xFF\xD8\xFF\xE1\xFF\xFF\x00", 7), false},
-        {"huffman table is not a frame", std::string("\xFF\xD8\xFF\xC4\x00\x0B\x08\x00\x10\x00\x10\x01\xFF\xD9", 14), false},
-        {"not a JPEG", "hello world", false},
-        {"empty", "", false},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(JpegHasFrame(reinterpret_cast<const unsigned char*>(row.bytes.data()), row.bytes.size()),
-                  row.expected);
-    }
-}
