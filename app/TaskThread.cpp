@@ -1,8 +1,6 @@
 // Detached worker thread with start and finish hooks.
 #include "TaskThread.h"
 
-TaskThread::TaskThread() : wxThread(wxTHREAD_DETACHED) {}
-
 TaskThread::TaskThread(void* user, Body body, Hook startHook, Hook finishHook)
     : wxThread(wxTHREAD_DETACHED), m_user(user), m_body(body), m_startHook(startHook),
       m_finishHook(finishHook)
@@ -35,9 +33,4 @@ wxThread::ExitCode TaskThread::Entry()
     if (m_body)
         m_body(m_user);
     return 0;
-}
-
-int CompareInt(int* a, int* b)
-{
-    return *a - *b;
 }

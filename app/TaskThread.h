@@ -9,7 +9,6 @@ public:
     using Body = int (*)(void*);
     using Hook = void (*)(void*);
 
-    TaskThread();
     TaskThread(void* user, Body body, Hook startHook, Hook finishHook);
     ~TaskThread() override;
 
@@ -17,10 +16,6 @@ public:
     // once, so the finish hook still runs (on the calling thread) and nobody waits forever.
     // Either way the caller must not touch the object afterwards.
     wxThreadError Start();
-
-    void SetBody(Body body) { m_body = body; }
-    void SetStartHook(Hook hook) { m_startHook = hook; }
-    void SetFinishHook(Hook hook) { m_finishHook = hook; }
 
 protected:
     ExitCode Entry() override;
@@ -31,6 +26,3 @@ private:
     Hook m_startHook = nullptr;
     Hook m_finishHook = nullptr;
 };
-
-// Ascending comparison of two ints, for sorting row numbers.
-int CompareInt(int* a, int* b);

@@ -51,7 +51,7 @@ bool BatchDriver::NarrowRowPaths(const wxString& input, const wxString& output, 
 }
 
 void BatchDriver::RunPerFile(const wxArrayInt& rows, const ConvertOne& convertOne, const SkipTest& skipTest,
-                             const BeforeHook& beforeHook, const AfterHook& afterHook, int reportDone)
+                             const BeforeHook& beforeHook, const AfterHook& afterHook, bool reportDone)
 {
     std::shared_ptr<RunView> view = GetRunView();
     if (!view || rows.empty() || !convertOne)

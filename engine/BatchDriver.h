@@ -14,10 +14,11 @@ class BatchDriver {
 public:
     virtual ~BatchDriver() = default;
 
-    // Converts one file: (run rows, text, output path, text); the texts come empty.
-    // 0 is success, any other value the failure code for the log.
-    using ConvertOne = std::function<int(const wxArrayInt& rows, const wxString& text1,
-                                         const wxString& outPath, const wxString& text2)>;
+    // Converts one file to `outPath`; the input is the view's current row. The two texts
+    // are always empty: the shape the drivers' convert functions share. 0 is success, any
+    // other value the failure code for the log.
+    using ConvertOne = std::function<int(const wxArrayInt& rows, const wxString& emptyText1,
+                                         const wxString& outPath, const wxString& emptyText2)>;
     // True skips the row without a trace.
     using SkipTest = std::function<bool()>;
     // Called with the row's input path just before convertOne.
@@ -25,10 +26,6 @@ public:
     // Called right after convertOne.
     using AfterHook = std::function<void()>;
 
-    // One output per run row, read through the current run view: logs the run head, then
-    // per row "Converting", asks before replacing, converts, and logs "Fail" (row shows
-    // "Failed") or "Finished" (with reportDone, the row shows 100 %). A stop request ends
-    // the loop with the row concerned showing "Stop"; a closing program ends it silently.
     // What to do with a row once its start is made.
     enum class RowStart { Convert, Skip, End };
 
@@ -47,7 +44,11 @@ public:
     static bool NarrowRowPaths(const wxString& input, const wxString& output, std::string& narrowInput,
                                std::string& narrowOutput, int inputCode, int outputCode);
 
+    // One output per run row, read through the current run view: logs the run head, then
+    // per row "Converting", asks before replacing, converts, and logs "Fail" (row shows
+    // "Failed") or "Finished" (with reportDone, the row shows 100 %). A stop request ends
+    // the loop with the row concerned showing "Stop"; a closing program ends it silently.
     static void RunPerFile(const wxArrayInt& rows, const ConvertOne& convertOne,
                            const SkipTest& skipTest = nullptr, const BeforeHook& beforeHook = nullptr,
-                           const AfterHook& afterHook = nullptr, int reportDone = 0);
+                           const AfterHook& afterHook = nullptr, bool reportDone = false);
 };

@@ -1,7 +1,6 @@
-// The worker thread: hook order, which thread runs what, and the integer comparison.
+// The worker thread: hook order and which thread runs what.
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -78,13 +77,4 @@ TEST(TaskThread, BodyOnlyAndSeveralAtOnce)
         ASSERT_TRUE(WaitFinished(record));
         EXPECT_EQ(record.order, "bf");
     }
-}
-
-TEST(TaskThread, CompareIntSortsAscending)
-{
-    int values[] = {3, 1, 2};
-    qsort(values, 3, sizeof(int), reinterpret_cast<int (*)(const void*, const void*)>(&CompareInt));
-    EXPECT_EQ(values[0], 1);
-    EXPECT_EQ(values[1], 2);
-    EXPECT_EQ(values[2], 3);
 }

@@ -101,7 +101,7 @@ struct PerFileCase {
     int skipAtTest = -1;                // the skip test answers true on this call
     int stopAtCall = -1;                // Stop pressed during this convert call
     int closeAtCall = -1;               // the window closed during this convert call
-    int reportDone = 0;
+    bool reportDone = false;
     std::vector<std::string> log;
     std::vector<std::string> events;
     std::vector<std::string> outputs;   // convertOne's output names, in call order
@@ -126,11 +126,11 @@ protected:
         std::vector<std::string> beforeInputs;
         std::vector<int> currentRows;
         int afterCalls = 0;
-        auto convertOne = [&](const wxArrayInt& rows, const wxString& text1, const wxString& outPath,
-                              const wxString& text2) {
+        auto convertOne = [&](const wxArrayInt& rows, const wxString& emptyText1, const wxString& outPath,
+                              const wxString& emptyText2) {
             EXPECT_EQ(&rows, &Rows());
-            EXPECT_TRUE(text1.empty());
-            EXPECT_TRUE(text2.empty());
+            EXPECT_TRUE(emptyText1.empty());
+            EXPECT_TRUE(emptyText2.empty());
             outputs.push_back(outPath.utf8_string());
             currentRows.push_back(snapshot->GetCurrentRow());
             const int call = calls++;
@@ -166,37 +166,37 @@ protected:
 };
 
 const PerFileCase kPerFileCases[] = {
-    {"replace refused on row 2 of 3", {"e.pdf"}, {wxNO}, {0, 0}, -1, -1, -1, 1,
+    {"replace refused on row 2 of 3", {"e.pdf"}, {wxNO}, {0, 0}, -1, -1, -1, true,
      {"C b", "OK", "C e", "C g", "OK"},
      {"started 1", "percent 1 100", "started 6", "percent 6 100"},
      {"b", "g"}},
-    {"replace accepted, no progress reported", {"e.pdf"}, {wxYES}, {0, 0, 0}, -1, -1, -1, 0,
+    {"replace accepted, no progress reported", {"e.pdf"}, {wxYES}, {0, 0, 0}, -1, -1, -1, false,
      {"C b", "OK", "C e", "OK", "C g", "OK"},
      {"started 1", "started 4", "started 6"},
      {"b", "e", "g"}},
-    {"every row fails and the run goes on", {}, {}, {7, -3, 12}, -1, -1, -1, 1,
+    {"every row fails and the run goes on", {}, {}, {7, -3, 12}, -1, -1, -1, true,
      {"C b", "F 7", "C e", "F -3", "C g", "F 12"},
      {"started 1", "failed 1 0", "started 4", "failed 4 0", "started 6", "failed 6 0"},
      {"b", "e", "g"}},
-    {"stop during file 1", {}, {}, {0}, -1, 0, -1, 1,
+    {"stop during file 1", {}, {}, {0}, -1, 0, -1, true,
      {"C b"},
      {"started 1", "stopped 1 0"},
      {"b"}},
-    {"stop during a failing file stops at the next row", {}, {}, {5}, -1, 0, -1, 1,
+    {"stop during a failing file stops at the next row", {}, {}, {5}, -1, 0, -1, true,
      {"C b", "F 5", "C e"},
      {"started 1", "failed 1 0", "stopped 4 0"},
      {"b"}},
-    {"closing during file 2 ends silently", {}, {}, {0, 0}, -1, -1, 1, 1,
+    {"closing during file 2 ends silently", {}, {}, {0, 0}, -1, -1, 1, true,
      {"C b", "OK", "C e"},
      {"started 1", "percent 1 100", "started 4"},
      {"b", "e"}},
-    {"skipped row leaves no trace", {}, {}, {0, 0}, 1, -1, -1, 0,
+    {"skipped row leaves no trace", {}, {}, {0, 0}, 1, -1, -1, false,
      {"C b", "OK", "C g", "OK"},
      {"started 1", "started 6"},
      {"b", "g"}},
     // Closing answers the open question No; no further file is converted behind the
     // closing window.
-    {"closing during the replace question on row 2 ends silently", {"e.pdf"}, {wxNO}, {0, 0}, -1, -1, -1, 1,
+    {"closing during the replace question on row 2 ends silently", {"e.pdf"}, {wxNO}, {0, 0}, -1, -1, -1, true,
      {"C b", "OK", "C e"},
      {"started 1", "percent 1 100"},
      {"b"}, true},
@@ -240,7 +240,7 @@ TEST_F(DriverFixture, OutputNamesThatLeaveTheFolderFailTheirRow)
         outputs.push_back(outPath.utf8_string());
         return 0;
     };
-    BatchDriver::RunPerFile(view->GetRunRows(), convertOne, nullptr, nullptr, nullptr, 0);
+    BatchDriver::RunPerFile(view->GetRunRows(), convertOne);
     EXPECT_EQ(outputs, std::vector<std::string>{out + "/g.pdf"});
     EXPECT_EQ(Log(), ExpectedLog({"C b", "F 2", "C g", "OK"}));
     EXPECT_EQ(RowEvents(), (std::vector<std::string>{"failed 1 0", "started 6"}));

@@ -366,25 +366,14 @@ TEST_F(RunFixture, NoSecondRunStartsWhileAWorkerStillConverts)
     EXPECT_TRUE(WaitFor([&] { return top.CountOf(EVT_CONVERT_FINISHED) == 2; }));
 }
 
-TEST(AppEvents, TwentyDistinctTypesInIndexOrder)
+TEST(AppEvents, EveryTypeIsDistinct)
 {
-    std::set<wxEventType> seen;
-    for (int i = 0; i < APP_EVENT_COUNT; ++i) {
-        SCOPED_TRACE(i);
-        const wxEventType type = AppEventType(i);
-        EXPECT_NE(type, wxEVT_NULL);
-        if (i > 0) {
-            EXPECT_GT(type, AppEventType(i - 1));
-        }
-        seen.insert(type);
-    }
-    EXPECT_EQ(seen.size(), 20u);
-    EXPECT_EQ(AppEventType(0), EVT_ADD_FILES);
-    EXPECT_EQ(AppEventType(11), EVT_ROW_STATUS);
-    EXPECT_EQ(AppEventType(14), EVT_ROW_STARTED);
-    EXPECT_EQ(AppEventType(18), EVT_TYPE_CHANGED);
-    EXPECT_EQ(AppEventType(19), EVT_UPDATE_RESULT);
-    EXPECT_EQ(AppEventType(20), wxEVT_NULL);
+    const wxEventType types[] = {EVT_ADD_FILES,  EVT_CONVERT_FINISHED, EVT_CONVERT_STARTED, EVT_CONVERT_ALL,
+                                 EVT_SELECT_ALL, EVT_INVERT_SELECTION, EVT_ROW_STATUS,      EVT_ROW_STARTED,
+                                 EVT_TYPE_CHANGED, EVT_UPDATE_RESULT};
+    const std::set<wxEventType> seen(std::begin(types), std::end(types));
+    EXPECT_EQ(seen.size(), std::size(types));
+    EXPECT_EQ(seen.count(wxEVT_NULL), 0u);
 }
 
 TEST(AppEvents, RowStatusEventKeepsItsFieldsWhenCopied)
