@@ -1,8 +1,10 @@
 // Per-user settings file and proxy record.
 #include "DomainConfig.h"
 
-#include <wx/ffile.h>
+#include <string>
+
 #include <wx/log.h>
+#include <wx/mstream.h>
 #include <wx/xml/xml.h>
 
 #include "FileUtil.h"
@@ -70,14 +72,10 @@ bool DomainConfig::CreateDefault(bool force)
         "   <last-output-dir></last-output-dir>",
         "</setting>",
     };
-    wxString text;
+    std::string text;
     for (const char* line : kLines)
-        text << line << "\n";
-    wxLogNull quiet;
-    wxFFile file(m_path, "wb");
-    if (!file.IsOpened())
-        return false;
-    return file.Write(text, wxConvUTF8) && file.Close();
+        text += std::string(line) + "\n";
+    return FileUtil::WritePrivateFile(m_path, text.data(), text.size());
 }
 
 void DomainConfig::Load()
@@ -111,8 +109,13 @@ void DomainConfig::Save()
         SetNodeText(first, m_lastConvertDir);
         SetNodeText(second, m_lastOutputDir);
     }
+    // Saved whole or not at all, and owner-only like the page options.
+    wxMemoryOutputStream out;
     wxLogNull quiet;
-    document.Save(m_path, 2);
+    if (!document.Save(out, 2))
+        return;
+    const wxStreamBuffer* buffer = out.GetOutputStreamBuffer();
+    FileUtil::WritePrivateFile(m_path, buffer->GetBufferStart(), out.GetSize());
 }
 
 void DomainConfig::SetNodeText(wxXmlNode* element, const wxString& text)

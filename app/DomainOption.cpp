@@ -1,9 +1,7 @@
 // Option file and PDF page options.
 #include "DomainOption.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <wx/filefn.h>
 #include <wx/log.h>
@@ -86,34 +84,6 @@ void SetAttribute(wxXmlNode* element, const wxString& name, const wxString& valu
         }
     }
     element->AddAttribute(name, value);
-}
-
-// Writes bytes to `path` through a temporary file in the same folder, owner-only.
-bool WritePrivateFile(const wxString& path, const void* data, size_t size)
-{
-    std::string target(path.utf8_str());
-    std::string temp = target + ".tmp-XXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    fchmod(fd, 0600);
-    const char* bytes = static_cast<const char*>(data);
-    bool ok = true;
-    while (size > 0) {
-        ssize_t n = write(fd, bytes, size);
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        bytes += n;
-        size -= static_cast<size_t>(n);
-    }
-    ok = close(fd) == 0 && ok;
-    if (ok)
-        ok = rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok)
-        unlink(temp.c_str());
-    return ok;
 }
 
 }  // namespace
@@ -284,7 +254,7 @@ bool DomainOption::SavePage()
             return false;
     }
     const wxStreamBuffer* buffer = out.GetOutputStreamBuffer();
-    return WritePrivateFile(m_userPath, buffer->GetBufferStart(), out.GetSize());
+    return FileUtil::WritePrivateFile(m_userPath, buffer->GetBufferStart(), out.GetSize());
 }
 
 wxString DomainOption::GetHelpUrl() const

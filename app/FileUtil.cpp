@@ -3,9 +3,12 @@
 #include "FileUtil.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -134,4 +137,30 @@ void FileUtil::WriteLog(const wxString& message)
         left -= static_cast<size_t>(n);
     }
     close(fd);
+}
+
+bool FileUtil::WritePrivateFile(const wxString& path, const void* data, size_t size)
+{
+    const std::string target(path.utf8_str());
+    std::string temp = target + ".tmp-XXXXXX";
+    const int fd = mkstemp(temp.data());
+    if (fd < 0)
+        return false;
+    bool ok = fchmod(fd, 0600) == 0;
+    const char* bytes = static_cast<const char*>(data);
+    while (ok && size > 0) {
+        const ssize_t n = write(fd, bytes, size);
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        bytes += n;
+        size -= static_cast<size_t>(n);
+    }
+    ok = close(fd) == 0 && ok;
+    if (ok)
+        ok = rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok)
+        unlink(temp.c_str());
+    return ok;
 }

@@ -1,5 +1,6 @@
 // The per-user settings file: default content, folders kept between runs, broken files.
 #include <filesystem>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -99,4 +100,34 @@ TEST_F(SettingsFile, FileBrokenWhileRunningIsNotHalfWritten)
         WriteFile(path, "<setting><one/></setting>");
     }
     EXPECT_EQ(ReadFile(path), "<setting><one/></setting>");
+}
+
+TEST_F(SettingsFile, EverySaveLeavesOneOwnerOnlyFile)
+{
+    // First start, then a save over a file that others could read.
+    struct Case {
+        const char* name;
+        bool existingReadable;
+    };
+    for (const Case& c : {Case{"first start", false}, Case{"save over a readable file", true}}) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(path);
+        if (c.existingReadable) {
+            WriteFile(path, kDefaultFile);
+            std::filesystem::permissions(path, std::filesystem::perms(0644));
+        }
+        {
+            DomainConfig config(Path());
+            config.SetLastConvertDir("/in");
+        }
+        struct stat st {};
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        EXPECT_NE(ReadFile(path).find("<last-convert-dir>/in</last-convert-dir>"), std::string::npos);
+        // No temporary file is left beside it.
+        int files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(home.path()))
+            files += entry.path().filename().string().rfind("settings.cfg", 0) == 0;
+        EXPECT_EQ(files, 1);
+    }
 }
