@@ -104,18 +104,6 @@ class ModeBarTest : public DropTest {
 protected:
     FolionixRadioBar* Bar() const { return wxDynamicCast(Panel(ID_MODE_BAR), FolionixRadioBar); }
     NyButton* Button(int id) const { return Bar()->GetButton(id); }
-
-    void Click(wxWindow* window)
-    {
-        m_frame->Raise();
-        testsupport::PumpFor(50);
-        m_sim.MouseMove(window->ClientToScreen(wxPoint(window->GetSize().x / 2, window->GetSize().y / 2)));
-        testsupport::PumpFor(50);
-        m_sim.MouseClick();
-        testsupport::PumpFor(100);
-    }
-
-    wxUIActionSimulator m_sim;
 };
 
 const char kModeQuestion[] =

@@ -9,14 +9,17 @@
 
 #include "AppGlobals.h"
 #include "ConvertRun.h"
+#include "DnDFile.h"
 #include "DomainConfig.h"
 #include "DomainInterface.h"
 #include "DomainOption.h"
+#include "FileUtil.h"
 #include "GuiTestSupport.h"
 #include "ImageUtil.h"
 #include "ProductInfo.h"
 #include "PromptService.h"
 #include "SelectWindowEPUB.h"
+#include "StatusCell.h"
 #include "WindowIds.h"
 
 namespace mainwindowtest {
@@ -108,6 +111,58 @@ void MainFrameTest::Add(const std::vector<std::string>& paths)
     for (const std::string& path : paths)
         joined += wxString::FromUTF8(path) + "|";
     List()->AddFiles(joined);
+}
+
+void RunThroughWindowTest::SetUp()
+{
+    MainFrameTest::SetUp();
+    m_logBefore = testsupport::ReadFile(FileUtil::GetLogPath().utf8_string()).size();
+}
+
+void RunThroughWindowTest::Drop(const std::vector<std::string>& paths)
+{
+    wxArrayString names;
+    for (const std::string& path : paths)
+        names.Add(wxString::FromUTF8(path));
+    auto* target = dynamic_cast<DnDFile*>(List()->GetDropTarget());
+    ASSERT_NE(nullptr, target);
+    target->OnDropFiles(10, 10, names);
+    testsupport::PumpFor(50);
+}
+
+void MainFrameTest::Click(wxWindow* window)
+{
+    m_frame->Raise();
+    testsupport::PumpFor(50);
+    m_sim.MouseMove(window->ClientToScreen(wxPoint(window->GetSize().x / 2, window->GetSize().y / 2)));
+    testsupport::PumpFor(50);
+    m_sim.MouseClick();
+    testsupport::PumpFor(100);
+}
+
+void RunThroughWindowTest::PressStartAndWait()
+{
+    Click(Panel(ID_START_BUTTON));
+    ASSERT_TRUE(testsupport::PumpUntil([] { return RunState == RUN_FINISHED; }, 20000));
+    ASSERT_TRUE(testsupport::PumpUntil([this] { return !List()->IsBusy(); }, 5000));
+}
+
+std::string RunThroughWindowTest::NewLog() const
+{
+    return testsupport::ReadFile(FileUtil::GetLogPath().utf8_string()).substr(m_logBefore);
+}
+
+int RunThroughWindowTest::Count(const std::string& text, const std::string& what)
+{
+    int count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
+}
+
+bool RunThroughWindowTest::ShowsDone(int row) const
+{
+    return StatusCellShowsDone(List()->GetGrid(), row);
 }
 
 std::atomic<bool> FakeRun::entered{false};

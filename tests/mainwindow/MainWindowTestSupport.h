@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/modalhook.h>
+#include <wx/uiaction.h>
 #include <wx/weakref.h>
 
 #include "ConvertMode.h"
@@ -63,11 +64,30 @@ protected:
     void Add(const std::vector<std::string>& paths);
     // The list's paths, row by row.
     std::vector<std::string> Paths() const;
+    // Moves the pointer to the middle of a window and clicks there.
+    void Click(wxWindow* window);
 
     testsupport::TempDir m_dir;
     MainFrameFOLIONIX* m_frame = nullptr;
     wxWeakRef<MainFrameFOLIONIX> m_frameRef;
     DialogScript m_dialogs;
+    wxUIActionSimulator m_sim;
+};
+
+// A conversion run through the window as a person makes it: files dropped on the list,
+// buttons clicked with the mouse, Start pressed and the run waited for; the log lines
+// written since the test began.
+class RunThroughWindowTest : public MainFrameTest {
+protected:
+    void SetUp() override;
+
+    void Drop(const std::vector<std::string>& paths);
+    void PressStartAndWait();
+    std::string NewLog() const;
+    static int Count(const std::string& text, const std::string& what);
+    bool ShowsDone(int row) const;
+
+    size_t m_logBefore = 0;
 };
 
 // A conversion mode like the text mode whose driver blocks until the test lets it go, so

@@ -47,17 +47,6 @@ protected:
     }
     GaRadioButton* Radio(int id) const { return wxDynamicCast(Panel(id), GaRadioButton); }
 
-    // A click with the real pointer in the middle of a window.
-    void Click(wxWindow* window)
-    {
-        m_frame->Raise();
-        testsupport::PumpFor(50);
-        const wxPoint centre = window->ClientToScreen(wxPoint(window->GetSize().x / 2, window->GetSize().y / 2));
-        m_sim.MouseMove(centre);
-        testsupport::PumpFor(50);
-        m_sim.MouseClick();
-        testsupport::PumpFor(100);
-    }
     // A click on a radio's picture.
     void ClickRadio(int id)
     {
@@ -78,8 +67,6 @@ protected:
             ++count;
         return count;
     }
-
-    wxUIActionSimulator m_sim;
 };
 
 TEST_F(PanelTest, StartsInSourceFolderModeWithMergeOn)

@@ -11,8 +11,8 @@
 
 namespace mainwindowtest {
 
-// Whether a row's status cell draws as a finished row does: "100%" over a full orange bar.
-inline bool StatusCellShowsDone(PuGrid* grid, int row)
+// Whether a row's status cell draws `label` over a bar `percent` wide in the progress colour.
+inline bool StatusCellShows(PuGrid* grid, int row, const wxString& label, int percent)
 {
     wxGridCellRenderer* shown = grid->GetRenderer(row, COLUMN_STATUS);
     if (!shown)
@@ -20,19 +20,25 @@ inline bool StatusCellShowsDone(PuGrid* grid, int row)
     auto draw = [&](wxGridCellRenderer& renderer) {
         wxBitmap bitmap(168, 28);
         wxMemoryDC dc(bitmap);
-        wxGridCellAttr* attr = grid->GetOrCreateCellAttr(row, 4);
-        renderer.Draw(*grid, *attr, dc, wxRect(0, 0, 168, 28), row, 4, false);
+        wxGridCellAttr* attr = grid->GetOrCreateCellAttr(row, COLUMN_STATUS);
+        renderer.Draw(*grid, *attr, dc, wxRect(0, 0, 168, 28), row, COLUMN_STATUS, false);
         attr->DecRef();
         dc.SelectObject(wxNullBitmap);
         return bitmap.ConvertToImage();
     };
-    NyGridCellRenderer done;
-    done.SetColour(wxColour(252, 156, 0));
-    done.SetLabel("100%");
-    done.m_percent = 100;
-    const wxImage expected = draw(done);
+    NyGridCellRenderer reference;
+    reference.SetColour(wxColour(252, 156, 0));
+    reference.SetLabel(label);
+    reference.m_percent = percent;
+    const wxImage expected = draw(reference);
     const wxImage actual = draw(*shown);
     return memcmp(expected.GetData(), actual.GetData(), 168 * 28 * 3) == 0;
+}
+
+// Whether a row's status cell draws as a finished row does: "100%" over a full orange bar.
+inline bool StatusCellShowsDone(PuGrid* grid, int row)
+{
+    return StatusCellShows(grid, row, "100%", 100);
 }
 
 }  // namespace mainwindowtest

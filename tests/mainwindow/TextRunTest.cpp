@@ -1,78 +1,27 @@
 // Text files to PDF through the main window as a person does it: files dropped on the list,
 // Start pressed, the questions answered; the PDFs are read back with pdftotext.
-#include <wx/uiaction.h>
-
 #include "ConvertMode.h"
 #include "ConvertRun.h"
-#include "DnDFile.h"
-#include "FileUtil.h"
 #include "GuiTestSupport.h"
 #include "MainWindowTestSupport.h"
 #include "PdfTools.h"
-#include "StatusCell.h"
-#include "NyGridCellRenderer.h"
 #include "OutputWindow.h"
-#include "PuGrid.h"
 #include "SelectWindowEPUB.h"
 #include "WindowIds.h"
 
-#include <wx/dcmemory.h>
 #include <wx/textdlg.h>
 
 using namespace mainwindowtest;
 
 namespace {
 
-class TextRunTest : public MainFrameTest {
+class TextRunTest : public RunThroughWindowTest {
 protected:
     void SetUp() override
     {
-        MainFrameTest::SetUp();
+        RunThroughWindowTest::SetUp();
         ASSERT_EQ(MODE_TEXT, ConvertMode::GetModeId());
-        m_logBefore = testsupport::ReadFile(FileUtil::GetLogPath().utf8_string()).size();
     }
-
-    void Drop(const std::vector<std::string>& paths)
-    {
-        wxArrayString names;
-        for (const std::string& path : paths)
-            names.Add(wxString::FromUTF8(path));
-        auto* target = dynamic_cast<DnDFile*>(List()->GetDropTarget());
-        ASSERT_NE(nullptr, target);
-        target->OnDropFiles(10, 10, names);
-        testsupport::PumpFor(50);
-    }
-
-    void PressStartAndWait()
-    {
-        wxWindow* start = Panel(ID_START_BUTTON);
-        m_frame->Raise();
-        testsupport::PumpFor(50);
-        m_sim.MouseMove(start->ClientToScreen(wxPoint(start->GetSize().x / 2, start->GetSize().y / 2)));
-        testsupport::PumpFor(50);
-        m_sim.MouseClick();
-        ASSERT_TRUE(testsupport::PumpUntil([] { return RunState == RUN_FINISHED; }, 20000));
-        ASSERT_TRUE(testsupport::PumpUntil([this] { return !List()->IsBusy(); }, 5000));
-    }
-
-    // The log lines written since the test began.
-    std::string NewLog() const
-    {
-        return testsupport::ReadFile(FileUtil::GetLogPath().utf8_string()).substr(m_logBefore);
-    }
-
-    static int Count(const std::string& text, const std::string& what)
-    {
-        int count = 0;
-        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-            ++count;
-        return count;
-    }
-
-    bool ShowsDone(int row) { return StatusCellShowsDone(List()->GetGrid(), row); }
-
-    size_t m_logBefore = 0;
-    wxUIActionSimulator m_sim;
 };
 
 TEST_F(TextRunTest, DroppedFilesMergeIntoOnePdf)
