@@ -128,7 +128,7 @@ int ConvertUnguarded(DocmillService* self, const char* workFolder, const char* o
     int failure = 0;
     int pages = 0;
     {
-        Layout layout(self->reader, doc, font, page);
+        Layout layout(self->reader, doc, font, fontPath, page);
         result = self->reader->run(self->reader, workFolder, Layout::SectionCallback, Layout::BlockCallback,
                                    Layout::DocumentEndCallback, &layout, progress1, progress2);
         failure = layout.failure();

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -25,9 +26,65 @@ struct FreeDeleter {
 // Nesting of base styles beyond this is not followed (the reader already cuts loops).
 constexpr int kMaxStyleDepth = 32;
 
+// The ToUnicode map of the UTF-8 font. Its codes are the characters' own UCS-2 values, so
+// each maps to itself; kMissingCharacter reads back as U+FFFD. (libharu 2.3.0 writes its
+// encoding CMap there instead, which readers reject and then guess around.)
+std::string IdentityToUnicodeCMap()
+{
+    std::vector<std::string> ranges;
+    char line[40];
+    auto addRange = [&](unsigned first, unsigned last) {
+        if (first > last)
+            return;
+        std::snprintf(line, sizeof line, "<%04X> <%04X> <%04X>\n", first, last, first);
+        ranges.push_back(line);
+    };
+    const auto missing = static_cast<unsigned>(kMissingCharacter);
+    // A range may not cross a change of the first byte.
+    for (unsigned high = 0; high <= 0xFF; ++high) {
+        if (high >= 0xD8 && high <= 0xDF)  // surrogates are no characters
+            continue;
+        unsigned first = high << 8, last = first | 0xFF;
+        if (missing >= first && missing <= last) {
+            addRange(first, missing - 1);
+            addRange(missing + 1, last);
+        } else {
+            addRange(first, last);
+        }
+    }
+    std::string cmap =
+        "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+        "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    // A CMap section holds at most 100 entries.
+    for (size_t first = 0; first < ranges.size(); first += 100) {
+        size_t count = std::min<size_t>(100, ranges.size() - first);
+        cmap += std::to_string(count) + " beginbfrange\n";
+        for (size_t i = first; i < first + count; ++i)
+            cmap += ranges[i];
+        cmap += "endbfrange\n";
+    }
+    std::snprintf(line, sizeof line, "1 beginbfchar\n<%04X> <FFFD>\nendbfchar\n", missing);
+    cmap += line;
+    cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    return cmap;
+}
+
+bool SetIdentityToUnicode(HPDF_Doc pdf, HPDF_Font font)
+{
+    HPDF_Dict stream = HPDF_DictStream_New(pdf->mmgr, pdf->xref);
+    if (!stream)
+        return false;
+    stream->filter = HPDF_STREAM_FILTER_FLATE_DECODE;
+    return HPDF_Stream_WriteStr(stream->stream, IdentityToUnicodeCMap().c_str()) == HPDF_OK &&
+           HPDF_Dict_Add(font, "ToUnicode", stream) == HPDF_OK;
+}
+
 }  // namespace
 
-Layout::Layout(DocreaderService* reader, HPDF_Doc pdf, HPDF_Font font, const PageSettings& settings)
+Layout::Layout(DocreaderService* reader, HPDF_Doc pdf, HPDF_Font font, const std::string& fontPath,
+               const PageSettings& settings)
     : m_reader(reader),
       m_pdf(pdf),
       m_pageHeight(settings.pageHeight),
@@ -36,7 +93,8 @@ Layout::Layout(DocreaderService* reader, HPDF_Doc pdf, HPDF_Font font, const Pag
       m_top(settings.top),
       m_right(settings.right),
       m_bottom(settings.bottom),
-      m_font(font)
+      m_font(font),
+      m_fontPath(fontPath)
 {
     m_boxWidth = m_pageWidth - m_left - m_right;
     m_boxHeight = m_pageHeight - m_top - m_bottom;
@@ -49,6 +107,72 @@ Layout::Layout(DocreaderService* reader, HPDF_Doc pdf, HPDF_Font font, const Pag
         m_widths[byte] = static_cast<float>(HPDF_Font_TextWidth(font, text, 1).width);
     }
     Recover();
+}
+
+HPDF_Font Layout::UnicodeFont()
+{
+    if (m_unicodeFont || m_failure)
+        return m_unicodeFont;
+    // Loading the file again answers the name libharu already has it under, so both
+    // encodings share one embedded font program. The document uses UTF encodings already.
+    const char* name = HPDF_LoadTTFontFromFile(m_pdf, m_fontPath.c_str(), HPDF_TRUE);
+    HPDF_Font font = name ? HPDF_GetFont(m_pdf, name, "UTF-8") : nullptr;
+    if (!font || !SetIdentityToUnicode(m_pdf, font)) {
+        Recover();
+        m_failure = DM_ERROR_FONT;
+        return nullptr;
+    }
+    m_unicodeFont = font;
+    return font;
+}
+
+HPDF_Font Layout::FontFor(const DrawnText& text)
+{
+    return text.unicode ? UnicodeFont() : m_font;
+}
+
+size_t Layout::Fit(const DrawnText& text, size_t from, float size, float room)
+{
+    if (!text.unicode)
+        return FitBytes(text.bytes.data() + from, text.bytes.size() - from, m_widths, size, room);
+    auto width = [this](char32_t character) { return UnicodeWidth(character); };
+    return FitCharacters(text.characters.data() + from, text.characters.size() - from, width, size, room);
+}
+
+float Layout::UnicodeWidth(char32_t character)
+{
+    auto known = m_unicodeWidths.find(character);
+    if (known != m_unicodeWidths.end())
+        return known->second;
+    // Measuring marks the character's glyph for embedding; the parts of a composite glyph
+    // are marked here, since libharu does not follow them.
+    auto width = static_cast<float>(HPDF_Font_GetUnicodeWidth(m_font, static_cast<HPDF_UNICODE>(character)));
+    if (!m_components) {
+        std::ifstream in(m_fontPath, std::ios::binary);
+        m_components = std::make_unique<GlyphComponents>(
+            std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    }
+    HPDF_FontDef fontdef = static_cast<HPDF_FontAttr>(m_font->attr)->fontdef;
+    if (fontdef && fontdef->type == HPDF_FONTDEF_TYPE_TRUETYPE) {
+        auto* glyphs = static_cast<HPDF_TTFontDefAttr>(fontdef->attr);
+        HPDF_UINT16 glyph = HPDF_TTFontDef_GetGlyphid(fontdef, static_cast<HPDF_UINT16>(character));
+        for (uint16_t part : m_components->Of(glyph))
+            if (part < glyphs->num_glyphs)
+                glyphs->glyph_tbl.flgs[part] = 1;
+    }
+    Recover();
+    m_unicodeWidths.emplace(character, width);
+    return width;
+}
+
+void Layout::ShowText(HPDF_Page page, const DrawnText& text, size_t from, size_t count)
+{
+    if (text.unicode)
+        for (size_t i = from; i < text.characters.size() && i - from < count; ++i)
+            UnicodeWidth(text.characters[i]);
+    std::string piece = text.Encoded(from, count);
+    if (!piece.empty() && piece.find('\0') == std::string::npos)
+        HPDF_Page_ShowText(page, piece.c_str());
 }
 
 void Layout::Recover()
@@ -341,7 +465,7 @@ void Layout::Paragraph(DrBlockHolder* holder, DrParagraph* paragraph)
                     NewLine(runFormat.fontSize);
                     pictureBefore = false;
                 }
-                WriteRun(m_cp1252.Convert(run->text), first, holder->doc, nullptr, runFormat);
+                WriteRun(m_cp1252.Prepare(run->text), first, holder->doc, nullptr, runFormat);
                 first = false;
             }
             if (run->picture) {
@@ -360,7 +484,7 @@ void Layout::Paragraph(DrBlockHolder* holder, DrParagraph* paragraph)
                 if (run->tabBefore)
                     Tab(runFormat.fontSize);
                 if (run->text) {
-                    WriteRun(m_cp1252.Convert(run->text), first, holder->doc, link->reference, runFormat);
+                    WriteRun(m_cp1252.Prepare(run->text), first, holder->doc, link->reference, runFormat);
                     pictureBefore = false;
                     first = false;
                 }
@@ -372,20 +496,24 @@ void Layout::Paragraph(DrBlockHolder* holder, DrParagraph* paragraph)
 float Layout::DrawMarker(float size)
 {
     const ParagraphFormat& format = *m_current;
+    bool decimal = format.numberFormat && std::strcmp(format.numberFormat, "decimal") == 0;
+    DrawnText marker;
+    if (decimal && !format.continuation)
+        marker = m_cp1252.Prepare(FormatLevelText(format.levelText, format.counter).c_str());
+    HPDF_Font font = FontFor(marker);
+    if (!font)
+        return m_x;
     HPDF_Page_BeginText(m_page);
     HPDF_Page_MoveTextPos(m_page, m_x, m_y);
     HPDF_Page_SetRGBFill(m_page, format.red, format.green, format.blue);
-    HPDF_Page_SetFontAndSize(m_page, m_font, size);
+    HPDF_Page_SetFontAndSize(m_page, font, size);
     if (format.numberFormat) {
-        if (std::strcmp(format.numberFormat, "decimal") != 0) {
+        if (!decimal)
             HPDF_Page_ShowText(m_page, "\xB7");
-        } else if (format.continuation) {
+        else if (format.continuation)
             HPDF_Page_MoveTextPos(m_page, static_cast<HPDF_REAL>(format.markerWidth), 0);
-        } else {
-            std::string marker = m_cp1252.Convert(FormatLevelText(format.levelText, format.counter).c_str());
-            if (!marker.empty())
-                HPDF_Page_ShowText(m_page, marker.c_str());
-        }
+        else
+            ShowText(m_page, marker, 0, marker.size());
     }
     HPDF_Point position = HPDF_Page_GetCurrentTextPos(m_page);
     HPDF_Page_EndText(m_page);
@@ -393,7 +521,7 @@ float Layout::DrawMarker(float size)
     return position.x;
 }
 
-int Layout::WriteRun(const std::string& text, bool first, DrDocument* doc, const char* linkReference,
+int Layout::WriteRun(const DrawnText& text, bool first, DrDocument* doc, const char* linkReference,
                      const RunFormat& run)
 {
     const char* uri = nullptr;
@@ -403,6 +531,9 @@ int Layout::WriteRun(const std::string& text, bool first, DrDocument* doc, const
             uri = target->target;
     }
     float size = ClampSize(run.fontSize);
+    HPDF_Font font = FontFor(text);
+    if (!font)
+        return -1;
     size_t position = 0;
     // One line at a time; a long run must not grow the stack.
     for (;;) {
@@ -418,20 +549,18 @@ int Layout::WriteRun(const std::string& text, bool first, DrDocument* doc, const
             m_x = textX + m_current->indent;
             room = m_pageWidth - m_x - m_right;
         }
-        size_t count = FitBytes(text.data() + position, text.size() - position, m_widths, size, room);
+        size_t count = Fit(text, position, size, room);
         if (first && m_current->outlineLevel >= 0)
-            AddOutline(text.substr(position), m_current->outlineLevel, m_x, m_y + lineHeight);
+            AddOutline(text, position, m_current->outlineLevel, m_x, m_y + lineHeight);
 
         float startX = m_x, startY = m_y;
-        std::string piece = text.substr(position, count);
         HPDF_Page_BeginText(m_page);
         HPDF_Page_MoveTextPos(m_page, m_x, m_y);
         HPDF_Page_SetRGBFill(m_page, m_current->red, m_current->green, m_current->blue);
         if (run.colourSet)
             HPDF_Page_SetRGBFill(m_page, run.red, run.green, run.blue);
-        HPDF_Page_SetFontAndSize(m_page, m_font, size);
-        if (!piece.empty() && piece.find('\0') == std::string::npos)
-            HPDF_Page_ShowText(m_page, piece.c_str());
+        HPDF_Page_SetFontAndSize(m_page, font, size);
+        ShowText(m_page, text, position, count);
         HPDF_Point after = HPDF_Page_GetCurrentTextPos(m_page);
         HPDF_Page_EndText(m_page);
         Recover();
@@ -459,13 +588,13 @@ int Layout::WriteRun(const std::string& text, bool first, DrDocument* doc, const
     }
 }
 
-void Layout::AddOutline(const std::string& title, int level, float x, float y)
+void Layout::AddOutline(const DrawnText& text, size_t from, int level, float x, float y)
 {
     auto entry = std::make_unique<OutlineEntry>();
     entry->level = level;
     entry->x = x;
     entry->y = y;
-    entry->title = title;
+    entry->title = text.Encoded(from);
     entry->destination = HPDF_Page_CreateDestination(m_page);
     if (!entry->destination) {
         Recover();
@@ -475,7 +604,7 @@ void Layout::AddOutline(const std::string& title, int level, float x, float y)
     auto* parent = static_cast<OutlineEntry*>(FindOutlineParent(m_lastOutline, level));
     entry->parent = parent;
     entry->outline = HPDF_CreateOutline(m_pdf, parent ? parent->outline : nullptr, entry->title.c_str(),
-                                        HPDF_GetEncoder(m_pdf, "WinAnsiEncoding"));
+                                        HPDF_GetEncoder(m_pdf, text.unicode ? "UTF-8" : "WinAnsiEncoding"));
     if (!entry->outline) {
         Recover();
         return;
@@ -635,7 +764,8 @@ int Layout::Table(DrTable* table)
                             continue;
                         DrRun* run = item->data.run;
                         if (run->breakBefore) {
-                            if (!collected.empty() && WriteCellText(collected, textWidth(index), cellX, row) < 0)
+                            if (!collected.empty() &&
+                                WriteCellText(m_cp1252.Prepare(collected.c_str()), textWidth(index), cellX, row) < 0)
                                 return -1;
                             collected.clear();
                             m_x = cellX;
@@ -643,9 +773,10 @@ int Layout::Table(DrTable* table)
                                 return -1;
                         }
                         if (run->text)
-                            collected += m_cp1252.Convert(run->text);
+                            collected += run->text;
                     }
-                    if (!collected.empty() && WriteCellText(collected, textWidth(index), cellX, row) < 0)
+                    if (!collected.empty() &&
+                        WriteCellText(m_cp1252.Prepare(collected.c_str()), textWidth(index), cellX, row) < 0)
                         return -1;
                 }
                 if (paragraph->next) {
@@ -715,9 +846,12 @@ int Layout::NextLineInCell(TableRowLayout& row)
     return RowPageCheck(row) < 0 ? -1 : 0;
 }
 
-int Layout::WriteCellText(const std::string& text, float textWidth, float startX, TableRowLayout& row)
+int Layout::WriteCellText(const DrawnText& text, float textWidth, float startX, TableRowLayout& row)
 {
     float size = static_cast<float>(m_defaultSize);
+    HPDF_Font font = FontFor(text);
+    if (!font)
+        return -1;
     size_t position = 0;
     for (;;) {
         if (RowPageCheck(row) < 0)
@@ -727,15 +861,13 @@ int Layout::WriteCellText(const std::string& text, float textWidth, float startX
             Recover();
             return -1;
         }
-        size_t count = FitBytes(text.data() + position, text.size() - position, m_widths, size, textWidth);
-        std::string piece = text.substr(position, count);
+        size_t count = Fit(text, position, size, textWidth);
         HPDF_Page_BeginText(page);
         HPDF_Page_MoveTextPos(page, m_x, m_y);
-        HPDF_Page_SetFontAndSize(page, m_font, size);
+        HPDF_Page_SetFontAndSize(page, font, size);
         // Cell text is black whatever colour the text before it had.
         HPDF_Page_SetRGBFill(page, 0, 0, 0);
-        if (piece.find('\0') == std::string::npos)
-            HPDF_Page_ShowText(page, piece.c_str());
+        ShowText(page, text, position, count);
         HPDF_Point after = HPDF_Page_GetCurrentTextPos(page);
         HPDF_Page_EndText(page);
         Recover();

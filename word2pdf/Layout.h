@@ -4,6 +4,7 @@
 #pragma once
 
 #include "DocreaderService.h"
+#include "GlyphComponents.h"
 #include "TextTools.h"
 
 #include <hpdf.h>
@@ -11,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace docmill {
@@ -63,7 +65,10 @@ struct PageSettings {
 
 class Layout {
 public:
-    Layout(DocreaderService* reader, HPDF_Doc pdf, HPDF_Font font, const PageSettings& settings);
+    // font is the WinAnsi font loaded from fontPath; text outside CP1252 is drawn with the
+    // same font under the UTF-8 encoding, made the first time such text comes.
+    Layout(DocreaderService* reader, HPDF_Doc pdf, HPDF_Font font, const std::string& fontPath,
+           const PageSettings& settings);
 
     // The callbacks handed to the reading service; context is the Layout.
     static int SectionCallback(DrSection* section, void* context);
@@ -89,10 +94,15 @@ private:
     int TextPageCheck(float size);
     void NewLine(float runSize);
     void Tab(float size);
-    int WriteRun(const std::string& text, bool first, DrDocument* doc, const char* linkReference,
+    int WriteRun(const DrawnText& text, bool first, DrDocument* doc, const char* linkReference,
                  const RunFormat& run);
     float DrawMarker(float size);
-    void AddOutline(const std::string& title, int level, float x, float y);
+    void AddOutline(const DrawnText& text, size_t from, int level, float x, float y);
+    HPDF_Font FontFor(const DrawnText& text);
+    HPDF_Font UnicodeFont();
+    size_t Fit(const DrawnText& text, size_t from, float size, float room);
+    float UnicodeWidth(char32_t character);
+    void ShowText(HPDF_Page page, const DrawnText& text, size_t from, size_t count);
     void Picture(DrDocument* doc, DrPicture* picture);
     HPDF_Image LoadPng(const char* path);
     HPDF_Image LoadJpeg(const char* path);
@@ -100,7 +110,7 @@ private:
     int Table(DrTable* table);
     int RowPageCheck(TableRowLayout& row);
     int NextLineInCell(TableRowLayout& row);
-    int WriteCellText(const std::string& text, float textWidth, float startX, TableRowLayout& row);
+    int WriteCellText(const DrawnText& text, float textWidth, float startX, TableRowLayout& row);
 
     float LineHeightFor(float size) const { return (m_ascent - m_descent) * size / 1000.0f; }
     static float ClampSize(float size);
@@ -117,6 +127,10 @@ private:
     float m_boxWidth = 0, m_boxHeight = 0;
     float m_y = 0, m_x = 0;
     HPDF_Font m_font;
+    std::string m_fontPath;
+    HPDF_Font m_unicodeFont = nullptr;
+    std::unique_ptr<GlyphComponents> m_components;
+    std::unordered_map<char32_t, float> m_unicodeWidths;
     int m_defaultSize = 12;
     float m_lineHeight = 0;
     float m_spacing = 10.0f;

@@ -43,16 +43,15 @@ int HexDigit(char c)
     return -1;
 }
 
-}  // namespace
-
-size_t FitBytes(const char* text, size_t length, const float widths[256], float size, float room)
+// The line fitting rule over any kind of unit (CP1252 bytes or characters).
+template <typename Unit, typename Width, typename Separator>
+size_t FitUnits(const Unit* text, size_t length, Width width, Separator isSeparator, float size, float room)
 {
     float sum = 0;
     long lastSeparator = -1;
     for (size_t i = 0; i < length; ++i) {
-        unsigned char byte = static_cast<unsigned char>(text[i]);
-        sum += widths[byte] * size / 1000.0f;
-        if (IsSeparator(byte))
+        sum += width(text[i]) * size / 1000.0f;
+        if (isSeparator(text[i]))
             lastSeparator = static_cast<long>(i);
         if (sum > room) {
             if (lastSeparator > 0 && static_cast<long>(i) - lastSeparator <= 18)
@@ -61,6 +60,122 @@ size_t FitBytes(const char* text, size_t length, const float widths[256], float 
         }
     }
     return length;
+}
+
+struct CodeRange {
+    char32_t first, last;
+};
+
+// Spaces, punctuation and symbols beyond ASCII where a line may end. Every other character
+// counts as part of a word: letters and digits of all scripts, and combining marks.
+const CodeRange kSeparatorRanges[] = {
+    {0x0080, 0x00A9}, {0x00AB, 0x00B4}, {0x00B6, 0x00B9}, {0x00BB, 0x00BF}, {0x00D7, 0x00D7},
+    {0x00F7, 0x00F7}, {0x037E, 0x037E}, {0x0387, 0x0387}, {0x055A, 0x055F}, {0x0589, 0x058A},
+    {0x05BE, 0x05BE}, {0x05C0, 0x05C0}, {0x05C3, 0x05C3}, {0x05C6, 0x05C6}, {0x05F3, 0x05F4},
+    {0x0600, 0x060F}, {0x061B, 0x061F}, {0x066A, 0x066D}, {0x06D4, 0x06D4}, {0x0964, 0x0965},
+    {0x0970, 0x0970}, {0x0E3F, 0x0E3F}, {0x0E4F, 0x0E4F}, {0x0E5A, 0x0E5B}, {0x10FB, 0x10FB},
+    {0x1360, 0x1368}, {0x166D, 0x166E}, {0x1680, 0x1680}, {0x16EB, 0x16ED}, {0x17D4, 0x17DA},
+    {0x1800, 0x180A}, {0x2000, 0x206F}, {0x20A0, 0x20CF}, {0x2100, 0x2BFF}, {0x2E00, 0x2E7F},
+    {0x3000, 0x3004}, {0x3008, 0x3020}, {0x3030, 0x3030}, {0xFD3E, 0xFD3F}, {0xFE10, 0xFE1F},
+    {0xFE30, 0xFE6F}, {0xFF01, 0xFF0F}, {0xFF1A, 0xFF20}, {0xFF3B, 0xFF40}, {0xFF5B, 0xFF65},
+    {0xFFE0, 0xFFEE}, {0xFFF9, 0xFFFD},
+};
+
+void AppendUtf8(std::string& out, char32_t character)
+{
+    if (character < 0x80) {
+        out += static_cast<char>(character);
+    } else if (character < 0x800) {
+        out += static_cast<char>(0xC0 | (character >> 6));
+        out += static_cast<char>(0x80 | (character & 0x3F));
+    } else if (character < 0x10000) {
+        out += static_cast<char>(0xE0 | (character >> 12));
+        out += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (character & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (character >> 18));
+        out += static_cast<char>(0x80 | ((character >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (character & 0x3F));
+    }
+}
+
+}  // namespace
+
+size_t FitBytes(const char* text, size_t length, const float widths[256], float size, float room)
+{
+    return FitUnits(
+        text, length, [widths](char byte) { return widths[static_cast<unsigned char>(byte)]; },
+        [](char byte) { return IsSeparator(static_cast<unsigned char>(byte)); }, size, room);
+}
+
+bool IsWordCharacter(char32_t character)
+{
+    if (character < 0x80)
+        return !IsSeparator(static_cast<unsigned char>(character));
+    for (const CodeRange& range : kSeparatorRanges)
+        if (character >= range.first && character <= range.last)
+            return false;
+    return true;
+}
+
+size_t FitCharacters(const char32_t* text, size_t length, const std::function<float(char32_t)>& widths,
+                     float size, float room)
+{
+    return FitUnits(
+        text, length, widths, [](char32_t character) { return !IsWordCharacter(character); }, size, room);
+}
+
+std::u32string DecodeUtf8(const char* text, size_t length)
+{
+    std::u32string characters;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    size_t at = 0;
+    while (at < length) {
+        unsigned char lead = bytes[at];
+        size_t count = lead < 0x80 ? 0 : lead >= 0xC2 && lead <= 0xDF ? 1 : lead >= 0xE0 && lead <= 0xEF ? 2
+                                       : lead >= 0xF0 && lead <= 0xF4 ? 3 : 4;
+        if (count == 0) {
+            characters += lead;
+            ++at;
+            continue;
+        }
+        char32_t character = count == 4 ? 0 : lead & (0x3F >> count);
+        size_t taken = 1;
+        while (count != 4 && taken <= count && at + taken < length && (bytes[at + taken] & 0xC0) == 0x80)
+            character = character << 6 | (bytes[at + taken++] & 0x3F);
+        // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8 either.
+        bool valid = count != 4 && taken == count + 1 && !(count == 2 && character < 0x800) &&
+                     !(count == 3 && (character < 0x10000 || character > 0x10FFFF)) &&
+                     !(character >= 0xD800 && character <= 0xDFFF);
+        if (!valid) {
+            characters += U'\uFFFD';
+            at += taken > 1 ? taken : 1;
+            continue;
+        }
+        characters += character > 0xFFFF ? kMissingCharacter : character;
+        at += taken;
+    }
+    return characters;
+}
+
+std::string EncodeUtf8(const char32_t* text, size_t length)
+{
+    std::string out;
+    out.reserve(length * 3);
+    for (size_t i = 0; i < length; ++i)
+        AppendUtf8(out, text[i]);
+    return out;
+}
+
+std::string DrawnText::Encoded(size_t from, size_t count) const
+{
+    if (!unicode)
+        return bytes.substr(from, count);
+    if (from >= characters.size())
+        return std::string();
+    size_t end = count > characters.size() - from ? characters.size() : from + count;
+    return EncodeUtf8(characters.data() + from, end - from);
 }
 
 PageRoom TestPageRoom(float cursorY, float bottomMargin, int pageCount, int maxPages)
@@ -142,25 +257,38 @@ Cp1252Converter::~Cp1252Converter()
         iconv_close(static_cast<iconv_t>(m_iconv));
 }
 
-std::string Cp1252Converter::Convert(const char* utf8) const
+bool Cp1252Converter::Convert(const char* utf8, std::string& cp1252) const
 {
+    cp1252.clear();
     if (!utf8)
-        return std::string();
+        return true;
     size_t length = std::strlen(utf8);
     if (!m_iconv)
-        return std::string(utf8, length);
+        return false;
     iconv_t handle = static_cast<iconv_t>(m_iconv);
     iconv(handle, nullptr, nullptr, nullptr, nullptr);
     // CP1252 never takes more bytes than UTF-8.
-    std::string out(length + 1, '\0');
+    cp1252.assign(length + 1, '\0');
     char* in = const_cast<char*>(utf8);
     size_t inLeft = length;
-    char* outPtr = out.data();
-    size_t outLeft = out.size();
-    if (iconv(handle, &in, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || inLeft != 0)
-        return std::string(utf8, length);
-    out.resize(out.size() - outLeft);
-    return out;
+    char* outPtr = cp1252.data();
+    size_t outLeft = cp1252.size();
+    if (iconv(handle, &in, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || inLeft != 0) {
+        cp1252.clear();
+        return false;
+    }
+    cp1252.resize(cp1252.size() - outLeft);
+    return true;
+}
+
+DrawnText Cp1252Converter::Prepare(const char* utf8) const
+{
+    DrawnText text;
+    if (!Convert(utf8, text.bytes)) {
+        text.unicode = true;
+        text.characters = DecodeUtf8(utf8, std::strlen(utf8));
+    }
+    return text;
 }
 
 OutlineNode* FindOutlineParent(OutlineNode* mostRecent, int level)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace docmill {
@@ -12,6 +13,13 @@ namespace docmill {
 // CP1252 letter) at most 18 bytes back, else before the overflowing byte; it always takes at
 // least one byte.
 size_t FitBytes(const char* text, size_t length, const float widths[256], float size, float room);
+
+// The same fitting over characters with their own widths (per code point, in 1/1000 of the
+// size): a line ends only between whole characters, after a separator (anything but a
+// letter or digit of any script, or a combining mark) at most 18 characters back.
+size_t FitCharacters(const char32_t* text, size_t length, const std::function<float(char32_t)>& widths,
+                     float size, float room);
+bool IsWordCharacter(char32_t character);
 
 // The page room test: text may go at cursor y while it is not below the bottom margin;
 // otherwise a new page is needed, unless the document already has the most pages it may.
@@ -33,15 +41,39 @@ int ApplyPermissions(int bits, int allowCopy, int allowPrint, int allowEdit);
 // Unicode code point of a CP1252 byte (0 for the five bytes CP1252 leaves undefined).
 unsigned int Cp1252ToUnicode(unsigned char byte);
 
-// UTF-8 to CP1252 through iconv; when the text cannot be converted its bytes come back as
-// they are.
+// Drawn in place of a character libharu cannot address (beyond U+FFFF): a noncharacter that
+// no font has, so it shows as the font's missing-glyph box. (Readers draw nothing at all
+// for U+FFFF itself.)
+constexpr char32_t kMissingCharacter = 0xFDD0;
+
+// The characters of a UTF-8 text as libharu's UTF-8 encoding can draw them: bytes that are
+// not UTF-8 become U+FFFD, characters beyond U+FFFF become kMissingCharacter.
+std::u32string DecodeUtf8(const char* text, size_t length);
+std::string EncodeUtf8(const char32_t* text, size_t length);
+
+// A text ready to draw: CP1252 bytes for the WinAnsi font when every character has a CP1252
+// byte, otherwise its characters for the font's UTF-8 encoding.
+struct DrawnText {
+    bool unicode = false;
+    std::string bytes;
+    std::u32string characters;
+
+    size_t size() const { return unicode ? characters.size() : bytes.size(); }
+    // count units from from on, in the bytes the font's encoding takes.
+    std::string Encoded(size_t from, size_t count = std::string::npos) const;
+};
+
+// UTF-8 to CP1252 through iconv.
 class Cp1252Converter {
 public:
     Cp1252Converter();
     ~Cp1252Converter();
     Cp1252Converter(const Cp1252Converter&) = delete;
     Cp1252Converter& operator=(const Cp1252Converter&) = delete;
-    std::string Convert(const char* utf8) const;
+    // Whether utf8 converts; cp1252 gets the converted bytes.
+    bool Convert(const char* utf8, std::string& cp1252) const;
+    // The text as CP1252 bytes if it converts, else as characters.
+    DrawnText Prepare(const char* utf8) const;
 
 private:
     void* m_iconv;

@@ -42,4 +42,35 @@ std::string Command(const std::string& command, int* status)
     return testsupport::RunCommand(command + " 2>&1", status);
 }
 
+std::string Styles(const std::string& extra)
+{
+    return "<w:docDefaults><w:rPrDefault><w:rPr><w:sz w:val=\"24\"/></w:rPr></w:rPrDefault>"
+           "<w:pPrDefault><w:pPr><w:spacing w:after=\"120\"/></w:pPr></w:pPrDefault></w:docDefaults>"
+           "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"/>" +
+           extra;
+}
+
+std::string Heading(int level)
+{
+    std::string id = "Heading" + std::to_string(level);
+    return "<w:style w:type=\"paragraph\" w:styleId=\"" + id + "\"><w:basedOn w:val=\"Normal\"/><w:pPr>"
+           "<w:outlineLvl w:val=\"" + std::to_string(level - 1) + "\"/></w:pPr><w:rPr><w:sz w:val=\"32\"/></w:rPr></w:style>";
+}
+
+std::string OutlineTree(const std::string& pdf)
+{
+    std::string script =
+        "import json,sys\n"
+        "def show(items):\n"
+        "    return ','.join(i['title'] + ('(' + show(i['kids']) + ')' if i['kids'] else '') for i in items)\n"
+        "print(show(json.load(sys.stdin)['outlines']), end='')\n";
+    return testsupport::RunCommand("qpdf --json --json-key=outlines " + testsupport::ShellQuote(pdf) +
+                                   " | /usr/bin/python3 -c " + testsupport::ShellQuote(script));
+}
+
+std::string Cell(const std::string& paragraphs)
+{
+    return "<w:tc>" + paragraphs + "</w:tc>";
+}
+
 }  // namespace docmilltest

@@ -37,5 +37,14 @@ Conversion ConvertSpec(const testsupport::TempDir& dir, const docxfixture::DocxS
 
 // Runs a shell command, answers its standard and error output together.
 std::string Command(const std::string& command, int* status = nullptr);
+// The outline as "title(kid,kid),title", read from qpdf's JSON.
+std::string OutlineTree(const std::string& pdf);
+
+// Styles part pieces: document defaults (12 points, 6 points after a paragraph) and a
+// Normal style, then extra; a heading style of the given level (16 points).
+std::string Styles(const std::string& extra);
+std::string Heading(int level);
+// A table cell holding the given paragraphs.
+std::string Cell(const std::string& paragraphs);
 
 }  // namespace docmilltest

@@ -40,21 +40,6 @@ int Count(const std::string& text, const std::string& what)
     return count;
 }
 
-std::string Styles(const std::string& extra)
-{
-    return "<w:docDefaults><w:rPrDefault><w:rPr><w:sz w:val=\"24\"/></w:rPr></w:rPrDefault>"
-           "<w:pPrDefault><w:pPr><w:spacing w:after=\"120\"/></w:pPr></w:pPrDefault></w:docDefaults>"
-           "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"/>" +
-           extra;
-}
-
-std::string Heading(int level)
-{
-    std::string id = "Heading" + std::to_string(level);
-    return "<w:style w:type=\"paragraph\" w:styleId=\"" + id + "\"><w:basedOn w:val=\"Normal\"/><w:pPr>"
-           "<w:outlineLvl w:val=\"" + std::to_string(level - 1) + "\"/></w:pPr><w:rPr><w:sz w:val=\"32\"/></w:rPr></w:style>";
-}
-
 std::string NumberedParagraph(const std::string& text, int numId, int level = 0)
 {
     return "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"" + std::to_string(level) + "\"/><w:numId w:val=\"" +
@@ -74,18 +59,6 @@ const char* kNumbering =
 std::string TextLines(const std::string& pdf)
 {
     return PdfText(pdf, "-layout");
-}
-
-// The outline as "title(kid,kid),title", read from qpdf's JSON.
-std::string OutlineTree(const std::string& pdf)
-{
-    std::string script =
-        "import json,sys\n"
-        "def show(items):\n"
-        "    return ','.join(i['title'] + ('(' + show(i['kids']) + ')' if i['kids'] else '') for i in items)\n"
-        "print(show(json.load(sys.stdin)['outlines']), end='')\n";
-    return testsupport::RunCommand("qpdf --json --json-key=outlines " + testsupport::ShellQuote(pdf) +
-                                   " | /usr/bin/python3 -c " + testsupport::ShellQuote(script));
 }
 
 }  // namespace
@@ -261,15 +234,6 @@ TEST(DocmillLayout, BrokenJpegsAreSkippedAndLibharuErrorsReported)
     std::string check = Qpdf("--check", conversion.pdf, &status);
     EXPECT_EQ(status, 0) << check;
 }
-
-namespace {
-
-std::string Cell(const std::string& paragraphs)
-{
-    return "<w:tc>" + paragraphs + "</w:tc>";
-}
-
-}  // namespace
 
 TEST(DocmillLayout, TableRowSplittingOverTwoPagesHasBordersOnBoth)
 {

@@ -173,17 +173,76 @@ TEST(Permissions, Switches)
     }
 }
 
-TEST(Cp1252, ConversionAndFallback)
+TEST(Cp1252, ConvertsOrKeepsTheCharacters)
 {
     Cp1252Converter converter;
-    EXPECT_EQ(converter.Convert("caf\xC3\xA9 \xE2\x82\xAC \xC3\xBC"), "caf\xE9 \x80 \xFC");
-    EXPECT_EQ(converter.Convert("plain"), "plain");
-    // A character CP1252 lacks: the run's UTF-8 bytes go on unchanged.
-    EXPECT_EQ(converter.Convert("\xE4\xB8\xAD x"), "\xE4\xB8\xAD x");
-    EXPECT_EQ(converter.Convert(nullptr), "");
+    struct Row {
+        const char* utf8;
+        bool unicode;
+        std::string bytes;        // CP1252 when it converts
+        std::u32string characters;  // otherwise
+    } rows[] = {
+        {"caf\xC3\xA9 \xE2\x82\xAC \xC3\xBC", false, "caf\xE9 \x80 \xFC", U""},
+        {"plain", false, "plain", U""},
+        {"", false, "", U""},
+        // One character CP1252 lacks keeps the whole run as characters, accents included.
+        {"\xC3\xA9t\xC3\xA9 \xCE\xB1", true, "", U"\u00E9t\u00E9 \u03B1"},
+        {"\xD0\x9C\xD0\xB8\xD1\x80", true, "", U"\u041C\u0438\u0440"},
+        // Beyond U+FFFF libharu cannot address a character: it draws as the missing glyph.
+        {"a\xF0\x9F\x98\x80" "b", true, "", U"a\uFDD0" U"b"},
+        // Bytes that are not UTF-8 become replacement characters, never other characters.
+        {"a\xFF\xC3(\xE2\x82z", true, "", U"a\uFFFD\uFFFD(\uFFFDz"},
+        {"\xC0\xAF \xED\xA0\x80 \xF4\x90\x80\x80", true, "", U"\uFFFD\uFFFD \uFFFD \uFFFD"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.utf8);
+        DrawnText text = converter.Prepare(row.utf8);
+        EXPECT_EQ(text.unicode, row.unicode);
+        if (row.unicode) {
+            EXPECT_EQ(text.characters, row.characters);
+            EXPECT_EQ(text.Encoded(0), EncodeUtf8(row.characters.data(), row.characters.size()));
+        } else {
+            EXPECT_EQ(text.bytes, row.bytes);
+            EXPECT_EQ(text.Encoded(0), row.bytes);
+        }
+    }
+    EXPECT_FALSE(converter.Prepare(nullptr).unicode);
     EXPECT_EQ(Cp1252ToUnicode(0x80), 0x20ACu);
     EXPECT_EQ(Cp1252ToUnicode(0xE9), 0xE9u);
     EXPECT_EQ(Cp1252ToUnicode(0x81), 0u);
+}
+
+TEST(LineFitting, CharactersBreakWholeAtNarrowWidths)
+{
+    // Every character 10 units wide at size 100, so room counts characters.
+    auto uniform = [](char32_t) { return 100.0f; };
+    struct Row {
+        const char* name;
+        std::u32string text;
+        float room;
+        size_t expected;
+    } rows[] = {
+        {"Greek words break at the space", U"\u0395\u03BB\u03BB\u03B7\u03BD\u03B9\u03BA\u03AC \u03BA\u03B5\u03AF\u03BC\u03B5\u03BD\u03BF", 11, 9},
+        {"Cyrillic words break at the space", U"\u0420\u0443\u0441\u0441\u043A\u0438\u0439 \u0442\u0435\u043A\u0441\u0442", 9, 8},
+        {"a word longer than the room is cut between characters", U"\u0410\u0411\u0412\u0413\u0414\u0415", 4, 4},
+        {"at least one character", U"\u03B1\u03B2", 0, 1},
+        {"all fit", U"\u03B1\u03B2 \u03B3", 10, 4},
+        {"French accents in a mixed run stay letters", U"tr\u00E8s \u00E9l\u00E9ments \u03B1", 8, 5},
+        {"a combining accent is part of its word", U"ab cde\u0301fg", 6, 3},
+        {"Greek question mark is a separator", U"\u03C4\u03B9\u037E\u03BD\u03B1\u03B9", 4, 3},
+        {"no-break space and dash are separators", U"ab\u00A0cd\u2014efgh", 7, 6},
+        {"ideographic text has no separator: cut at the room", U"\u4E2D\u6587\u4E2D\u6587\u4E2D", 3, 3},
+        {"a break 19 characters back is not used", U"a " + std::u32string(19, U'\u03B1'), 20, 20},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(FitCharacters(row.text.data(), row.text.size(), uniform, 100.0f, row.room * 10.0f), row.expected);
+    }
+    // Each character's own width counts.
+    std::u32string text = U"\u0418\u0418\u0418\u0428";
+    auto widths = [](char32_t character) { return character == U'\u0428' ? 1000.0f : 200.0f; };
+    EXPECT_EQ(FitCharacters(text.data(), text.size(), widths, 10.0f, 8.0f), 3u);
+    EXPECT_EQ(FitCharacters(text.data(), text.size(), widths, 10.0f, 16.0f), 4u);
 }
 
 TEST(Outline, ParentIsNearestEntryWithLowerLevel)
