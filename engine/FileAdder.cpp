@@ -12,6 +12,8 @@
 #include "DomainProduct.h"
 #include "FileUtil.h"
 #include "PromptService.h"
+#include "TaskGroup.h"
+#include "TaskThread.h"
 
 namespace {
 
@@ -23,6 +25,16 @@ FileAdder::ListFinder g_listFinder;
 bool FitsPathList(const wxString& path)
 {
     return !path.empty() && path.Find('|') == wxNOT_FOUND;
+}
+
+void ScanStarted(void*)
+{
+    FileAdder::ScanWorkers().Started();
+}
+
+void ScanEnded(void*)
+{
+    FileAdder::ScanWorkers().Ended();
 }
 
 void TellRefused(const wxString& path)
@@ -109,10 +121,26 @@ int FileAdder::CollectFiles(const wxArrayString& masks, const wxString& folder, 
     return count;
 }
 
+TaskGroup& FileAdder::ScanWorkers()
+{
+    static TaskGroup workers;
+    return workers;
+}
+
+bool FileAdder::StartFolderScan(const wxString& folder)
+{
+    auto* copy = new wxString(folder);
+    if ((new TaskThread(copy, &FileAdder::AddFolder, &ScanStarted, &ScanEnded))->Start() == wxTHREAD_NO_ERROR)
+        return true;
+    // The body never ran, so the copy is still ours.
+    delete copy;
+    return false;
+}
+
 int FileAdder::AddFolder(void* folder)
 {
     std::unique_ptr<wxString> owned(static_cast<wxString*>(folder));
-    if (!owned)
+    if (!owned || ScanWorkers().IsStopRequested())
         return 0;
     const wxString path = *owned;
     owned.reset();
@@ -122,25 +150,27 @@ int FileAdder::AddFolder(void* folder)
     if (!mode || !mode->getMasks)
         return 0;
     wxString list;
+    // A program that is ending gets neither the files nor the message.
     if (CollectFiles(mode->getMasks(), path, list) > 0) {
         // The list belongs to the GUI thread; the mode is checked there, where it changes.
-        if (wxTheApp) {
-            const int modeId = mode->modeId;
-            wxTheApp->CallAfter([modeId, list] { DeliverScanResult(modeId, list); });
-        }
+        const int modeId = mode->modeId;
+        ScanWorkers().HandOverUnlessStopped([modeId, &list] {
+            if (wxTheApp)
+                wxTheApp->CallAfter([modeId, list] { DeliverScanResult(modeId, list); });
+        });
         return 0;
     }
     PromptRequest request;
     request.message = "No " + (mode->getFilter ? mode->getFilter() : wxString()).BeforeFirst('|') + " Added !";
     request.style = wxOK | wxICON_INFORMATION;
-    PromptService::Get().Tell(request);
+    ScanWorkers().HandOverUnlessStopped([&request] { PromptService::Get().Tell(request); });
     return 0;
 }
 
 bool FileAdder::DeliverScanResult(int modeId, const wxString& list)
 {
     // Files of another mode's kind would be converted by the wrong driver.
-    if (ClosingFlag || ConvertMode::GetModeId() != modeId || list.empty())
+    if (ClosingFlag || ScanWorkers().IsStopRequested() || ConvertMode::GetModeId() != modeId || list.empty())
         return false;
     wxEvtHandler* fileList = g_listFinder ? g_listFinder() : nullptr;
     if (!fileList)

@@ -8,6 +8,7 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+class TaskGroup;
 class wxEvtHandler;
 
 class FileAdder {
@@ -39,6 +40,13 @@ public:
     // in order; answers how many it appended.
     static int CollectFiles(const wxArrayString& masks, const wxString& folder, wxString& list);
 
+    // GUI thread: scans `folder` on a worker of its own (AddFolder), counted among the scan
+    // workers that the program's exit stops and waits for. Answers whether it started.
+    static bool StartFolderScan(const wxString& folder);
+    // The folder scans that live. Once it is asked to stop, no scan hands a result or a
+    // message over any more.
+    static TaskGroup& ScanWorkers();
+
     // TaskThread body; `folder` is a heap wxString* that the body takes over and deletes.
     // Scans the folder with the current mode's masks and hands the found files to the file
     // list (EVT_ADD_FILES, id 2006) on the GUI thread, or tells the user that none matched.
@@ -46,6 +54,7 @@ public:
     static int AddFolder(void* folder);
 
     // GUI thread: the scan's delivery. Sends EVT_ADD_FILES with `list` to the file list while
-    // the mode is still `modeId` and the program is not closing; answers whether it did.
+    // the mode is still `modeId`, the program is not closing and the scans were not asked to
+    // stop; answers whether it did.
     static bool DeliverScanResult(int modeId, const wxString& list);
 };

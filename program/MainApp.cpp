@@ -1,9 +1,7 @@
 // Start-up and shutdown of the program.
 #include "MainApp.h"
 
-#include <atomic>
 #include <chrono>
-#include <thread>
 
 #include <wx/filesys.h>
 #include <wx/fs_arc.h>
@@ -15,20 +13,18 @@
 #include "DomainConfig.h"
 #include "DomainInterface.h"
 #include "DomainOption.h"
+#include "FileAdder.h"
 #include "MainFrame.h"
 #include "ProductInfo.h"
-#include "TaskThread.h"
+#include "PromptService.h"
+#include "TaskGroup.h"
 #include "UpdateCheck.h"
 #include "WindowIds.h"
 
 namespace {
 
-// Update workers still running; OnExit waits for them before it deletes the settings
-// objects they read.
-std::atomic<int> g_updateWorkers{0};
-
-void UpdateWorkerStarted(void*) { ++g_updateWorkers; }
-void UpdateWorkerEnded(void*) { --g_updateWorkers; }
+// How long the exit waits for workers that were asked to stop.
+constexpr std::chrono::seconds kExitWait{5};
 
 }  // namespace
 
@@ -73,16 +69,21 @@ void MainApp::OnFirstIdle(wxIdleEvent& event)
     Unbind(wxEVT_IDLE, &MainApp::OnFirstIdle, this);
 
     static wxString winmain = "winmain";
-    auto* task = new TaskThread(&winmain, &UpdateCheck::Run, &UpdateWorkerStarted, &UpdateWorkerEnded);
-    task->Start();
+    UpdateCheck::Start(&winmain);
 }
 
 int MainApp::OnExit()
 {
-    // A still-running update check reads the settings objects: give it a few seconds.
-    for (int waited = 0; g_updateWorkers > 0 && waited < 5000; waited += 10)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (g_updateWorkers == 0) {
+    // Workers still running have nowhere left to report: questions answer at once, folder
+    // scans and the update check end as soon as they can and hand nothing over. The update
+    // check reads the settings objects, and a scan would call into the application being
+    // torn down: wait for both, with a bound.
+    BeginClosing();
+    FileAdder::ScanWorkers().RequestStop();
+    UpdateCheck::Workers().RequestStop();
+    const TaskGroup::Deadline deadline = std::chrono::steady_clock::now() + kExitWait;
+    FileAdder::ScanWorkers().WaitUntilIdle(deadline);
+    if (UpdateCheck::Workers().WaitUntilIdle(deadline)) {
         delete TheDomainConfig;
         delete TheDomainOption;
     } else if (TheDomainConfig) {

@@ -16,6 +16,7 @@
 #include "FileAdder.h"
 #include "GuiTestSupport.h"
 #include "PromptService.h"
+#include "TaskGroup.h"
 #include "TaskThread.h"
 #include "TestSupport.h"
 
@@ -115,6 +116,34 @@ TEST_F(AdderWindows, NothingFoundIsToldOnTheGuiThread)
     EXPECT_EQ(message, "No TXT files(*.txt) Added !");
     EXPECT_TRUE(added.empty());
     EXPECT_TRUE(testsupport::PumpUntil([] { return g_scanDone.load(); }));
+}
+
+TEST_F(AdderWindows, ScansStartedByTheProgramAreCountedAndStopWhenAsked)
+{
+    g_scanDone = true;
+    const auto waitIdle = [] {
+        return FileAdder::ScanWorkers().WaitUntilIdle(std::chrono::steady_clock::now() + std::chrono::seconds(10));
+    };
+    ASSERT_TRUE(FileAdder::StartFolderScan(wxString::FromUTF8(dir.path())));
+    ASSERT_TRUE(testsupport::PumpUntil([this] { return !added.empty(); }));
+    EXPECT_TRUE(waitIdle());
+
+    // The program is ending: neither files nor a message reach it, also from scans that
+    // were already on their way.
+    added.clear();
+    int told = 0;
+    GuiPromptService service([&](const PromptRequest&) { return ++told, wxOK; });
+    PromptService::Install(&service);
+    testsupport::TempDir empty;
+    FileAdder::ScanWorkers().RequestStop();
+    ASSERT_TRUE(FileAdder::StartFolderScan(wxString::FromUTF8(dir.path())));
+    ASSERT_TRUE(FileAdder::StartFolderScan(wxString::FromUTF8(empty.path())));
+    EXPECT_TRUE(waitIdle());
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_FALSE(FileAdder::DeliverScanResult(MODE_TEXT, "/d/a.txt|"));
+    FileAdder::ScanWorkers().ClearStopRequest();
+    EXPECT_TRUE(added.empty());
+    EXPECT_EQ(told, 0);
 }
 
 TEST_F(AdderWindows, NoFileListTakesNoScanResult)
