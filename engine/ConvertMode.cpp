@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "FileType.h"
+#include "MobiMode.h"
 #include "TextMode.h"
 #include "WordMode.h"
 
@@ -12,7 +13,7 @@ namespace {
 std::atomic<const ConvertModeInfo*> g_current{nullptr};
 
 // The drivers plug in here: a mode's `start` stays null until its driver exists
-// (ImageMode::Start, MobiMode::Start).
+// (ImageMode::Start).
 const ConvertModeInfo kTextMode = {
     MODE_TEXT,
     &TextMode::Start,
@@ -45,8 +46,8 @@ const ConvertModeInfo kImageMode = {
 
 const ConvertModeInfo kMobiMode = {
     MODE_MOBI,
-    nullptr,  // MobiMode::Start
-    &MakeFileRow,
+    &MobiMode::Start,
+    &MobiMode::MakeRow,
     &FileType::GetMobiFilter,
     &FileType::GetMobiMasks,
     &FileType::GetMobiOutputExt,

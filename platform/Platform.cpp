@@ -2,7 +2,9 @@
 #include "Platform.h"
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
@@ -40,10 +42,27 @@ pid_t Spawn(const std::vector<std::string>& argv)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    // A child inherits the calling thread's blocked signals; it must be able to be ended.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none, ending;
+    sigemptyset(&none);
+    sigemptyset(&ending);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGPIPE})
+        sigaddset(&ending, signal);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &ending);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     pid_t pid = -1;
-    int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    int rc = posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return rc == 0 ? pid : -1;
+}
+
+int ExitStatus(int status)
+{
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 int WaitFor(pid_t pid)
@@ -53,7 +72,21 @@ int WaitFor(pid_t pid)
         if (errno != EINTR)
             return -1;
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return ExitStatus(status);
+}
+
+// Waits up to `limit` for the child; true when it has ended (and is reaped).
+bool WaitAtMost(pid_t pid, std::chrono::milliseconds limit, int& status)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (true) {
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid || (done < 0 && errno != EINTR))
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 }  // namespace
@@ -103,6 +136,25 @@ int RunHiddenAndWait(const std::vector<std::string>& argv)
     if (pid < 0)
         return -1;
     return WaitFor(pid);
+}
+
+int RunHiddenAndWait(const std::vector<std::string>& argv, const std::function<bool()>& cancel)
+{
+    pid_t pid = Spawn(argv);
+    if (pid < 0)
+        return -1;
+    int status = 0;
+    while (!WaitAtMost(pid, std::chrono::milliseconds(20), status)) {
+        if (cancel && cancel()) {
+            kill(pid, SIGTERM);
+            if (!WaitAtMost(pid, std::chrono::seconds(1), status)) {
+                kill(pid, SIGKILL);
+                WaitFor(pid);
+            }
+            return kRunCancelled;
+        }
+    }
+    return ExitStatus(status);
 }
 
 }  // namespace platform

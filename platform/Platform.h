@@ -2,6 +2,7 @@
 // Linux implementation (documents folder, shell open, own executable, folders, processes).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,5 +27,12 @@ bool MakeFolder(const std::string& path);
 // Runs a program hidden (no shell, standard input from /dev/null) and waits for it.
 // Answers the program's exit status, or -1 when it could not be started or did not exit normally.
 int RunHiddenAndWait(const std::vector<std::string>& argv);
+
+// What RunHiddenAndWait answers when `cancel` ended the program before it finished.
+constexpr int kRunCancelled = -2;
+// As above, asking `cancel` every few milliseconds while the program runs: once it answers
+// true the program is asked to end (SIGTERM) and killed if it has not ended a second later;
+// the call returns only when the program is gone.
+int RunHiddenAndWait(const std::vector<std::string>& argv, const std::function<bool()>& cancel);
 
 }  // namespace platform
