@@ -287,7 +287,10 @@ TEST_F(RunFixture, ARunDrivesTheModeOnTheWorkerAndFinishesInOrder)
 
 TEST_F(RunFixture, AModeWithoutDriverStillEndsItsRun)
 {
-    for (const ConvertModeInfo* mode : {&ConvertMode::Mobi(), static_cast<const ConvertModeInfo*>(nullptr)}) {
+    ConvertModeInfo withoutDriver = ConvertMode::Mobi();
+    withoutDriver.start = nullptr;
+    for (const ConvertModeInfo* mode : {static_cast<const ConvertModeInfo*>(&withoutDriver),
+                                        static_cast<const ConvertModeInfo*>(nullptr)}) {
         SCOPED_TRACE(mode ? "a mode without driver" : "no mode");
         top.Clear();
         view->SetMode(mode);
