@@ -122,10 +122,13 @@ void WordMode::ConvertEach(const wxArrayInt& rows)
     ProgressContext context{view.get(), nullptr, 0};
 
     for (int row : rows) {
-        // A stop between rows marks the row that would have come next.
         view->SetCurrentRow(row);
         if (ClosingFlag)
             return;
+        // The row drops its "Not Converted" text before anything marks it, so that a
+        // "Failed" or "Stop" never stands over it. A stop between rows marks the row that
+        // would have come next.
+        PostCurrentRow(row);
         if (RunState == RUN_STOP_REQUESTED) {
             ReportRowStopped();
             return;
@@ -198,12 +201,17 @@ void WordMode::ConvertMerged(const wxArrayInt& rows)
         return;
     wxString output;
     if (!ConvertJob::MakeOutputPath(folder, merged, output)) {
+        PostCurrentRow(rows[0]);
         ConvertJob::LogFailed(ConvertJob::kBadOutputName);
         return;
     }
     // A closing program converts nothing more.
     if (ConvertJob::ConfirmReplace(output) || ClosingFlag)
         return;
+    // Every row goes into the one output: each drops its "Not Converted" text now, so that
+    // a percentage, "Failed" or "Stop" never stands over it.
+    for (int row : rows)
+        PostCurrentRow(row);
     std::string narrowOutput;
     if (!ToNarrowPath(output, narrowOutput)) {
         ConvertJob::LogFailed(DM_ERROR_SAVE);

@@ -230,7 +230,8 @@ TEST_F(WordModeTest, APasswordThatCannotGoOverFailsTheRowInsteadOfDroppingIt)
     WordMode::ConvertEach(Rows());
     EXPECT_TRUE(fake.converts.empty());
     EXPECT_EQ(Log(), ExpectedLog({"C b", "F 101", "C e", "F 101", "C g", "F 101"}));
-    EXPECT_EQ(RowEvents(), (std::vector<std::string>{"failed 1 0", "failed 4 0", "failed 6 0"}));
+    EXPECT_EQ(RowEvents(), (std::vector<std::string>{"started 1", "failed 1 0", "started 4", "failed 4 0",
+                                                     "started 6", "failed 6 0"}));
     EXPECT_EQ(fake.freed, fake.created);
 }
 
@@ -253,9 +254,22 @@ struct WordRunCase {
     std::string title;                  // of the merged record
 };
 
-std::vector<std::string> Progress(const std::vector<int>& rows)
+// Each row of a per-file run: started, then its document's two blocks.
+std::vector<std::string> Each(const std::vector<int>& rows)
 {
     std::vector<std::string> events;
+    for (int row : rows) {
+        events.push_back("started " + std::to_string(row));
+        events.push_back("percent " + std::to_string(row) + " 50");
+        events.push_back("percent " + std::to_string(row) + " 100");
+    }
+    return events;
+}
+
+// A merged run of rows 1, 4, 6: all started at once, then the given rows' documents.
+std::vector<std::string> Merged(const std::vector<int>& rows)
+{
+    std::vector<std::string> events{"started 1", "started 4", "started 6"};
     for (int row : rows) {
         events.push_back("percent " + std::to_string(row) + " 50");
         events.push_back("percent " + std::to_string(row) + " 100");
@@ -271,35 +285,35 @@ std::vector<std::string> Then(std::vector<std::string> events, const std::vector
 
 const WordRunCase kWordRunCases[] = {
     {"one PDF per file", false, "", {}, {}, {}, -1, -1, -1,
-     {"C b", "OK", "C e", "OK", "C g", "OK"}, Progress({1, 4, 6}), {"b", "e", "g"}, ""},
+     {"C b", "OK", "C e", "OK", "C g", "OK"}, Each({1, 4, 6}), {"b", "e", "g"}, ""},
     {"an existing PDF is overwritten without a question", false, "", {"e.pdf"}, {}, {}, -1, -1, -1,
-     {"C b", "OK", "C e", "OK", "C g", "OK"}, Progress({1, 4, 6}), {"b", "e", "g"}, ""},
+     {"C b", "OK", "C e", "OK", "C g", "OK"}, Each({1, 4, 6}), {"b", "e", "g"}, ""},
     {"a document that cannot be read fails its row and the run goes on", false, "", {"e.pdf"}, {}, {{1, 0, 4}},
      -1, -1, -1,
-     {"C b", "OK", "C e", "F 4", "C g", "OK"}, Then(Progress({1}), Then({"failed 4 0"}, Progress({6}))),
+     {"C b", "OK", "C e", "F 4", "C g", "OK"}, Then(Each({1}), Then({"started 4", "failed 4 0"}, Each({6}))),
      {"b", "e", "g"}, ""},
     {"stop during file 1: no PDF, its row stopped, nothing more", false, "", {}, {}, {}, 0, -1, -1,
-     {"C b", "F 10"}, {"stopped 1 0"}, {"b"}, ""},
+     {"C b", "F 10"}, {"started 1", "stopped 1 0"}, {"b"}, ""},
     {"stop after file 1: the second row is marked stopped", false, "", {}, {}, {}, -1, 0, -1,
-     {"C b", "OK"}, Then(Progress({1}), {"stopped 4 0"}), {"b"}, ""},
+     {"C b", "OK"}, Then(Each({1}), {"started 4", "stopped 4 0"}), {"b"}, ""},
     {"closing during file 2 ends silently", false, "", {}, {}, {}, -1, -1, 1,
-     {"C b", "OK", "C e"}, Progress({1}), {"b", "e"}, ""},
+     {"C b", "OK", "C e"}, Then(Each({1}), {"started 4"}), {"b", "e"}, ""},
     {"merged", true, "all", {}, {}, {}, -1, -1, -1,
-     {"OK"}, Progress({1, 4, 6}), {"all"}, "all"},
+     {"OK"}, Merged({1, 4, 6}), {"all"}, "all"},
     {"merged name trimmed at its end", true, "all of it \t ", {}, {}, {}, -1, -1, -1,
-     {"OK"}, Progress({1, 4, 6}), {"all of it"}, "all of it"},
+     {"OK"}, Merged({1, 4, 6}), {"all of it"}, "all of it"},
     {"merged with a name of blanks converts nothing", true, "   ", {}, {}, {}, -1, -1, -1,
      {}, {}, {}, ""},
     {"merged, replace refused: nothing done", true, "all", {"all.pdf"}, {wxNO}, {}, -1, -1, -1,
      {}, {}, {}, ""},
     {"merged, replace accepted", true, "all", {"all.pdf"}, {wxYES}, {}, -1, -1, -1,
-     {"OK"}, Progress({1, 4, 6}), {"all"}, "all"},
+     {"OK"}, Merged({1, 4, 6}), {"all"}, "all"},
     {"merged, the third document unreadable: its row fails", true, "all", {}, {}, {{0, 2, 7}}, -1, -1, -1,
-     {"F 7"}, Then(Progress({1, 4}), {"failed 6 0"}), {"all"}, "all"},
+     {"F 7"}, Then(Merged({1, 4}), {"failed 6 0"}), {"all"}, "all"},
     {"merged, stop during the conversion", true, "all", {}, {}, {}, 0, -1, -1,
-     {"F 10"}, {"stopped 1 0"}, {"all"}, "all"},
+     {"F 10"}, Then(Merged({}), {"stopped 1 0"}), {"all"}, "all"},
     {"merged, closing during the conversion ends silently", true, "all", {}, {}, {}, -1, -1, 0,
-     {}, {}, {"all"}, "all"},
+     {}, Merged({}), {"all"}, "all"},
 };
 
 }  // namespace
@@ -399,14 +413,14 @@ TEST_F(WordModeTest, OutputNamesThatLeaveTheFolderFailTheirRow)
     WordMode::ConvertEach(view->GetRunRows());
     ASSERT_EQ(fake.converts.size(), 1u);
     EXPECT_EQ(fake.converts[0].inputs, std::vector<std::string>{in + "/e.docx"});
-    EXPECT_EQ(RowEvents(), Then({"failed 2 0"}, Progress({4})));
+    EXPECT_EQ(RowEvents(), Then({"started 2", "failed 2 0"}, Each({4})));
 
     ResetRun();
     SetRunView(view);
     WordMode::ConvertMerged(view->GetRunRows());
     EXPECT_EQ(fake.converts.size(), 1u);
     EXPECT_EQ(Log().back(), "# Fail [] [2]");
-    EXPECT_EQ(RowEvents(), (std::vector<std::string>{"failed 2 0"}));
+    EXPECT_EQ(RowEvents(), (std::vector<std::string>{"started 2", "failed 2 0"}));
 }
 
 TEST_F(WordModeTest, ProgressAnswers)

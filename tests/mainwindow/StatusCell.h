@@ -11,11 +11,12 @@
 
 namespace mainwindowtest {
 
-// Whether a row's status cell draws `label` over a bar `percent` wide in the progress colour.
+// Whether a row's status cell draws `label` over a bar `percent` wide in the progress colour,
+// with no text of the cell's own ("Not Converted") left under it.
 inline bool StatusCellShows(PuGrid* grid, int row, const wxString& label, int percent)
 {
     wxGridCellRenderer* shown = grid->GetRenderer(row, COLUMN_STATUS);
-    if (!shown)
+    if (!shown || !grid->GetCellValue(row, COLUMN_STATUS).Trim().empty())
         return false;
     auto draw = [&](wxGridCellRenderer& renderer) {
         wxBitmap bitmap(168, 28);
