@@ -9,6 +9,8 @@ public:
 
     void SetColour(const wxColour& colour) { m_colour = colour; }
     void SetLabel(const wxString& label) { m_label = label; }
+    const wxColour& GetColour() const { return m_colour; }
+    const wxString& GetLabel() const { return m_label; }
 
     void Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const wxRect& rect, int row, int column,
               bool isSelected) override;

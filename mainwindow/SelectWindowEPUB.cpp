@@ -2,7 +2,9 @@
 #include "SelectWindowEPUB.h"
 
 #include <wx/app.h>
+#include <wx/dirdlg.h>
 #include <wx/grid.h>
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/tokenzr.h>
 
@@ -13,19 +15,32 @@
 #include "ConvertRun.h"
 #include "DnDFile.h"
 #include "DomainConfig.h"
+#include "FileAdder.h"
+#include "FileType.h"
 #include "FileUtil.h"
 #include "NyGridCellRenderer.h"
 #include "OutputWindow.h"
 #include "ProductInfo.h"
 #include "PuGrid.h"
 #include "RunView.h"
+#include "TaskThread.h"
 #include "WindowIds.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(SelectWindowEPUB, SelectWindow);
 
 wxBEGIN_EVENT_TABLE(SelectWindowEPUB, SelectWindow)
     EVT_COMMAND(wxID_ANY, EVT_ADD_FILES, SelectWindowEPUB::OnAddFilesEvent)
+    EVT_MENU(ID_ADD_FILE, SelectWindowEPUB::OnAddFile)
+    EVT_MENU(ID_ADD_FOLDER, SelectWindowEPUB::OnAddFolder)
+    EVT_MENU(ID_DELETE_ROWS, SelectWindowEPUB::OnDelete)
+    EVT_MENU(ID_CLEAR_ALL, SelectWindowEPUB::OnClearAll)
+    EVT_MENU(ID_MOVE_UP, SelectWindowEPUB::OnMoveUp)
+    EVT_MENU(ID_MOVE_DOWN, SelectWindowEPUB::OnMoveDown)
+    EVT_MENU(ID_CONVERT_SELECTED, SelectWindowEPUB::OnConvertSelected)
     EVT_COMMAND(wxID_ANY, EVT_CONVERT_ALL, SelectWindowEPUB::OnConvertAll)
+    EVT_GRID_CELL_CHANGED(SelectWindowEPUB::OnCellChanged)
+    EVT_COMMAND(wxID_ANY, EVT_SELECT_ALL, SelectWindowEPUB::OnSelectAll)
+    EVT_COMMAND(wxID_ANY, EVT_INVERT_SELECTION, SelectWindowEPUB::OnInvertSelection)
     EVT_GRID_SELECT_CELL(SelectWindowEPUB::OnSelectCell)
     EVT_GRID_CELL_CHANGING(SelectWindowEPUB::OnCellChanging)
     EVT_GRID_EDITOR_SHOWN(SelectWindowEPUB::OnEditorShown)
@@ -40,6 +55,26 @@ const wxColour kLabelColour(232, 232, 232);
 void Refuse(const wxString& message, wxWindow* parent)
 {
     wxMessageBox(message, ProductInfo::GetAppName(), wxOK | wxICON_INFORMATION, parent);
+}
+
+// A question that may empty something: only Cancel aborts.
+bool Confirm(const wxString& message, wxWindow* parent)
+{
+    wxMessageDialog question(parent, message, ProductInfo::GetAppName(), wxOK | wxCANCEL | wxICON_INFORMATION);
+    return question.ShowModal() != wxID_CANCEL;
+}
+
+// The runs of neighbouring rows in an ascending row list, as (first, count) pairs.
+std::vector<std::pair<int, int>> RowRuns(const wxArrayInt& rows)
+{
+    std::vector<std::pair<int, int>> runs;
+    for (int row : rows) {
+        if (!runs.empty() && runs.back().first + runs.back().second == row)
+            ++runs.back().second;
+        else
+            runs.emplace_back(row, 1);
+    }
+    return runs;
 }
 
 }  // namespace
@@ -73,7 +108,10 @@ void SelectWindowEPUB::SetupGrid()
     m_grid->SetCellHighlightPenWidth(0);
     m_grid->SetGridLineColour(kLabelColour);
     m_grid->EnableDragGridSize(false);
+    // Every row is this tall; a default height keeps the grid from storing one per row.
+    m_grid->SetDefaultRowSize(kRowHeight, true);
     m_grid->GetGridWindow()->Bind(wxEVT_KEY_DOWN, &SelectWindowEPUB::OnGridKeyDown, this);
+    m_grid->GetGridWindow()->Bind(wxEVT_RIGHT_UP, &SelectWindowEPUB::OnGridRightUp, this);
     m_grid->Hide();
 }
 
@@ -139,6 +177,9 @@ void SelectWindowEPUB::EndBusy()
 
 void SelectWindowEPUB::AddFiles(const wxString& joined)
 {
+    // Rows wait here and go into the grid together: a grid change and a repaint per row
+    // would freeze the window for seconds on a large folder.
+    std::vector<PendingRow> pending;
     wxStringTokenizer pieces(joined, "|");
     while (pieces.HasMoreTokens()) {
         const wxString path = pieces.GetNextToken();
@@ -146,27 +187,56 @@ void SelectWindowEPUB::AddFiles(const wxString& joined)
             TheDomainConfig->SetLastConvertDir(path.BeforeLast('/'));
         // An unreadable file (-1) has no size worth showing and could not be converted.
         if (FileUtil::GetFileSize(path) <= 0) {
-            Refuse(wxString::Format(" It's not a valid file,file size is %dKB.  \n", 0) + path, this);
+            RefuseAfter(pending, wxString::Format(" It's not a valid file,file size is %dKB.  \n", 0) + path);
             continue;
         }
         const FileRowInfo info = m_fileInfo ? m_fileInfo(path) : FileRowInfo();
         if (info.size() <= FILE_ROW_SIZE)
             continue;
-        m_grid->Show();
-        AddRowIfNew(info);
-        Refresh(true);
-        Update();
+        const wxString& rowPath = info[FILE_ROW_PATH];
+        if (!m_pathSet.insert(rowPath).second) {
+            RefuseAfter(pending, " This file already exists  \n " + rowPath);
+            continue;
+        }
+        pending.push_back({rowPath, info[FILE_ROW_NAME], info[FILE_ROW_SIZE]});
     }
+    FlushPendingRows(pending);
+}
+
+void SelectWindowEPUB::RefuseAfter(std::vector<PendingRow>& pending, const wxString& message)
+{
+    FlushPendingRows(pending);
+    Refuse(message, this);
+}
+
+void SelectWindowEPUB::FlushPendingRows(std::vector<PendingRow>& pending)
+{
+    if (pending.empty())
+        return;
+    const wxString outputType = m_outputTypes.empty() ? wxString() : m_outputTypes[0];
+    const int first = GetRowCount();
+    m_grid->BeginBatch();
+    m_grid->AppendRows(static_cast<int>(pending.size()));
+    for (size_t i = 0; i < pending.size(); ++i) {
+        const int row = first + static_cast<int>(i);
+        m_paths.Insert(pending[i].path, row);
+        FillRow(row, pending[i].name, pending[i].sizeText, outputType);
+    }
+    m_grid->EndBatch();
+    pending.clear();
+    m_grid->Show();
+    Refresh(true);
+    Update();
 }
 
 void SelectWindowEPUB::AddRowIfNew(const FileRowInfo& info)
 {
+    if (info.size() <= FILE_ROW_SIZE)
+        return;
     const wxString& path = info[FILE_ROW_PATH];
-    for (int row = 0; row < GetRowCount(); ++row) {
-        if (GetFilePath(row) == path) {
-            Refuse(" This file already exists  \n " + path, this);
-            return;
-        }
+    if (m_pathSet.count(path)) {
+        Refuse(" This file already exists  \n " + path, this);
+        return;
     }
     InsertRow(GetRowCount(), path, info[FILE_ROW_NAME], info[FILE_ROW_SIZE],
               m_outputTypes.empty() ? wxString() : m_outputTypes[0]);
@@ -176,11 +246,16 @@ void SelectWindowEPUB::InsertRow(int row, const wxString& path, const wxString& 
                                  const wxString& outputType)
 {
     m_grid->InsertRows(row, 1);
+    m_paths.Insert(path, row);
+    m_pathSet.insert(path);
+    FillRow(row, name, sizeText, outputType);
+}
+
+void SelectWindowEPUB::FillRow(int row, const wxString& name, const wxString& sizeText, const wxString& outputType)
+{
     const int columns = m_grid->GetNumberCols();
     if (columns > 0)
         m_grid->SetCellRenderer(row, columns - 1, new NyGridCellRenderer);
-    m_paths.Insert(path, row);
-
     for (int column = 0; column < columns && column <= COLUMN_STATUS; ++column)
         m_grid->SetCellAlignment(row, column, wxALIGN_LEFT, wxALIGN_CENTRE);
     if (columns <= COLUMN_STATUS)
@@ -190,9 +265,7 @@ void SelectWindowEPUB::InsertRow(int row, const wxString& path, const wxString& 
     m_grid->SetReadOnly(row, COLUMN_SIZE);
     m_grid->SetCellValue(row, COLUMN_SIZE, sizeText);
     m_grid->SetCellEditor(row, COLUMN_OUTPUT_TYPE, new wxGridCellChoiceEditor(m_outputTypes, false));
-    m_grid->SetCellSize(row, COLUMN_OUTPUT_TYPE, 1, 1);
     m_grid->SetCellValue(row, COLUMN_OUTPUT_TYPE, outputType);
-    m_grid->SetRowSize(row, kRowHeight);
     m_grid->SetCellValue(row, COLUMN_OUTPUT_NAME, name.BeforeLast('.'));
     m_grid->SetCellValue(row, COLUMN_STATUS, "Not Converted");
     m_grid->SetReadOnly(row, COLUMN_STATUS);
@@ -205,9 +278,29 @@ void SelectWindowEPUB::RemoveRow(int row)
         return;
     if (count > 1)
         m_grid->SelectRow(row == count - 1 ? row - 1 : row + 1);
-    if (static_cast<size_t>(row) < m_paths.size())
-        m_paths.RemoveAt(row);
-    m_grid->DeleteRows(row, 1);
+    wxArrayInt rows;
+    rows.Add(row);
+    RemoveRows(rows);
+}
+
+void SelectWindowEPUB::RemoveRows(const wxArrayInt& rows)
+{
+    const auto runs = RowRuns(rows);
+    m_grid->BeginBatch();
+    // From the bottom up, so the rows still to go keep their numbers.
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+        const auto [first, count] = *run;
+        if (first < 0 || first + count > GetRowCount())
+            continue;
+        for (int row = first; row < first + count && static_cast<size_t>(row) < m_paths.size(); ++row)
+            m_pathSet.erase(m_paths[row]);
+        if (static_cast<size_t>(first) < m_paths.size())
+            m_paths.RemoveAt(first, std::min<size_t>(count, m_paths.size() - first));
+        m_grid->DeleteRows(first, count);
+    }
+    m_grid->EndBatch();
+    if (GetRowCount() == 0)
+        m_grid->Hide();
 }
 
 void SelectWindowEPUB::RemoveAllRows()
@@ -216,7 +309,50 @@ void SelectWindowEPUB::RemoveAllRows()
         m_grid->DeleteRows(0, GetRowCount(), false);
     // Stale paths beyond the rows would be harmless, but nothing should outlive its row.
     m_paths.Clear();
+    m_pathSet.clear();
     m_grid->Hide();
+}
+
+void SelectWindowEPUB::SwapRows(int a, int b)
+{
+    const int count = GetRowCount();
+    if (a < 0 || b < 0 || a >= count || b >= count || a == b)
+        return;
+    if (static_cast<size_t>(std::max(a, b)) < m_paths.size()) {
+        const wxString path = m_paths[a];
+        m_paths[a] = m_paths[b];
+        m_paths[b] = path;
+    }
+    m_grid->BeginBatch();
+    for (int column = 0; column < m_grid->GetNumberCols(); ++column) {
+        const wxString value = m_grid->GetCellValue(a, column);
+        m_grid->SetCellValue(a, column, m_grid->GetCellValue(b, column));
+        m_grid->SetCellValue(b, column, value);
+    }
+    // The status belongs to the file: a half-converted row must not hand its bar to another.
+    auto* first = dynamic_cast<NyGridCellRenderer*>(m_grid->GetRenderer(a, COLUMN_STATUS));
+    auto* second = dynamic_cast<NyGridCellRenderer*>(m_grid->GetRenderer(b, COLUMN_STATUS));
+    if (first && second) {
+        std::swap(first->m_percent, second->m_percent);
+        const wxColour colour = first->GetColour();
+        const wxString label = first->GetLabel();
+        first->SetColour(second->GetColour());
+        first->SetLabel(second->GetLabel());
+        second->SetColour(colour);
+        second->SetLabel(label);
+    }
+    m_grid->SelectRow(a, false);
+    m_grid->EndBatch();
+}
+
+void SelectWindowEPUB::SelectOnly(const wxArrayInt& rows)
+{
+    m_grid->BeginBatch();
+    m_grid->ClearSelection();
+    const int lastColumn = std::max(0, m_grid->GetNumberCols() - 1);
+    for (const auto& [first, count] : RowRuns(rows))
+        m_grid->SelectBlock(first, 0, first + count - 1, lastColumn, true);
+    m_grid->EndBatch();
 }
 
 std::shared_ptr<RunSnapshot> SelectWindowEPUB::MakeSnapshot() const
@@ -273,13 +409,143 @@ bool SelectWindowEPUB::StartRun(int count)
 
 void SelectWindowEPUB::OnConvertAll(wxCommandEvent&)
 {
+    wxArrayInt rows;
+    for (int row = 0; row < GetRowCount(); ++row)
+        rows.Add(row);
+    StartRunOverRows(rows);
+}
+
+void SelectWindowEPUB::OnConvertSelected(wxCommandEvent&)
+{
+    wxArrayInt rows;
+    GetSelectedRows(rows);
+    StartRunOverRows(rows);
+}
+
+void SelectWindowEPUB::StartRunOverRows(const wxArrayInt& rows)
+{
+    if (m_busy)
+        return;
     if (OutputWindow* output = GetOutputWindow())
         if (ConvertJob::CheckOutputDir(output->IsCustomDir(), output->GetPathText()))
             return;
-    m_runRows.Clear();
-    for (int row = 0; row < GetRowCount(); ++row)
-        m_runRows.Add(row);
+    m_runRows = rows;
     StartRun(static_cast<int>(m_runRows.size()));
+}
+
+void SelectWindowEPUB::OnAddFile(wxCommandEvent&)
+{
+    const wxString folder = TheDomainConfig ? TheDomainConfig->GetLastConvertDir() : wxString();
+    const wxString chosen = FileAdder::AddFilesDialog(folder);
+    if (!chosen.empty())
+        AddFiles(chosen);
+}
+
+void SelectWindowEPUB::OnAddFolder(wxCommandEvent&)
+{
+    const wxString folder = TheDomainConfig ? TheDomainConfig->GetLastConvertDir() : wxString();
+    wxDirDialog dialog(this, "Select a folder", folder, 0);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    const wxString chosen = dialog.GetPath();
+    if (TheDomainConfig)
+        TheDomainConfig->SetLastConvertDir(chosen);
+    // The scan takes the string over; its result comes back as EVT_ADD_FILES.
+    auto* task = new TaskThread(new wxString(chosen), &FileAdder::AddFolder, nullptr, nullptr);
+    task->Start();
+}
+
+void SelectWindowEPUB::OnDelete(wxCommandEvent&)
+{
+    // The rows belong to the run while it lives.
+    if (m_busy)
+        return;
+    if (GetRowCount() == 0) {
+        Refuse("Delete failed! No file!", this);
+        return;
+    }
+    wxArrayInt rows;
+    if (GetSelectedRows(rows) == 0) {
+        Refuse("Delete failed! No selected file!", this);
+        return;
+    }
+    if (!Confirm("Are you sure you want to remove the selected items from the list?", this))
+        return;
+    // The answer may have come after the selection changed under the open question.
+    GetSelectedRows(rows);
+    RemoveRows(rows);
+}
+
+void SelectWindowEPUB::OnClearAll(wxCommandEvent&)
+{
+    if (m_busy)
+        return;
+    if (GetRowCount() == 0) {
+        Refuse("Clear failed! No file!", this);
+        return;
+    }
+    if (!Confirm("Are you sure you want to clear all the items from the list?", this))
+        return;
+    RemoveAllRows();
+}
+
+void SelectWindowEPUB::OnMoveUp(wxCommandEvent&)
+{
+    MoveSelected(true);
+}
+
+void SelectWindowEPUB::OnMoveDown(wxCommandEvent&)
+{
+    MoveSelected(false);
+}
+
+void SelectWindowEPUB::MoveSelected(bool up)
+{
+    if (m_busy)
+        return;
+    if (GetRowCount() == 0) {
+        Refuse("Move failed! No file!", this);
+        return;
+    }
+    wxArrayInt rows;
+    const int selected = GetSelectedRows(rows);
+    if (selected == 0) {
+        Refuse("Move failed! No selected file!", this);
+        return;
+    }
+    if (selected > 1) {
+        Refuse(up ? "Move up failed! Please select one file!" : "Move down failed! Please select one file!", this);
+        return;
+    }
+    const int row = rows[0];
+    if (up && row > 0)
+        SwapRows(row - 1, row);
+    else if (!up && row < GetRowCount() - 1)
+        SwapRows(row + 1, row);
+}
+
+void SelectWindowEPUB::OnSelectAll(wxCommandEvent&)
+{
+    m_grid->SelectAll();
+}
+
+void SelectWindowEPUB::OnInvertSelection(wxCommandEvent&)
+{
+    wxArrayInt selected;
+    if (GetSelectedRows(selected) == 0) {
+        m_grid->SelectAll();
+        return;
+    }
+    wxArrayInt others;
+    size_t next = 0;
+    for (int row = 0; row < GetRowCount(); ++row) {
+        if (next < selected.size() && selected[next] == row)
+            ++next;
+        else
+            others.Add(row);
+    }
+    SelectOnly(others);
+    Refresh(true);
 }
 
 void SelectWindowEPUB::OnAddFilesEvent(wxCommandEvent& event)
@@ -314,6 +580,43 @@ void SelectWindowEPUB::OnGridKeyDown(wxKeyEvent& event)
     // Keys in the grid area are the list's: none reaches the grid, and none acts while busy.
     if (m_busy)
         return;
-    if (event.ControlDown() && event.GetKeyCode() == 'A')
+    if (event.ControlDown() && event.GetKeyCode() == 'A') {
         m_grid->SelectAll();
+    } else if (event.GetKeyCode() == WXK_DELETE) {
+        wxCommandEvent remove(wxEVT_MENU, ID_DELETE_ROWS);
+        OnDelete(remove);
+    }
+}
+
+void SelectWindowEPUB::OnGridRightUp(wxMouseEvent& event)
+{
+    // No menu during a run: its commands would change rows the worker reads.
+    if (m_busy)
+        return;
+    wxMenu menu;
+    menu.Append(ID_ADD_FILE, "Add File");
+    menu.Append(ID_ADD_FOLDER, "Add Folder");
+    menu.Append(ID_DELETE_ROWS, "Delete");
+    menu.Append(ID_CLEAR_ALL, "Clear All");
+    menu.AppendSeparator();
+    menu.Append(ID_MOVE_UP, "Move Up");
+    menu.Append(ID_MOVE_DOWN, "Move Down");
+    menu.AppendSeparator();
+    menu.Append(ID_CONVERT_SELECTED, "Convert Selected");
+    wxWindow* source = m_grid->GetGridWindow();
+    PopupMenu(&menu, ScreenToClient(source->ClientToScreen(event.GetPosition())));
+}
+
+void SelectWindowEPUB::OnCellChanged(wxGridEvent& event)
+{
+    event.Skip();
+    const int row = event.GetRow();
+    if (GetRowCount() == 0 || row < 0 || row >= GetRowCount())
+        return;
+    // The test trims and strips blanks in place; the cell keeps what the user typed.
+    wxString name = m_grid->GetCellValue(row, COLUMN_OUTPUT_NAME);
+    if (FileType::IsValidFileName(name))
+        return;
+    Refuse("Invalid file name!", this);
+    m_grid->SetCellValue(row, COLUMN_OUTPUT_NAME, m_grid->GetCellValue(row, COLUMN_FILE_NAME).BeforeLast('.'));
 }

@@ -1,8 +1,9 @@
 // The main window's file list: grid rows with their full paths, adding files, the grid's
-// set-up, and the start of a run over its rows.
+// set-up, the user's commands on the rows, and the start of a run over its rows.
 #pragma once
 
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include <wx/arrstr.h>
@@ -12,6 +13,7 @@
 
 class wxGridEvent;
 class wxKeyEvent;
+class wxMouseEvent;
 class OutputWindow;
 class RunSnapshot;
 
@@ -51,6 +53,11 @@ public:
     void RemoveRow(int row);
     // Deletes every row and its path, and hides the grid (the mode bar empties the list).
     void RemoveAllRows();
+    // Deletes the given rows (ascending, each once) with their paths in one grid batch.
+    void RemoveRows(const wxArrayInt& rows);
+    // Exchanges two rows: cells, path and the whole status travel together; `a` ends up
+    // the only selected row.
+    void SwapRows(int a, int b);
 
     // Starts a run over the first `count` run rows: asks for the merged name when merging,
     // then hands a snapshot of the rows to the engine and locks the panels. Answers whether
@@ -58,8 +65,33 @@ public:
     bool StartRun(int count);
     // Fills the run rows with every row and starts a run (the Start button).
     void OnConvertAll(wxCommandEvent& event);
+    // Starts a run over the selected rows, ascending.
+    void OnConvertSelected(wxCommandEvent& event);
+
+    void OnAddFile(wxCommandEvent& event);
+    void OnAddFolder(wxCommandEvent& event);
+    void OnDelete(wxCommandEvent& event);
+    void OnClearAll(wxCommandEvent& event);
+    void OnMoveUp(wxCommandEvent& event);
+    void OnMoveDown(wxCommandEvent& event);
+    void OnSelectAll(wxCommandEvent& event);
+    void OnInvertSelection(wxCommandEvent& event);
 
 private:
+    // Rows accepted by AddFiles but not yet in the grid.
+    struct PendingRow {
+        wxString path, name, sizeText;
+    };
+    // One grid batch for the pending rows, then one repaint.
+    void FlushPendingRows(std::vector<PendingRow>& pending);
+    // Writes the cells and the status renderer of a row that the grid has just made.
+    void FillRow(int row, const wxString& name, const wxString& sizeText, const wxString& outputType);
+    // Shows a refusal with the rows accepted so far already in the list.
+    void RefuseAfter(std::vector<PendingRow>& pending, const wxString& message);
+    // Selects exactly `rows` (ascending), one block per run of neighbouring rows.
+    void SelectOnly(const wxArrayInt& rows);
+    void MoveSelected(bool up);
+    void StartRunOverRows(const wxArrayInt& rows);
     void SetupGrid();
     std::shared_ptr<RunSnapshot> MakeSnapshot() const;
     // Where a row's output goes, as the output panel says.
@@ -70,10 +102,14 @@ private:
     void OnCellChanging(wxGridEvent& event);
     void OnEditorShown(wxGridEvent& event);
     void OnGridKeyDown(wxKeyEvent& event);
+    void OnGridRightUp(wxMouseEvent& event);
+    void OnCellChanged(wxGridEvent& event);
 
     wxArrayInt m_runRows;
     int m_runFileCount = -1;
     wxArrayString m_paths;
+    // The same paths as m_paths, for the duplicate test of large adds.
+    std::unordered_set<wxString> m_pathSet;
     std::vector<wxString> m_columnLabels;
     wxArrayString m_outputTypes;
     FileInfoCallback m_fileInfo = nullptr;
