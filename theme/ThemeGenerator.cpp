@@ -1,4 +1,4 @@
-// Draws the default theme: every image of ThemeSpec.h as a PNG under an output folder, and
+// Draws the default theme: every image of ThemeCatalog.h as a PNG under an output folder, and
 // the layout file face.xml. Usage: cdthemegen <image folder> <face.xml path>
 #include <cairo.h>
 #include <pango/pangocairo.h>
@@ -14,11 +14,11 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "ThemeSpec.h"
+#include "ThemeCatalog.h"
 
 namespace {
 
-using themespec::Edge;
+using themecatalog::Edge;
 
 // ---------------------------------------------------------------- palette
 
@@ -353,9 +353,9 @@ bool WritePng(Canvas& canvas, Edge edge, const std::string& path)
 
 // ---------------------------------------------------------------- the pictures
 
-const themespec::LayoutEntry& Layout(const char* path)
+const themecatalog::LayoutEntry& Layout(const char* path)
 {
-    for (const auto& entry : themespec::kLayout)
+    for (const auto& entry : themecatalog::kLayout)
         if (std::strcmp(entry.path, path) == 0)
             return entry;
     std::fprintf(stderr, "layout entry %s missing\n", path);
@@ -380,7 +380,7 @@ void ApplicationIcon(cairo_t* cr, double x, double y, double size)
 
 void Screen(cairo_t* cr, int w, int h)
 {
-    const double r = themespec::kFrameCornerRadius;
+    const double r = themecatalog::kFrameCornerRadius;
     // the window: header over body, inside a thin outline
     RoundRect(cr, 0, 0, w, h, r);
     cairo_clip(cr);
@@ -431,7 +431,7 @@ void DialogBase(cairo_t* cr, int w, int h, double radius)
     cairo_save(cr);
     RoundRect(cr, 1, 1, w - 2, h - 2, radius - 1);
     cairo_clip(cr);
-    FillRect(cr, 0, 0, w, themespec::kDialogHeaderHeight, kHeader);
+    FillRect(cr, 0, 0, w, themecatalog::kDialogHeaderHeight, kHeader);
     cairo_restore(cr);
 }
 
@@ -692,16 +692,16 @@ bool WriteFace(const std::string& path)
     if (!file)
         return false;
     std::fprintf(file.get(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<face>\n");
-    const size_t count = sizeof(themespec::kLayout) / sizeof(themespec::kLayout[0]);
+    const size_t count = sizeof(themecatalog::kLayout) / sizeof(themecatalog::kLayout[0]);
     for (size_t i = 0; i < count; ++i) {
-        const auto& entry = themespec::kLayout[i];
+        const auto& entry = themecatalog::kLayout[i];
         std::string name = entry.path;
         if (name.find(':') != std::string::npos)
             continue;  // children are written inside their parent below
-        std::vector<const themespec::LayoutEntry*> children;
+        std::vector<const themecatalog::LayoutEntry*> children;
         for (size_t k = 0; k < count; ++k)
-            if (StartsWith(themespec::kLayout[k].path, (name + ":").c_str()))
-                children.push_back(&themespec::kLayout[k]);
+            if (StartsWith(themecatalog::kLayout[k].path, (name + ":").c_str()))
+                children.push_back(&themecatalog::kLayout[k]);
         std::fprintf(file.get(), "  <%s x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\"%s\n", name.c_str(), entry.x,
                      entry.y, entry.width, entry.height, children.empty() ? "/>" : ">");
         for (const auto* child : children) {
@@ -725,7 +725,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string root = argv[1];
-    for (const auto& entry : themespec::kImages) {
+    for (const auto& entry : themecatalog::kImages) {
         const std::string path = entry.path;
         Canvas canvas(entry.width, entry.height);
         if (!Paint(canvas.cr, path, entry.width, entry.height)) {

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-using docxfixture::DocxSpec;
+using docxfixture::DocxContent;
 using docxfixture::P;
 namespace fs = std::filesystem;
 
@@ -133,11 +133,11 @@ void RunPaths(Reading& reading, const std::vector<std::string>& paths, const std
     reading.service = nullptr;
 }
 
-Reading ReadSpec(const DocxSpec& spec, std::function<void(DrBlockHolder*)> onBlock = nullptr)
+Reading ReadSpec(const DocxContent& docx, std::function<void(DrBlockHolder*)> onBlock = nullptr)
 {
     testsupport::TempDir dir;
     std::string path = dir / "in.docx";
-    docxfixture::WriteDocx(path, spec);
+    docxfixture::WriteDocx(path, docx);
     Reading reading;
     reading.onBlock = std::move(onBlock);
     RunPaths(reading, {path}, dir.path());
@@ -158,9 +158,9 @@ struct BodyCase {
 void CheckBody(const BodyCase& row)
 {
     SCOPED_TRACE(row.name);
-    DocxSpec spec;
-    spec.body = row.body;
-    Reading reading = ReadSpec(spec);
+    DocxContent docx;
+    docx.body = row.body;
+    Reading reading = ReadSpec(docx);
     EXPECT_EQ(reading.result, 0);
     EXPECT_EQ(reading.dump, row.expected);
 }
@@ -234,11 +234,11 @@ TEST(DocreaderRecords, SectionCallbackOrder)
 
 TEST(DocreaderRecords, PictureAndExtentRecord)
 {
-    DocxSpec spec;
-    spec.body = std::string("<w:p><w:r>") + kDrawing + "</w:r></w:p>";
+    DocxContent docx;
+    docx.body = std::string("<w:p><w:r>") + kDrawing + "</w:r></w:p>";
     const DrPicture* seen = nullptr;
     float width = 0, height = 0;
-    ReadSpec(spec, [&](DrBlockHolder* holder) {
+    ReadSpec(docx, [&](DrBlockHolder* holder) {
         seen = holder->block->body.paragraph->items->data.run->picture;
         ASSERT_NE(seen->extent, nullptr);
         width = seen->extent->width;
@@ -279,13 +279,13 @@ int ChainLength(DocreaderService* service, DrStyles* styles, const char* id)
 
 TEST(DocreaderStyles, DefaultsStylesAndChains)
 {
-    DocxSpec spec;
-    spec.styles = kStyles;
-    spec.body = P("title", "Heading1") + P("body") + P("odd", "NoSuchStyle");
+    DocxContent docx;
+    docx.styles = kStyles;
+    docx.body = P("title", "Heading1") + P("body") + P("odd", "NoSuchStyle");
     bool checked = false;
     Reading reading;
     testsupport::TempDir dir;
-    docxfixture::WriteDocx(dir / "in.docx", spec);
+    docxfixture::WriteDocx(dir / "in.docx", docx);
     reading.onBlock = [&](DrBlockHolder* holder) {
         if (checked)
             return;
@@ -328,12 +328,12 @@ TEST(DocreaderStyles, DefaultsStylesAndChains)
 
 TEST(DocreaderStyles, PackageWithoutStylesStillHasEmptyRecords)
 {
-    DocxSpec spec;
-    spec.body = P("x", "Anything");
+    DocxContent docx;
+    docx.body = P("x", "Anything");
     bool checked = false;
     Reading reading;
     testsupport::TempDir dir;
-    docxfixture::WriteDocx(dir / "in.docx", spec);
+    docxfixture::WriteDocx(dir / "in.docx", docx);
     reading.onBlock = [&](DrBlockHolder* holder) {
         checked = true;
         DrStyles* styles = reading.service->styles(holder->doc, 0);
@@ -355,10 +355,10 @@ TEST(DocreaderStyles, PackageWithoutStylesStillHasEmptyRecords)
 
 TEST(DocreaderNumbering, EntriesLevelsAndStyleLinks)
 {
-    DocxSpec spec;
-    spec.styles = "<w:style w:type=\"numbering\" w:styleId=\"MyList\"><w:pPr><w:numPr><w:numId w:val=\"3\"/>"
+    DocxContent docx;
+    docx.styles = "<w:style w:type=\"numbering\" w:styleId=\"MyList\"><w:pPr><w:numPr><w:numId w:val=\"3\"/>"
                   "</w:numPr></w:pPr></w:style>";
-    spec.numbering =
+    docx.numbering =
         "<w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/><w:numFmt w:val=\"decimal\"/>"
         "<w:lvlText w:val=\"%1.\"/><w:pPr><w:ind w:left=\"720\" w:hanging=\"360\"/></w:pPr></w:lvl>"
         "<w:lvl w:ilvl=\"1\"><w:numFmt w:val=\"bullet\"/><w:lvlText w:val=\"o\"/></w:lvl></w:abstractNum>"
@@ -368,12 +368,12 @@ TEST(DocreaderNumbering, EntriesLevelsAndStyleLinks)
         "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>"
         "<w:num w:numId=\"2\"><w:abstractNumId w:val=\"1\"/></w:num>"
         "<w:num w:numId=\"3\"><w:abstractNumId w:val=\"2\"/></w:num>";
-    spec.body = "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"1\"/><w:numId w:val=\"1\"/></w:numPr></w:pPr>"
+    docx.body = "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"1\"/><w:numId w:val=\"1\"/></w:numPr></w:pPr>"
                 "<w:r><w:t>x</w:t></w:r></w:p>";
     bool checked = false;
     Reading reading;
     testsupport::TempDir dir;
-    docxfixture::WriteDocx(dir / "in.docx", spec);
+    docxfixture::WriteDocx(dir / "in.docx", docx);
     reading.onBlock = [&](DrBlockHolder* holder) {
         checked = true;
         DocreaderService* service = reading.service;
@@ -404,7 +404,7 @@ TEST(DocreaderNumbering, EntriesLevelsAndStyleLinks)
 TEST(DocreaderRun, MergedRunKeepsPreviousBlockAcrossDocuments)
 {
     testsupport::TempDir dir;
-    DocxSpec first, second;
+    DocxContent first, second;
     first.body = P("one") + P("two");
     second.body = P("three");
     docxfixture::WriteDocx(dir / "a.docx", first);
@@ -427,9 +427,9 @@ TEST(DocreaderRun, MergedRunKeepsPreviousBlockAcrossDocuments)
 TEST(DocreaderRun, ProgressAnswerOfMinusTwoStops)
 {
     testsupport::TempDir dir;
-    DocxSpec spec;
-    spec.body = P("a") + P("b") + P("c");
-    docxfixture::WriteDocx(dir / "in.docx", spec);
+    DocxContent docx;
+    docx.body = P("a") + P("b") + P("c");
+    docxfixture::WriteDocx(dir / "in.docx", docx);
     Reading reading;
     reading.onProgress = [](int, int done, int, int) { return done >= 1 ? -2 : 0; };
     RunPaths(reading, {dir / "in.docx"}, dir.path());
@@ -473,12 +473,12 @@ TEST(DocreaderWorkFolder, PicturesGoToAPrivateSubFolderThatIsRemoved)
     testsupport::WriteFile(work + "/page.xml", "<user's page options/>");
     testsupport::MakeDirs(work + "/Log");
 
-    DocxSpec spec;
-    spec.body = std::string("<w:p><w:r>") + kDrawing + "</w:r></w:p>";
-    spec.relationships = {{"rId5", "image", "media/image1.png", false},
+    DocxContent docx;
+    docx.body = std::string("<w:p><w:r>") + kDrawing + "</w:r></w:p>";
+    docx.relationships = {{"rId5", "image", "media/image1.png", false},
                           {"rId6", "image", "../../../etc/passwd", false}};
-    spec.extraParts = {{"word/media/image1.png", kPngBytes}};
-    docxfixture::WriteDocx(dir / "in.docx", spec);
+    docx.extraParts = {{"word/media/image1.png", kPngBytes}};
+    docxfixture::WriteDocx(dir / "in.docx", docx);
 
     Reading reading;
     std::string extracted, extractedBytes;
@@ -512,15 +512,15 @@ TEST(DocreaderWorkFolder, PicturesGoToAPrivateSubFolderThatIsRemoved)
 TEST(DocreaderRecords, PartNamesFromThePackageRootBecomeRelative)
 {
     testsupport::TempDir dir;
-    DocxSpec spec;
-    spec.body = std::string("<w:p><w:r>") + kDrawing + "</w:r></w:p>";
-    spec.relationships = {{"rId5", "image", "/word/media/image1.png", false},
+    DocxContent docx;
+    docx.body = std::string("<w:p><w:r>") + kDrawing + "</w:r></w:p>";
+    docx.relationships = {{"rId5", "image", "/word/media/image1.png", false},
                           {"rIdTop", "image", "/media/top.png", false},
                           {"rIdPlain", "image", "media/image1.png", false},
                           {"rIdWeb", "hyperlink", "/local/page.html", false},
                           {"rIdOut", "hyperlink", "https://example.com/x", true}};
-    spec.extraParts = {{"word/media/image1.png", kPngBytes}, {"media/top.png", "top"}};
-    docxfixture::WriteDocx(dir / "in.docx", spec);
+    docx.extraParts = {{"word/media/image1.png", kPngBytes}, {"media/top.png", "top"}};
+    docxfixture::WriteDocx(dir / "in.docx", docx);
     struct Row {
         const char* id;
         const char* target;
@@ -566,9 +566,9 @@ struct BadCase {
 
 std::vector<std::pair<std::string, std::string>> PlainParts()
 {
-    DocxSpec spec;
-    spec.body = P("x");
-    return docxfixture::DocxParts(spec);
+    DocxContent docx;
+    docx.body = P("x");
+    return docxfixture::DocxParts(docx);
 }
 
 std::vector<std::pair<std::string, std::string>> WithPart(const std::string& name, const std::string& bytes)
@@ -666,7 +666,7 @@ TEST(DocreaderBadInput, AnswersNonZeroWithoutCrashOrLeftovers)
         {"zip bomb", [](const std::string& p) { MakeZipBomb(p); }, DR_ERROR_TOO_LARGE},
         {"truncated zip",
          [](const std::string& p) {
-             docxfixture::WriteDocx(p, DocxSpec{P("x"), "", "", {}, {}});
+             docxfixture::WriteDocx(p, DocxContent{P("x"), "", "", {}, {}});
              std::string bytes = testsupport::ReadFile(p);
              testsupport::WriteFile(p, bytes.substr(0, bytes.size() / 2));
          },
@@ -684,9 +684,9 @@ TEST(DocreaderBadInput, DeepNestingDoesNotOverflowTheStack)
     body += P("deep");
     for (int i = 0; i < 20000; ++i)
         body += "</w:sdtContent></w:sdt>";
-    DocxSpec spec;
-    spec.body = body + P("after");
-    Reading reading = ReadSpec(spec);
+    DocxContent docx;
+    docx.body = body + P("after");
+    Reading reading = ReadSpec(docx);
     EXPECT_EQ(reading.result, 0);
     EXPECT_EQ(reading.dump, "S;P[after];");
 }

@@ -61,7 +61,7 @@ void WriteEncryptedZip(const std::string& path, const std::vector<std::pair<std:
     WriteZipWith(path, entries, true);
 }
 
-std::vector<std::pair<std::string, std::string>> DocxParts(const DocxSpec& spec)
+std::vector<std::pair<std::string, std::string>> DocxParts(const DocxContent& docx)
 {
     std::vector<std::pair<std::string, std::string>> parts;
     parts.emplace_back("[Content_Types].xml",
@@ -80,12 +80,12 @@ std::vector<std::pair<std::string, std::string>> DocxParts(const DocxSpec& spec)
                            kRelBase + "officeDocument\" Target=\"word/document.xml\"/></Relationships>");
     std::string rels = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
                        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
-    if (!spec.styles.empty())
+    if (!docx.styles.empty())
         rels += std::string("<Relationship Id=\"rIdStyles\" Type=\"") + kRelBase + "styles\" Target=\"styles.xml\"/>";
-    if (!spec.numbering.empty())
+    if (!docx.numbering.empty())
         rels += std::string("<Relationship Id=\"rIdNumbering\" Type=\"") + kRelBase +
                 "numbering\" Target=\"numbering.xml\"/>";
-    for (const Relationship& relationship : spec.relationships) {
+    for (const Relationship& relationship : docx.relationships) {
         rels += "<Relationship Id=\"" + relationship.id + "\" Type=\"" + kRelBase + relationship.type +
                 "\" Target=\"" + relationship.target + "\"" +
                 (relationship.external ? " TargetMode=\"External\"" : "") + "/>";
@@ -93,21 +93,21 @@ std::vector<std::pair<std::string, std::string>> DocxParts(const DocxSpec& spec)
     rels += "</Relationships>";
     parts.emplace_back("word/_rels/document.xml.rels", rels);
     parts.emplace_back("word/document.xml", std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document") +
-                                                kNamespaces + "><w:body>" + spec.body + "</w:body></w:document>");
-    if (!spec.styles.empty())
+                                                kNamespaces + "><w:body>" + docx.body + "</w:body></w:document>");
+    if (!docx.styles.empty())
         parts.emplace_back("word/styles.xml", std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:styles") +
-                                                  kNamespaces + ">" + spec.styles + "</w:styles>");
-    if (!spec.numbering.empty())
+                                                  kNamespaces + ">" + docx.styles + "</w:styles>");
+    if (!docx.numbering.empty())
         parts.emplace_back("word/numbering.xml", std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:numbering") +
-                                                     kNamespaces + ">" + spec.numbering + "</w:numbering>");
-    for (const auto& part : spec.extraParts)
+                                                     kNamespaces + ">" + docx.numbering + "</w:numbering>");
+    for (const auto& part : docx.extraParts)
         parts.push_back(part);
     return parts;
 }
 
-void WriteDocx(const std::string& path, const DocxSpec& spec)
+void WriteDocx(const std::string& path, const DocxContent& docx)
 {
-    WriteZip(path, DocxParts(spec));
+    WriteZip(path, DocxParts(docx));
 }
 
 std::string P(const std::string& text, const std::string& style)

@@ -15,7 +15,7 @@ struct Relationship {
     bool external = false;
 };
 
-struct DocxSpec {
+struct DocxContent {
     std::string body;       // inside w:body
     std::string styles;     // inside w:styles; empty for no styles part
     std::string numbering;  // inside w:numbering; empty for no numbering part
@@ -28,10 +28,10 @@ void WriteZip(const std::string& path, const std::vector<std::pair<std::string, 
 // Writes a zip whose entries are encrypted with a password (AES-256).
 void WriteEncryptedZip(const std::string& path,
                        const std::vector<std::pair<std::string, std::string>>& entries);
-// Writes a .docx made from spec.
-void WriteDocx(const std::string& path, const DocxSpec& spec);
-// The usual parts of a .docx for spec, for tests that want to change one before writing.
-std::vector<std::pair<std::string, std::string>> DocxParts(const DocxSpec& spec);
+// Writes the .docx that docx describes.
+void WriteDocx(const std::string& path, const DocxContent& docx);
+// The usual parts of the .docx that docx describes, for tests that want to change one before writing.
+std::vector<std::pair<std::string, std::string>> DocxParts(const DocxContent& docx);
 
 // A paragraph of plain runs: P("Hello") = <w:p><w:r><w:t>Hello</w:t></w:r></w:p>.
 std::string P(const std::string& text, const std::string& style = "");

@@ -13,18 +13,18 @@
 #include "DomainInterface.h"
 #include "ImageUtil.h"
 #include "TestSupport.h"
-#include "ThemeSpec.h"
+#include "ThemeCatalog.h"
 
 namespace {
 
-using themespec::Edge;
+using themecatalog::Edge;
 
 class ThemeTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
         ImageUtil::SetThemeArchivePath(wxString::FromUTF8(testsupport::StageDir() + "/Themes/default.zip"));
-        for (const auto& entry : themespec::kImages) {
+        for (const auto& entry : themecatalog::kImages) {
             wxImage image;
             if (ImageUtil::ReadThemeImage(entry.path, wxBITMAP_TYPE_PNG, image))
                 Images()[entry.path] = image;
@@ -53,9 +53,9 @@ protected:
 
 TEST_F(ThemeTest, ArchiveHoldsExactlyTheListedEntries)
 {
-    EXPECT_EQ(57, themespec::kImageCount);
+    EXPECT_EQ(57, themecatalog::kImageCount);
     std::set<std::string> listed;
-    for (const auto& entry : themespec::kImages)
+    for (const auto& entry : themecatalog::kImages)
         EXPECT_TRUE(listed.insert(entry.path).second) << "listed twice: " << entry.path;
 
     wxFFileInputStream file(wxString::FromUTF8(testsupport::StageDir() + "/Themes/default.zip"));
@@ -68,7 +68,7 @@ TEST_F(ThemeTest, ArchiveHoldsExactlyTheListedEntries)
     EXPECT_EQ(listed, stored);
 }
 
-void CheckImage(const themespec::ImageEntry& entry, const wxImage* image)
+void CheckImage(const themecatalog::ImageEntry& entry, const wxImage* image)
 {
     SCOPED_TRACE(entry.path);
     ASSERT_NE(nullptr, image) << "does not open or decode";
@@ -104,7 +104,7 @@ void CheckImage(const themespec::ImageEntry& entry, const wxImage* image)
 
 TEST_F(ThemeTest, EveryEntryDecodesWithItsSizeAndEdgeRules)
 {
-    for (const auto& entry : themespec::kImages) {
+    for (const auto& entry : themecatalog::kImages) {
         auto it = Images().find(entry.path);
         CheckImage(entry, it == Images().end() ? nullptr : &it->second);
     }
@@ -118,7 +118,7 @@ TEST_F(ThemeTest, EveryLayoutPathExistsAsListed)
         "outputwindow:textctrl", "outputwindow:browsebutton",
     };
     std::set<std::string> listed;
-    for (const auto& entry : themespec::kLayout) {
+    for (const auto& entry : themecatalog::kLayout) {
         SCOPED_TRACE(entry.path);
         listed.insert(entry.path);
         LayoutRect rect = Rect(entry.path);
@@ -146,7 +146,7 @@ wxRect ToRect(const LayoutRect& r)
 TEST_F(ThemeTest, ButtonStatesShareTheirSize)
 {
     std::map<std::string, wxSize> first;
-    for (const auto& entry : themespec::kImages) {
+    for (const auto& entry : themecatalog::kImages) {
         std::string path = entry.path;
         size_t dash = path.rfind('-');
         if (dash == std::string::npos)
@@ -166,7 +166,7 @@ TEST_F(ThemeTest, ButtonStatesShareTheirSize)
 TEST_F(ThemeTest, MainWindowPiecesFitWhereTheyArePlaced)
 {
     const wxSize screen = SizeOf("image/screen1.png");
-    ASSERT_EQ(wxSize(themespec::kFrameWidth, themespec::kFrameHeight), screen);
+    ASSERT_EQ(wxSize(themecatalog::kFrameWidth, themecatalog::kFrameHeight), screen);
     const wxRect frame(wxPoint(0, 0), screen);
 
     const char* const panels[] = {"titlebar", "menubar", "radiobar", "toolbar", "selectwidow", "outputwindow",
@@ -184,12 +184,12 @@ TEST_F(ThemeTest, MainWindowPiecesFitWhereTheyArePlaced)
     const wxRect title = ToRect(Rect("titlebar"));
     const wxSize minimise = SizeOf("image/titlebar/minimize-normal.png");
     const wxSize close = SizeOf("image/base/close-normal.png");
-    const wxRect closeRect(themespec::kTitleButtonX + minimise.x + themespec::kTitleButtonGap,
-                           themespec::kTitleButtonY, close.x, close.y);
-    EXPECT_TRUE(Inside(wxRect(wxPoint(themespec::kTitleButtonX, themespec::kTitleButtonY), minimise),
+    const wxRect closeRect(themecatalog::kTitleButtonX + minimise.x + themecatalog::kTitleButtonGap,
+                           themecatalog::kTitleButtonY, close.x, close.y);
+    EXPECT_TRUE(Inside(wxRect(wxPoint(themecatalog::kTitleButtonX, themecatalog::kTitleButtonY), minimise),
                        wxRect(title.GetSize())));
     EXPECT_TRUE(Inside(closeRect, wxRect(title.GetSize())));
-    EXPECT_LE(closeRect.GetRight(), screen.x - themespec::kFrameCornerRadius / 2);
+    EXPECT_LE(closeRect.GetRight(), screen.x - themecatalog::kFrameCornerRadius / 2);
 
     // Menu bar: buttons from x 8, 5 px apart, vertically inside.
     const wxRect menu = ToRect(Rect("menubar"));
@@ -227,7 +227,7 @@ TEST_F(ThemeTest, MainWindowPiecesFitWhereTheyArePlaced)
 
     // The list shows five columns, its row labels and a vertical scroll bar.
     EXPECT_GE(Rect("selectwidow").width,
-              themespec::kListColumnsWidth + themespec::kListRowLabelWidth + themespec::kListScrollBarRoom);
+              themecatalog::kListColumnsWidth + themecatalog::kListRowLabelWidth + themecatalog::kListScrollBarRoom);
 
     // Start and Stop at (0, 0) of their panel.
     const wxRect start = ToRect(Rect("startwinow"));
@@ -239,10 +239,10 @@ TEST_F(ThemeTest, OutputPanelLeavesRoomForTheMergeBox)
     const wxRect panel(wxPoint(0, 0), ToRect(Rect("outputwindow")).GetSize());
     const wxRect browse = ToRect(Rect("outputwindow:browsebutton"));
     const wxSize browseSize = SizeOf("image/output/browse-normal.png");
-    const wxRect open(browse.x + browseSize.x + themespec::kOpenButtonGap, browse.y,
+    const wxRect open(browse.x + browseSize.x + themecatalog::kOpenButtonGap, browse.y,
                       SizeOf("image/output/open-normal.png").x, SizeOf("image/output/open-normal.png").y);
     // "Merge into one file" with its box needs about 150 x 20 at (435, 40).
-    const wxRect merge(themespec::kMergeCheckX, themespec::kMergeCheckY, 150, 20);
+    const wxRect merge(themecatalog::kMergeCheckX, themecatalog::kMergeCheckY, 150, 20);
     const wxRect radioSize(SizeOf("image/base/radio-checked.png"));
     EXPECT_LE(radioSize.height, Rect("outputwindow:sourceradio").height);
 
@@ -270,10 +270,10 @@ TEST_F(ThemeTest, DialogPiecesFitTheirSkins)
     const wxSize about = SizeOf("image/base/background.png");
     const wxSize ok = SizeOf("image/about/ok-normal.png");
     const wxSize close = SizeOf("image/base/close-normal.png");
-    EXPECT_TRUE(Inside(wxRect(wxPoint(themespec::kAboutOkX, themespec::kAboutOkY), ok), wxRect(about)));
-    const wxRect aboutClose(about.x - themespec::kAboutCloseMarginRight - close.x, themespec::kAboutCloseTop,
+    EXPECT_TRUE(Inside(wxRect(wxPoint(themecatalog::kAboutOkX, themecatalog::kAboutOkY), ok), wxRect(about)));
+    const wxRect aboutClose(about.x - themecatalog::kAboutCloseMarginRight - close.x, themecatalog::kAboutCloseTop,
                             close.x, close.y);
-    EXPECT_TRUE(Inside(aboutClose, wxRect(0, 0, about.x, themespec::kDialogHeaderHeight)));
+    EXPECT_TRUE(Inside(aboutClose, wxRect(0, 0, about.x, themecatalog::kDialogHeaderHeight)));
 
     // Proxy dialog: five rows of label and field, then OK and Cancel under them.
     const wxSize proxy = SizeOf("image/base/settingdialog.png");
@@ -284,9 +284,9 @@ TEST_F(ThemeTest, DialogPiecesFitTheirSkins)
     EXPECT_TRUE(Inside(okRect, wxRect(proxy)));
     EXPECT_TRUE(Inside(cancelRect, wxRect(proxy)));
     EXPECT_FALSE(okRect.Intersects(cancelRect));
-    const wxRect proxyClose(proxy.x - themespec::kDialogCloseMarginRight - close.x, themespec::kDialogCloseTop,
+    const wxRect proxyClose(proxy.x - themecatalog::kDialogCloseMarginRight - close.x, themecatalog::kDialogCloseTop,
                             close.x, close.y);
-    EXPECT_TRUE(Inside(proxyClose, wxRect(0, 0, proxy.x, themespec::kDialogHeaderHeight)));
+    EXPECT_TRUE(Inside(proxyClose, wxRect(0, 0, proxy.x, themecatalog::kDialogHeaderHeight)));
     EXPECT_EQ(wxSize(16, 16), SizeOf("image/application/application.png"));
 }
 

@@ -29,11 +29,11 @@ Conversion ConvertFiles(const testsupport::TempDir& dir, const std::vector<std::
     return conversion;
 }
 
-Conversion ConvertSpec(const testsupport::TempDir& dir, const docxfixture::DocxSpec& spec,
+Conversion ConvertDocx(const testsupport::TempDir& dir, const docxfixture::DocxContent& docx,
                        const std::function<void(DocmillService*)>& adjust)
 {
     std::string input = dir / "in.docx";
-    docxfixture::WriteDocx(input, spec);
+    docxfixture::WriteDocx(input, docx);
     return ConvertFiles(dir, {input}, adjust);
 }
 

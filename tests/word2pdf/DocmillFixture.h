@@ -31,8 +31,8 @@ struct Conversion {
 Conversion ConvertFiles(const testsupport::TempDir& dir, const std::vector<std::string>& inputs,
                         const std::function<void(DocmillService*)>& adjust = nullptr,
                         DrProgressFn progress = nullptr, void* progressData = nullptr);
-// Writes spec as dir/in.docx and converts it.
-Conversion ConvertSpec(const testsupport::TempDir& dir, const docxfixture::DocxSpec& spec,
+// Writes docx as dir/in.docx and converts it.
+Conversion ConvertDocx(const testsupport::TempDir& dir, const docxfixture::DocxContent& docx,
                        const std::function<void(DocmillService*)>& adjust = nullptr);
 
 // Runs a shell command, answers its standard and error output together.

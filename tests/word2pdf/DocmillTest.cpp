@@ -8,7 +8,7 @@
 
 #include <sys/stat.h>
 
-using docxfixture::DocxSpec;
+using docxfixture::DocxContent;
 using docxfixture::P;
 using namespace docmilltest;
 using namespace testsupport;
@@ -21,11 +21,11 @@ const char* kUser = "user-secret";
 const char* kOwner32 = "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxboss";
 const char* kUser32 = "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxreader";
 
-DocxSpec WesternText()
+DocxContent WesternText()
 {
-    DocxSpec spec;
-    spec.body = P("Caf\xC3\xA9 au lait") + P("Gr\xC3\xBC\xC3\x9F" "e aus M\xC3\xBCnchen") + P("Preis: 5 \xE2\x82\xAC");
-    return spec;
+    DocxContent docx;
+    docx.body = P("Caf\xC3\xA9 au lait") + P("Gr\xC3\xBC\xC3\x9F" "e aus M\xC3\xBCnchen") + P("Preis: 5 \xE2\x82\xAC");
+    return docx;
 }
 
 // The lines of qpdf --show-encryption that say what is allowed.
@@ -64,7 +64,7 @@ TEST(DocmillRecord, CreateSetsDefaults)
 TEST(DocmillConvert, WesternTextPageSizeAndMetadata)
 {
     testsupport::TempDir dir;
-    Conversion conversion = ConvertSpec(dir, WesternText(), [](DocmillService* service) {
+    Conversion conversion = ConvertDocx(dir, WesternText(), [](DocmillService* service) {
         service->author = "Zo\xC3\xAB M\xC3\xBCller";
         service->creator = "Brivexa Folionix";
         service->producer = "Brivexa Folionix";
@@ -103,7 +103,7 @@ TEST(DocmillConvert, WesternTextPageSizeAndMetadata)
 TEST(DocmillConvert, MetadataThatIsNotUtf8StillGivesAPdf)
 {
     testsupport::TempDir dir;
-    Conversion conversion = ConvertSpec(dir, WesternText(), [](DocmillService* service) {
+    Conversion conversion = ConvertDocx(dir, WesternText(), [](DocmillService* service) {
         service->author = "\xE9t\xE9 \xFF\xFE";
         service->title = "cut \xE2\x82";
         service->creator = "Brivexa Folionix";
@@ -120,7 +120,7 @@ TEST(DocmillConvert, MetadataThatIsNotUtf8StillGivesAPdf)
 TEST(DocmillConvert, NullTitleWritesNoTitleAndPageSettingsApply)
 {
     testsupport::TempDir dir;
-    Conversion conversion = ConvertSpec(dir, WesternText(), [](DocmillService* service) {
+    Conversion conversion = ConvertDocx(dir, WesternText(), [](DocmillService* service) {
         service->pageWidth = 612;
         service->pageHeight = 792;
     });
@@ -145,7 +145,7 @@ void CheckEncryption(const EncryptionCase& row)
 {
     SCOPED_TRACE(row.name);
     testsupport::TempDir dir;
-    Conversion conversion = ConvertSpec(dir, WesternText(), [&](DocmillService* service) {
+    Conversion conversion = ConvertDocx(dir, WesternText(), [&](DocmillService* service) {
         service->ownerPassword = row.owner;
         service->userPassword = row.user;
         service->allowCopy = row.copy;
@@ -235,7 +235,7 @@ TEST(DocmillConvert, FailuresLeaveNoPdf)
         testsupport::TempDir dir;
         testsupport::WriteFile(dir / "out.pdf", "an older PDF");
         std::string path = dir.path();
-        Conversion conversion = ConvertSpec(dir, WesternText(), [&](DocmillService* service) { row.adjust(service, path); });
+        Conversion conversion = ConvertDocx(dir, WesternText(), [&](DocmillService* service) { row.adjust(service, path); });
         EXPECT_EQ(conversion.result, row.expected);
         EXPECT_EQ(testsupport::ReadFile(dir / "out.pdf"), "an older PDF");
         EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 3);
@@ -247,7 +247,7 @@ TEST(DocmillConvert, FontFileMissingInFolder)
     testsupport::TempDir dir;
     testsupport::MakeDirs(dir / "font");
     std::string fonts = dir / "font";
-    Conversion conversion = ConvertSpec(dir, WesternText(), [&](DocmillService* service) {
+    Conversion conversion = ConvertDocx(dir, WesternText(), [&](DocmillService* service) {
         service->fontFolder = fonts.c_str();
     });
     EXPECT_EQ(conversion.result, DM_ERROR_FONT);
@@ -322,7 +322,7 @@ TEST(DocmillConvert, StopFromProgressAnswersNonZero)
 TEST(DocmillConvert, MergedDocumentsEachStartAPage)
 {
     testsupport::TempDir dir;
-    DocxSpec first, second;
+    DocxContent first, second;
     first.body = P("first document");
     second.body = P("second document");
     docxfixture::WriteDocx(dir / "a.docx", first);

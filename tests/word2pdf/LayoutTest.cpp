@@ -12,7 +12,7 @@
 #include <set>
 #include <sstream>
 
-using docxfixture::DocxSpec;
+using docxfixture::DocxContent;
 using docxfixture::P;
 using namespace docmilltest;
 using namespace testsupport;
@@ -66,11 +66,11 @@ std::string TextLines(const std::string& pdf)
 TEST(DocmillLayout, HeadingsBuildTheOutlineTree)
 {
     testsupport::TempDir dir;
-    DocxSpec spec;
-    spec.styles = Styles(Heading(1) + Heading(2));
-    spec.body = P("Chapter one", "Heading1") + P("text") + P("Section one", "Heading2") + P("Section two", "Heading2") +
+    DocxContent docx;
+    docx.styles = Styles(Heading(1) + Heading(2));
+    docx.body = P("Chapter one", "Heading1") + P("text") + P("Section one", "Heading2") + P("Section two", "Heading2") +
                 P("R\xC3\xA9sum\xC3\xA9 5 \xE2\x82\xAC", "Heading1");
-    Conversion conversion = ConvertSpec(dir, spec);
+    Conversion conversion = ConvertDocx(dir, docx);
     ASSERT_EQ(conversion.result, 0);
     // Chapter one holds both sections; chapter two is its sibling.
     EXPECT_EQ(OutlineTree(conversion.pdf), "Chapter one(Section one,Section two),R\xC3\xA9sum\xC3\xA9 5 \xE2\x82\xAC");
@@ -79,12 +79,12 @@ TEST(DocmillLayout, HeadingsBuildTheOutlineTree)
 TEST(DocmillLayout, DecimalStyleListCountsAndRestarts)
 {
     testsupport::TempDir dir;
-    DocxSpec spec;
-    spec.styles = Styles("<w:style w:type=\"paragraph\" w:styleId=\"Steps\"><w:pPr><w:numPr><w:numId w:val=\"1\"/>"
+    DocxContent docx;
+    docx.styles = Styles("<w:style w:type=\"paragraph\" w:styleId=\"Steps\"><w:pPr><w:numPr><w:numId w:val=\"1\"/>"
                          "</w:numPr></w:pPr></w:style>");
-    spec.numbering = kNumbering;
-    spec.body = P("alpha", "Steps") + P("beta", "Steps") + P("gamma", "Steps") + P("between") + P("delta", "Steps");
-    Conversion conversion = ConvertSpec(dir, spec);
+    docx.numbering = kNumbering;
+    docx.body = P("alpha", "Steps") + P("beta", "Steps") + P("gamma", "Steps") + P("between") + P("delta", "Steps");
+    Conversion conversion = ConvertDocx(dir, docx);
     ASSERT_EQ(conversion.result, 0);
     std::string text = TextLines(conversion.pdf);
     std::regex order("1\\.\\s+alpha\\s+2\\.\\s+beta\\s+3\\.\\s+gamma\\s+between\\s+1\\.\\s+delta");
@@ -94,14 +94,14 @@ TEST(DocmillLayout, DecimalStyleListCountsAndRestarts)
 TEST(DocmillLayout, OwnNumberingCountsPerListAndBulletsShowAMiddleDot)
 {
     testsupport::TempDir dir;
-    DocxSpec spec;
-    spec.styles = Styles("");
-    spec.numbering = kNumbering;
-    spec.body = NumberedParagraph("one", 1) + NumberedParagraph("two", 1) + NumberedParagraph("dot", 2) +
+    DocxContent docx;
+    docx.styles = Styles("");
+    docx.numbering = kNumbering;
+    docx.body = NumberedParagraph("one", 1) + NumberedParagraph("two", 1) + NumberedParagraph("dot", 2) +
                 NumberedParagraph("three", 1) + NumberedParagraph("again", 3) +
                 // A list paragraph whose numbering the document does not define continues the item.
                 NumberedParagraph("continued", 42);
-    Conversion conversion = ConvertSpec(dir, spec);
+    Conversion conversion = ConvertDocx(dir, docx);
     ASSERT_EQ(conversion.result, 0);
     std::string text = TextLines(conversion.pdf);
     std::regex order("1\\.\\s+one\\s+2\\.\\s+two\\s+\xC2\xB7\\s+dot\\s+3\\.\\s+three\\s+1\\.\\s+again\\s+continued");
@@ -111,14 +111,14 @@ TEST(DocmillLayout, OwnNumberingCountsPerListAndBulletsShowAMiddleDot)
 TEST(DocmillLayout, ExternalLinkIsUnderlinedAnnotation)
 {
     testsupport::TempDir dir;
-    DocxSpec spec;
-    spec.relationships = {{"rId9", "hyperlink", "https://example.com/a?b=c", true}};
-    spec.body = "<w:p><w:r><w:t xml:space=\"preserve\">Visit </w:t></w:r><w:hyperlink r:id=\"rId9\"><w:r>"
+    DocxContent docx;
+    docx.relationships = {{"rId9", "hyperlink", "https://example.com/a?b=c", true}};
+    docx.body = "<w:p><w:r><w:t xml:space=\"preserve\">Visit </w:t></w:r><w:hyperlink r:id=\"rId9\"><w:r>"
                 "<w:t>our site</w:t></w:r></w:hyperlink></w:p>"
                 // No relationship and only an anchor: plain text, no annotation.
                 "<w:p><w:hyperlink r:id=\"rId404\"><w:r><w:t>broken</w:t></w:r></w:hyperlink>"
                 "<w:hyperlink w:anchor=\"top\"><w:r><w:t>anchor</w:t></w:r></w:hyperlink></w:p>";
-    Conversion conversion = ConvertSpec(dir, spec);
+    Conversion conversion = ConvertDocx(dir, docx);
     ASSERT_EQ(conversion.result, 0);
     std::string urls = PdfTool("pdfinfo -url", conversion.pdf);
     EXPECT_NE(urls.find("https://example.com/a?b=c"), std::string::npos) << urls;
@@ -159,15 +159,15 @@ TEST(DocmillLayout, PicturesPngJpegAndTheKindsLibharuMisdraws)
     PngFixture wovenPng(37, 23);
     wovenPng.interlaced = true;
     WritePng(dir / "woven.png", wovenPng);
-    DocxSpec spec;
-    spec.relationships = {{"rIdPng", "image", "media/Plain.PNG", false},
+    DocxContent docx;
+    docx.relationships = {{"rIdPng", "image", "media/Plain.PNG", false},
                           {"rIdDeep", "image", "media/deep.png", false},
                           {"rIdClear", "image", "media/clear.png", false},
                           {"rIdJpg", "image", "media/photo.jpeg", false},
                           {"rIdBmp", "image", "media/picture.bmp", false},
                           {"rIdWoven", "image", "media/woven.png", false},
                           {"rIdOut", "image", "../../escape.png", false}};
-    spec.extraParts = {{"word/media/Plain.PNG", testsupport::ReadFile(dir / "plain.png")},
+    docx.extraParts = {{"word/media/Plain.PNG", testsupport::ReadFile(dir / "plain.png")},
                        {"word/media/deep.png", testsupport::ReadFile(dir / "deep.png")},
                        {"word/media/clear.png", testsupport::ReadFile(dir / "clear.png")},
                        {"word/media/photo.jpeg", testsupport::ReadFile(dir / "photo.jpg")},
@@ -175,12 +175,12 @@ TEST(DocmillLayout, PicturesPngJpegAndTheKindsLibharuMisdraws)
                        {"word/media/woven.png", testsupport::ReadFile(dir / "woven.png")}};
     // 914400 EMU is one inch: the 64-pixel picture drawn 1 inch wide shows at 64 ppi; the
     // others have no extent and are drawn at their pixel size (72 ppi).
-    spec.body = Drawing("rIdPng", 914400, 457200) + Drawing("rIdDeep", 0, 0) + Drawing("rIdClear", 0, 0) +
+    docx.body = Drawing("rIdPng", 914400, 457200) + Drawing("rIdDeep", 0, 0) + Drawing("rIdClear", 0, 0) +
                 Drawing("rIdJpg", 0, 0) + Drawing("rIdWoven", 0, 0) + Drawing("rIdBmp", 914400, 914400) + Drawing("rIdOut", 914400, 914400) +
                 Drawing("rIdMissing", 914400, 914400) +
                 // Twenty inches wide: scaled down to the text box width (507.276 points).
                 Drawing("rIdPng", 914400 * 20, 914400 * 10) + P("after the pictures");
-    Conversion conversion = ConvertSpec(dir, spec);
+    Conversion conversion = ConvertDocx(dir, docx);
     ASSERT_EQ(conversion.result, 0);
     std::string list = PdfImagesList(conversion.pdf);
     std::regex plain("image\\s+64\\s+32\\s+rgb\\s+3\\s+8\\s+image\\s+no\\s+\\d+\\s+0\\s+64\\s+64");
@@ -206,8 +206,8 @@ TEST(DocmillLayout, PicturesPngJpegAndTheKindsLibharuMisdraws)
 TEST(DocmillLayout, BrokenJpegsAreSkippedAndLibharuErrorsReported)
 {
     testsupport::TempDir dir;
-    DocxSpec spec;
-    spec.relationships = {{"rIdNoFrame", "image", "media/noframe.jpg", false},
+    DocxContent docx;
+    docx.relationships = {{"rIdNoFrame", "image", "media/noframe.jpg", false},
                           {"rIdTwoComponents", "image", "media/two.jpg", false}};
     // Starts like a JPEG but has no frame: libharu would embed it with no size.
     const std::string noFrame("\xFF\xD8\xFF\xE0\x00\x04\x00\x00\xFF\xD9", 10);
@@ -215,11 +215,11 @@ TEST(DocmillLayout, BrokenJpegsAreSkippedAndLibharuErrorsReported)
     const std::string twoComponents("\xFF\xD8\xFF\xC0\x00\x0E\x08\x00\x01\x00\x01\x02\x01\x11\x00\x02\x11\x00"
                                     "\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00\x00\xFF\xD9",
                                     31);
-    spec.extraParts = {{"word/media/noframe.jpg", noFrame}, {"word/media/two.jpg", twoComponents}};
-    spec.body = P("before the pictures") + Drawing("rIdNoFrame", 914400, 914400) +
+    docx.extraParts = {{"word/media/noframe.jpg", noFrame}, {"word/media/two.jpg", twoComponents}};
+    docx.body = P("before the pictures") + Drawing("rIdNoFrame", 914400, 914400) +
                 Drawing("rIdTwoComponents", 914400, 914400) + P("after the pictures");
     testing::internal::CaptureStdout();
-    Conversion conversion = ConvertSpec(dir, spec);
+    Conversion conversion = ConvertDocx(dir, docx);
     std::string printed = testing::internal::GetCapturedStdout();
     ASSERT_EQ(conversion.result, 0);
     // libharu's complaint is printed in the log-line form, and its error state is cleared
@@ -238,21 +238,21 @@ TEST(DocmillLayout, BrokenJpegsAreSkippedAndLibharuErrorsReported)
 TEST(DocmillLayout, TableRowSplittingOverTwoPagesHasBordersOnBoth)
 {
     testsupport::TempDir dir;
-    DocxSpec spec;
-    spec.styles = Styles("<w:style w:type=\"paragraph\" w:styleId=\"Red\"><w:rPr><w:color w:val=\"FF0000\"/></w:rPr></w:style>");
+    DocxContent docx;
+    docx.styles = Styles("<w:style w:type=\"paragraph\" w:styleId=\"Red\"><w:rPr><w:color w:val=\"FF0000\"/></w:rPr></w:style>");
     std::string longCell;
     for (int i = 1; i <= 45; ++i)
         longCell += P("line " + std::to_string(i));
     std::string filler;
     for (int i = 0; i < 20; ++i)
         filler += P("filler paragraph " + std::to_string(i), "Red");
-    spec.body = filler +
+    docx.body = filler +
                 "<w:tbl><w:tblGrid><w:gridCol w:w=\"3000\"/><w:gridCol w:w=\"4000\"/></w:tblGrid>"
                 "<w:tr>" + Cell(P("head a")) + Cell(P("head b")) + "</w:tr>"
                 "<w:tr>" + Cell(longCell) + Cell(P("short")) + "</w:tr>"
                 "<w:tr>" + Cell(P("last a")) + Cell(P("last b")) + Cell(P("extra cell")) + "</w:tr></w:tbl>" +
                 P("after the table");
-    Conversion conversion = ConvertSpec(dir, spec);
+    Conversion conversion = ConvertDocx(dir, docx);
     ASSERT_EQ(conversion.result, 0);
     std::vector<std::string> pages = PageContents(conversion.pdf);
     ASSERT_EQ(pages.size(), 2u);
@@ -278,14 +278,14 @@ TEST(DocmillLayout, TableRowSplittingOverTwoPagesHasBordersOnBoth)
 TEST(DocmillLayout, LongDocumentBreaksPagesAndLongWordsWrap)
 {
     testsupport::TempDir dir;
-    DocxSpec spec;
+    DocxContent docx;
     std::string body;
     for (int i = 1; i <= 150; ++i)
         body += P("Paragraph number " + std::to_string(i) + " of a long document.");
     body += P(std::string(300, 'W'));
     body += P("the end");
-    spec.body = body;
-    Conversion conversion = ConvertSpec(dir, spec);
+    docx.body = body;
+    Conversion conversion = ConvertDocx(dir, docx);
     ASSERT_EQ(conversion.result, 0);
     int pages = std::stoi(InfoField(PdfInfo(conversion.pdf), "Pages"));
     EXPECT_GE(pages, 4);
@@ -315,13 +315,13 @@ TEST(DocmillLayout, LongDocumentBreaksPagesAndLongWordsWrap)
 TEST(DocmillLayout, WesternLettersWrapWithinTheRightMargin)
 {
     testsupport::TempDir dir;
-    DocxSpec spec;
+    DocxContent docx;
     // Bytes from 128 are measured as the CP1252 letters they show: wide ones here.
     std::string words;
     for (int i = 0; i < 40; ++i)
         words += "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC \xC3\x84\xC3\x96\xC3\x9C\xC3\x84 ";
-    spec.body = P(words);
-    Conversion conversion = ConvertSpec(dir, spec);
+    docx.body = P(words);
+    Conversion conversion = ConvertDocx(dir, docx);
     ASSERT_EQ(conversion.result, 0);
     const std::vector<PdfWord> boxes = PdfWords(conversion.pdf);
     std::set<double> lines;
@@ -337,7 +337,7 @@ TEST(DocmillLayout, WesternLettersWrapWithinTheRightMargin)
 TEST(DocmillLayout, FrenchParagraphKeepsItsWordsWholeAtLineEnds)
 {
     testsupport::TempDir dir;
-    DocxSpec spec;
+    DocxContent docx;
     // Dense in accented letters and ligatures, so many line ends fall next to one.
     const std::string sentence =
         "Les paquets entièrement virtuels sont générés à côté des dépôts très élémentaires; "
@@ -353,8 +353,8 @@ TEST(DocmillLayout, FrenchParagraphKeepsItsWordsWholeAtLineEnds)
             text += words[(i + shift) % words.size()] + " ";
         body += P(text);
     }
-    spec.body = body;
-    Conversion conversion = ConvertSpec(dir, spec);
+    docx.body = body;
+    Conversion conversion = ConvertDocx(dir, docx);
     ASSERT_EQ(conversion.result, 0);
     std::string text = PdfText(conversion.pdf);
     // A line may still end after an apostrophe or a hyphen: both halves are whole.
@@ -393,14 +393,14 @@ std::map<std::string, std::pair<double, double>> WordSpans(const std::string& pd
 TEST(DocmillLayout, TabsAndListParagraphsWithoutANumberingPart)
 {
     testsupport::TempDir dir;
-    DocxSpec spec;
-    spec.styles = Styles("<w:style w:type=\"paragraph\" w:styleId=\"Listed\"><w:pPr><w:numPr><w:numId w:val=\"1\"/>"
+    DocxContent docx;
+    docx.styles = Styles("<w:style w:type=\"paragraph\" w:styleId=\"Listed\"><w:pPr><w:numPr><w:numId w:val=\"1\"/>"
                          "</w:numPr></w:pPr></w:style>");
     // No numbering part: list paragraphs come out as plain text.
-    spec.body = "<w:p><w:r><w:t>left</w:t><w:tab/><w:t>right</w:t></w:r></w:p>"
+    docx.body = "<w:p><w:r><w:t>left</w:t><w:tab/><w:t>right</w:t></w:r></w:p>"
                 "<w:p><w:r><w:tab/><w:t>indented</w:t></w:r></w:p>" +
                 NumberedParagraph("ownlist", 1) + P("stylelist", "Listed");
-    Conversion conversion = ConvertSpec(dir, spec);
+    Conversion conversion = ConvertDocx(dir, docx);
     ASSERT_EQ(conversion.result, 0);
     auto spans = WordSpans(conversion.pdf);
     ASSERT_EQ(spans.count("left"), 1u);
@@ -417,15 +417,15 @@ TEST(DocmillLayout, TabsAndListParagraphsWithoutANumberingPart)
 TEST(DocmillLayout, StopsAtTheLimitOf8191Pages)
 {
     testsupport::TempDir dir;
-    DocxSpec spec;
+    DocxContent docx;
     // At 600 points a line fills a page: one page per paragraph.
     std::string one = "<w:p><w:r><w:rPr><w:sz w:val=\"1200\"/></w:rPr><w:t>X</w:t></w:r></w:p>";
     std::string body;
     body.reserve(one.size() * 8300);
     for (int i = 0; i < 8300; ++i)
         body += one;
-    spec.body = body;
-    Conversion conversion = ConvertSpec(dir, spec);
+    docx.body = body;
+    Conversion conversion = ConvertDocx(dir, docx);
     ASSERT_EQ(conversion.result, 0);
     EXPECT_EQ(InfoField(PdfInfo(conversion.pdf), "Pages"), "8191");
 }
@@ -433,21 +433,21 @@ TEST(DocmillLayout, StopsAtTheLimitOf8191Pages)
 TEST(DocmillLayout, HostileDocumentConvertsSafely)
 {
     testsupport::TempDir dir;
-    DocxSpec spec;
-    spec.styles = Styles(
+    DocxContent docx;
+    docx.styles = Styles(
         "<w:style w:type=\"paragraph\" w:styleId=\"A\"><w:basedOn w:val=\"B\"/><w:rPr><w:color w:val=\"FF0000FF\"/>"
         "</w:rPr></w:style><w:style w:type=\"paragraph\" w:styleId=\"B\"><w:basedOn w:val=\"A\"/>"
         "<w:pPr><w:numPr><w:numId w:val=\"7\"/></w:numPr></w:pPr></w:style>");
-    spec.numbering = "<w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:numFmt w:val=\"decimal\"/>"
+    docx.numbering = "<w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:numFmt w:val=\"decimal\"/>"
                      "<w:lvlText w:val=\"%s%n%x%1%\"/><w:pPr><w:ind w:left=\"720\"/></w:pPr></w:lvl></w:abstractNum>"
                      "<w:num w:numId=\"7\"><w:abstractNumId w:val=\"0\"/></w:num>";
-    spec.body = P("cyclic", "A") +
+    docx.body = P("cyclic", "A") +
                 "<w:p><w:r><w:rPr><w:sz w:val=\"99999\"/><w:color w:val=\"12345678\"/></w:rPr><w:t>huge</w:t></w:r>"
                 "<w:r><w:rPr><w:sz w:val=\"-4\"/><w:color w:val=\"zz\"/></w:rPr><w:t>tiny</w:t></w:r></w:p>" +
                 P("unknown style", "Nope") + NumberedParagraph("own format", 7) +
                 "<w:p><w:pPr><w:ind w:left=\"-99999999\"/><w:spacing w:after=\"-5000\"/></w:pPr>"
                 "<w:r><w:t>odd indent</w:t></w:r></w:p>";
-    Conversion conversion = ConvertSpec(dir, spec);
+    Conversion conversion = ConvertDocx(dir, docx);
     ASSERT_EQ(conversion.result, 0);
     int status = -1;
     Qpdf("--check", conversion.pdf, &status);
@@ -504,7 +504,7 @@ TEST(DocmillLayout, PictureUsedTwiceIsStoredOnceAndMergedDocumentsKeepTheirOwn)
     WritePng(dir / "a.png", PngFixture{20, 10});
     WritePng(dir / "b.png", PngFixture{30, 15});
     // Both documents name their picture word/media/image1.png.
-    DocxSpec first, second;
+    DocxContent first, second;
     first.relationships = second.relationships = {{"rId5", "image", "media/image1.png", false}};
     first.extraParts = {{"word/media/image1.png", testsupport::ReadFile(dir / "a.png")}};
     second.extraParts = {{"word/media/image1.png", testsupport::ReadFile(dir / "b.png")}};
@@ -543,17 +543,17 @@ std::string FillBefore(const std::string& content, const std::string& text)
 TEST(DocmillLayout, ColoursFromStylesAndRuns)
 {
     testsupport::TempDir dir;
-    DocxSpec spec;
-    spec.styles = Styles(
+    DocxContent docx;
+    docx.styles = Styles(
         "<w:style w:type=\"paragraph\" w:styleId=\"Red\"><w:rPr><w:color w:val=\"FF0000\"/></w:rPr></w:style>"
         "<w:style w:type=\"character\" w:styleId=\"GreenChar\"><w:rPr><w:color w:val=\"00FF00\"/></w:rPr></w:style>");
     auto run = [](const std::string& properties, const std::string& text) {
         return "<w:r><w:rPr>" + properties + "</w:rPr><w:t>" + text + "</w:t></w:r>";
     };
-    spec.body = "<w:p><w:pPr><w:pStyle w:val=\"Red\"/></w:pPr>" + run("", "styled") +
+    docx.body = "<w:p><w:pPr><w:pStyle w:val=\"Red\"/></w:pPr>" + run("", "styled") +
                 run("<w:color w:val=\"auto\"/>", "autorun") + run("<w:color w:val=\"0000FF\"/>", "bluerun") +
                 run("<w:rStyle w:val=\"GreenChar\"/>", "greenrun") + "</w:p>" + P("plain");
-    Conversion conversion = ConvertSpec(dir, spec);
+    Conversion conversion = ConvertDocx(dir, docx);
     ASSERT_EQ(conversion.result, 0);
     std::vector<std::string> pages = PageContents(conversion.pdf);
     ASSERT_EQ(pages.size(), 1u);
@@ -582,17 +582,17 @@ std::string SizeBefore(const std::string& content, const std::string& text)
 TEST(DocmillLayout, SizesFromStyleChainsAndRuns)
 {
     testsupport::TempDir dir;
-    DocxSpec spec;
-    spec.styles = Styles(
+    DocxContent docx;
+    docx.styles = Styles(
         "<w:style w:type=\"paragraph\" w:styleId=\"Big\"><w:rPr><w:sz w:val=\"40\"/></w:rPr></w:style>"
         "<w:style w:type=\"paragraph\" w:styleId=\"Child\"><w:basedOn w:val=\"Big\"/>"
         "<w:rPr><w:color w:val=\"0000FF\"/></w:rPr></w:style>"
         "<w:style w:type=\"paragraph\" w:styleId=\"Small\"><w:basedOn w:val=\"Big\"/>"
         "<w:rPr><w:sz w:val=\"16\"/></w:rPr></w:style>");
-    spec.body = P("big", "Big") + P("child", "Child") + P("small", "Small") + P("normal") +
+    docx.body = P("big", "Big") + P("child", "Child") + P("small", "Small") + P("normal") +
                 "<w:p><w:pPr><w:pStyle w:val=\"Big\"/></w:pPr><w:r><w:rPr><w:sz w:val=\"18\"/></w:rPr>"
                 "<w:t>ownsize</w:t></w:r></w:p>";
-    Conversion conversion = ConvertSpec(dir, spec);
+    Conversion conversion = ConvertDocx(dir, docx);
     ASSERT_EQ(conversion.result, 0);
     std::vector<std::string> pages = PageContents(conversion.pdf);
     ASSERT_EQ(pages.size(), 1u);
@@ -607,11 +607,11 @@ TEST(DocmillLayout, SizesFromStyleChainsAndRuns)
 TEST(DocmillLayout, EmptyParagraphMovesDownByItsSpacingAlone)
 {
     testsupport::TempDir dir;
-    DocxSpec spec;
+    DocxContent docx;
     // Spacing after of 120 twips: 6 points.
-    spec.styles = Styles("");
-    spec.body = P("aaa") + P("bbb") + P("ccc") + "<w:p/>" + P("ddd");
-    Conversion conversion = ConvertSpec(dir, spec);
+    docx.styles = Styles("");
+    docx.body = P("aaa") + P("bbb") + P("ccc") + "<w:p/>" + P("ddd");
+    Conversion conversion = ConvertDocx(dir, docx);
     ASSERT_EQ(conversion.result, 0);
     std::map<std::string, double> top;
     for (const PdfWord& word : PdfWords(conversion.pdf))
@@ -625,7 +625,7 @@ TEST(DocmillLayout, EmptyParagraphMovesDownByItsSpacingAlone)
 TEST(DocmillLayout, MergedDocumentsNumberTheirOwnListsAfresh)
 {
     testsupport::TempDir dir;
-    DocxSpec first, second;
+    DocxContent first, second;
     first.styles = second.styles = Styles("");
     first.numbering = second.numbering = kNumbering;
     first.body = NumberedParagraph("one", 1) + NumberedParagraph("two", 1) +
@@ -646,15 +646,15 @@ TEST(DocmillLayout, PictureSizesThatAreNotNumbersFallBackToPixels)
 {
     testsupport::TempDir dir;
     WritePng(dir / "pic.png", PngFixture{50, 25});
-    DocxSpec spec;
-    spec.relationships = {{"rIdPic", "image", "media/pic.png", false}};
-    spec.extraParts = {{"word/media/pic.png", testsupport::ReadFile(dir / "pic.png")}};
+    DocxContent docx;
+    docx.relationships = {{"rIdPic", "image", "media/pic.png", false}};
+    docx.extraParts = {{"word/media/pic.png", testsupport::ReadFile(dir / "pic.png")}};
     auto vml = [](const std::string& style) {
         return "<w:p><w:r><w:pict><v:shape style=\"" + style + "\"><v:imagedata r:id=\"rIdPic\"/></v:shape></w:pict></w:r></w:p>";
     };
-    spec.body = vml("width:inf;height:nan") + vml("width:1e400pt;height:1e400pt") + vml("width:-5pt;height:10pt") +
+    docx.body = vml("width:inf;height:nan") + vml("width:1e400pt;height:1e400pt") + vml("width:-5pt;height:10pt") +
                 P("after");
-    Conversion conversion = ConvertSpec(dir, spec);
+    Conversion conversion = ConvertDocx(dir, docx);
     ASSERT_EQ(conversion.result, 0);
     int status = -1;
     std::string check = Qpdf("--check", conversion.pdf, &status);

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-using docxfixture::DocxSpec;
+using docxfixture::DocxContent;
 using docxfixture::P;
 using namespace docmilltest;
 using namespace testsupport;
@@ -18,18 +18,18 @@ namespace {
 
 // A Western page with every kind of text docmill draws: a heading, accented words wrapping
 // over lines, the euro sign, list markers, a tab, a link and a table.
-DocxSpec WesternDocument()
+DocxContent WesternDocument()
 {
-    DocxSpec spec;
-    spec.styles = Styles(Heading(1));
-    spec.numbering =
+    DocxContent docx;
+    docx.styles = Styles(Heading(1));
+    docx.numbering =
         "<w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:numFmt w:val=\"decimal\"/>"
         "<w:lvlText w:val=\"%1.\"/><w:pPr><w:ind w:left=\"720\"/></w:pPr></w:lvl></w:abstractNum>"
         "<w:abstractNum w:abstractNumId=\"1\"><w:lvl w:ilvl=\"0\"><w:numFmt w:val=\"bullet\"/>"
         "<w:lvlText w:val=\"o\"/><w:pPr><w:ind w:left=\"720\"/></w:pPr></w:lvl></w:abstractNum>"
         "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>"
         "<w:num w:numId=\"2\"><w:abstractNumId w:val=\"1\"/></w:num>";
-    spec.relationships = {{"rId7", "hyperlink", "https://example.com/", true}};
+    docx.relationships = {{"rId7", "hyperlink", "https://example.com/", true}};
     std::string words;
     for (int i = 0; i < 6; ++i)
         words += "Les paquets entièrement virtuels coûtent 5 € à l'œuvre; davon gewöhnliche Größe. ";
@@ -37,12 +37,12 @@ DocxSpec WesternDocument()
         return "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"" + std::to_string(numId) +
                "\"/></w:numPr></w:pPr><w:r><w:t>" + text + "</w:t></w:r></w:p>";
     };
-    spec.body = P("Résumé à l'été", "Heading1") + P(words) + listed("première étape", 1) + listed("puce été", 2) +
+    docx.body = P("Résumé à l'été", "Heading1") + P(words) + listed("première étape", 1) + listed("puce été", 2) +
                 "<w:p><w:r><w:t>gauche</w:t><w:tab/><w:t>droite</w:t></w:r><w:hyperlink r:id=\"rId7\"><w:r>"
                 "<w:t xml:space=\"preserve\"> le site</w:t></w:r></w:hyperlink></w:p>"
                 "<w:tbl><w:tblGrid><w:gridCol w:w=\"2000\"/><w:gridCol w:w=\"3000\"/></w:tblGrid><w:tr>" +
                 Cell(P("cellule très étroite à gauche")) + Cell(P("Zelle rechts, über alles")) + "</w:tr></w:tbl>";
-    return spec;
+    return docx;
 }
 
 // The page content the document above has always had: text outside CP1252 must not move a
@@ -182,7 +182,7 @@ std::string PageStream(const std::string& pdf, int page)
 TEST(DocmillUnicodeText, WesternPageContentIsUnchanged)
 {
     testsupport::TempDir dir;
-    Conversion conversion = ConvertSpec(dir, WesternDocument());
+    Conversion conversion = ConvertDocx(dir, WesternDocument());
     ASSERT_EQ(conversion.result, 0);
     EXPECT_EQ(InfoField(PdfInfo(conversion.pdf), "Pages"), "1");
     EXPECT_EQ(PageStream(conversion.pdf, 1), kWesternPage);
@@ -194,18 +194,18 @@ TEST(DocmillUnicodeText, WesternPageContentIsUnchanged)
 TEST(DocmillUnicodeText, GreekAndCyrillicReadAndExtractAsWritten)
 {
     testsupport::TempDir dir;
-    DocxSpec spec;
-    spec.styles = Styles(Heading(1));
+    DocxContent docx;
+    docx.styles = Styles(Heading(1));
     const std::string greek = "Η ελληνική γλώσσα είναι μία από τις αρχαιότερες γλώσσες της Ευρώπης";
     const std::string cyrillic = "Русский текст в документе читается так же, как написан";
     const std::string mixed = "Le mot très français côtoie λόγος dans une même phrase";
     const std::string cell = "Ячейка таблицы";
-    spec.body = P("Κεφάλαιο πρώτο", "Heading1") + P(greek) + P(cyrillic) + P(mixed) +
+    docx.body = P("Κεφάλαιο πρώτο", "Heading1") + P(greek) + P(cyrillic) + P(mixed) +
                 // A character FreeSans lacks (U+4E2D) and one beyond U+FFFF among Greek letters.
                 P("σύμβολο 中 και 😀 τέλος") +
                 "<w:tbl><w:tblGrid><w:gridCol w:w=\"4000\"/></w:tblGrid><w:tr>" + Cell(P(cell)) + "</w:tr></w:tbl>" +
                 P("Western after all: été");
-    Conversion conversion = ConvertSpec(dir, spec);
+    Conversion conversion = ConvertDocx(dir, docx);
     ASSERT_EQ(conversion.result, 0);
 
     int status = -1;
@@ -250,9 +250,9 @@ void CheckNarrow(const NarrowCase& row)
 {
     SCOPED_TRACE(row.name);
     testsupport::TempDir dir;
-    DocxSpec spec;
-    spec.body = P(row.text);
-    Conversion conversion = ConvertSpec(dir, spec, [&row](DocmillService* service) {
+    DocxContent docx;
+    docx.body = P(row.text);
+    Conversion conversion = ConvertDocx(dir, docx, [&row](DocmillService* service) {
         service->rightMargin = service->pageWidth - service->leftMargin - row.room;
     });
     ASSERT_EQ(conversion.result, 0);
@@ -313,9 +313,9 @@ long DarkPixels(const testsupport::TempDir& dir, const std::string& pdf)
 long DarkPixelsOf(const std::string& letters)
 {
     testsupport::TempDir dir;
-    DocxSpec spec;
-    spec.body = "<w:p><w:r><w:rPr><w:sz w:val=\"120\"/></w:rPr><w:t>" + letters + "</w:t></w:r></w:p>";
-    Conversion conversion = ConvertSpec(dir, spec);
+    DocxContent docx;
+    docx.body = "<w:p><w:r><w:rPr><w:sz w:val=\"120\"/></w:rPr><w:t>" + letters + "</w:t></w:r></w:p>";
+    Conversion conversion = ConvertDocx(dir, docx);
     EXPECT_EQ(conversion.result, 0);
     return DarkPixels(dir, conversion.pdf);
 }

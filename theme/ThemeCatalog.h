@@ -3,7 +3,7 @@
 // and writes exactly these; the theme test checks the shipped files against them.
 #pragma once
 
-namespace themespec {
+namespace themecatalog {
 
 // How an image meets what lies under it.
 enum class Edge {
@@ -126,4 +126,4 @@ inline constexpr ImageEntry kImages[] = {
 
 inline constexpr int kImageCount = sizeof(kImages) / sizeof(kImages[0]);
 
-}  // namespace themespec
+}  // namespace themecatalog
