@@ -1,10 +1,12 @@
 // Throughput and memory of textmill: converts a generated text corpus one PDF per file and
-// all into one merged PDF, and prints MB/s and peak memory.
+// all into one merged PDF, then one 20 MB file beside gzip -1 over the same bytes, and prints
+// MB/s and peak memory.
 #include "TextmillService.h"
 
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +24,7 @@ struct Options {
     std::string output;
     bool makeOnly = false;
     bool perFileOnly = false;
+    double largeMegabytes = 20;
 };
 
 void Usage() {
@@ -30,7 +33,8 @@ void Usage() {
                  "[--per-file-only]\n"
                  "  --corpus DIR    where the corpus is (made there when empty or missing)\n"
                  "  --make-corpus   only write the corpus\n"
-                 "  --per-file-only only the one-PDF-per-file run (prints its seconds last)\n");
+                 "  --per-file-only only the one-PDF-per-file run (prints its seconds last)\n"
+                 "  --large MB      size of the single large file (default 20; 0 leaves it out)\n");
 }
 
 double PeakMegabytes() {
@@ -51,33 +55,36 @@ std::string FileName(const std::string& folder, int index, const char* ext) {
 }
 
 // Program-listing-like lines of varied length and indent, some longer than a page line.
+void WriteText(const std::string& path, size_t bytes, std::mt19937& random) {
+    static const char* words[] = {"alpha", "bravo", "charlie", "delta", "echo", "foxtrot", "golf", "hotel",
+                                  "india", "juliet", "kilo", "lima", "(x)", "<tag>", "a & b", "\"q\""};
+    std::string text;
+    while (text.size() < bytes) {
+        text.append(random() % 4 * 4, ' ');
+        const int count = 2 + random() % (random() % 10 == 0 ? 30 : 12);
+        for (int w = 0; w < count; ++w) {
+            text += words[random() % 16];
+            text += ' ';
+        }
+        text += '\n';
+        if (random() % 8 == 0)
+            text += '\n';
+    }
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        std::perror("corpus");
+        std::exit(1);
+    }
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fclose(file);
+}
+
 void MakeCorpus(const Options& options) {
     mkdir(options.corpus.c_str(), 0777);
     std::mt19937 random(12345);
-    static const char* words[] = {"alpha", "bravo", "charlie", "delta", "echo", "foxtrot", "golf", "hotel",
-                                  "india", "juliet", "kilo", "lima", "(x)", "<tag>", "a & b", "\"q\""};
     const size_t perFile = static_cast<size_t>(options.megabytes * 1024 * 1024 / options.files);
-    for (int i = 0; i < options.files; ++i) {
-        std::string text;
-        while (text.size() < perFile) {
-            text.append(random() % 4 * 4, ' ');
-            const int count = 2 + random() % (random() % 10 == 0 ? 30 : 12);
-            for (int w = 0; w < count; ++w) {
-                text += words[random() % 16];
-                text += ' ';
-            }
-            text += '\n';
-            if (random() % 8 == 0)
-                text += '\n';
-        }
-        FILE* file = std::fopen(FileName(options.corpus, i, "txt").c_str(), "wb");
-        if (!file) {
-            std::perror("corpus");
-            std::exit(1);
-        }
-        std::fwrite(text.data(), 1, text.size(), file);
-        std::fclose(file);
-    }
+    for (int i = 0; i < options.files; ++i)
+        WriteText(FileName(options.corpus, i, "txt"), perFile, random);
 }
 
 void Fill(TextmillService* service) {
@@ -145,6 +152,47 @@ void RunMerged(const Options& options) {
                 seconds, megabytes / seconds, PeakMegabytes(), result == 0 ? "" : "   (convert failed)");
 }
 
+// One large file, as a log or a dump is: textmill's MB/s beside gzip -1 reading and
+// compressing the same bytes (the floor any PDF writer that deflates its pages stands on).
+void RunLarge(const Options& options) {
+    const std::string path = options.corpus + "/large.txt";
+    const size_t bytes = static_cast<size_t>(options.largeMegabytes * 1024 * 1024);
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0 || static_cast<size_t>(info.st_size) < bytes) {
+        std::mt19937 random(54321);
+        WriteText(path, bytes, random);
+        stat(path.c_str(), &info);
+    }
+    const double megabytes = info.st_size / (1024.0 * 1024.0);
+    double best = 0;
+    for (int round = 0; round < 3; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        TextmillService* service = CreateT2PService();
+        Fill(service);
+        service->addInput(service, path.c_str());
+        const int result = service->convert(service, (options.output + "/large.pdf").c_str(), nullptr, nullptr);
+        FreeT2PService(service);
+        const double seconds = Seconds(start);
+        if (result != 0)
+            std::fprintf(stderr, "large file failed: %d\n", result);
+        best = round == 0 ? seconds : std::min(best, seconds);
+    }
+    std::printf("large     %5.1f MB one file %7.2f s %8.1f MB/s   peak memory %6.1f MB\n", megabytes, best,
+                megabytes / best, PeakMegabytes());
+    double gzip = 0;
+    for (int round = 0; round < 3; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        if (std::system(("gzip -1 -c '" + path + "' > /dev/null").c_str()) != 0) {
+            std::printf("gzip -1 is not available\n");
+            return;
+        }
+        const double seconds = Seconds(start);
+        gzip = round == 0 ? seconds : std::min(gzip, seconds);
+    }
+    std::printf("gzip -1   %5.1f MB one file %7.2f s %8.1f MB/s   textmill takes %.1fx its time\n", megabytes, gzip,
+                megabytes / gzip, best / gzip);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -164,6 +212,8 @@ int main(int argc, char** argv) {
             options.makeOnly = true;
         else if (arg == "--per-file-only")
             options.perFileOnly = true;
+        else if (arg == "--large" && hasValue)
+            options.largeMegabytes = std::max(0.0, std::atof(argv[++i]));
         else {
             Usage();
             return 2;
@@ -191,10 +241,13 @@ int main(int argc, char** argv) {
     std::printf("textmill over %d files, %.1f MB of text\n", options.files,
                 CorpusBytes(options, options.files) / (1024.0 * 1024.0));
     const double seconds = RunPerFile(options);
-    if (!options.perFileOnly)
+    if (!options.perFileOnly) {
         RunMerged(options);
-    else
+        if (options.largeMegabytes > 0)
+            RunLarge(options);
+    } else {
         std::printf("seconds %.3f\n", seconds);
+    }
     if (!scratch.empty())
         std::system(("rm -rf '" + scratch + "'").c_str());
     return 0;

@@ -3,12 +3,12 @@
 
 namespace textmill {
 
-TxtReader* AsciiReader::detect(FILE*) {
+TxtReader* AsciiReader::detect(TextFile*) {
     m_failed = false;
     return this;
 }
 
-void AsciiReader::detectLineEnds(FILE* file) {
+void AsciiReader::detectLineEnds(TextFile* file) {
     m_lineEnd = kNoLineEnd;
     while (!atEnd(file)) {
         unsigned char buf[36];
@@ -23,7 +23,7 @@ void AsciiReader::detectLineEnds(FILE* file) {
             }
             if (buf[i] == '\r') {
                 unsigned char pair[2] = {0, 0};
-                const bool read = seekTo(file, position + i) && std::fread(pair, 1, 2, file) == 2;
+                const bool read = seekTo(file, position + i) && file->read(pair, 2) == 2;
                 m_lineEnd = read && pair[1] == '\n' ? kByteCrLf : kByteCr;
                 seekTo(file, 0);
                 return;

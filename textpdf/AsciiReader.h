@@ -8,9 +8,9 @@ namespace textmill {
 class AsciiReader : public TxtReader {
 public:
     // Takes any file, from its start.
-    TxtReader* detect(FILE* file) override;
+    TxtReader* detect(TextFile* file) override;
     // The first CR or LF in the file decides: LF, CR LF or CR.
-    void detectLineEnds(FILE* file) override;
+    void detectLineEnds(TextFile* file) override;
 };
 
 }  // namespace textmill

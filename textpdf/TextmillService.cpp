@@ -8,11 +8,6 @@
 #include "UnicodeReader.h"
 #include "Utf8Reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -27,35 +22,14 @@ namespace {
 
 using namespace textmill;
 
-struct FileCloser {
-    void operator()(FILE* file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<FILE, FileCloser>;
-
 struct PdfServiceDeleter {
     void operator()(PagesmithService* service) const { FreePdf2Service(service); }
 };
 
-// Opens a regular file for reading; folders, devices and pipes are refused, since reading
-// them would fail or never end. Opened without blocking, so a named pipe with no writer is
-// refused instead of holding the conversion at the open.
-FilePtr OpenInput(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return FilePtr();
-    struct stat info;
-    FILE* file = nullptr;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
-        file = fdopen(fd, "rb");
-    if (!file)
-        ::close(fd);
-    return FilePtr(file);
-}
-
 // Hands every line of one file to the writer, then the file's closing empty string. Answers
 // TEXTMILL_OK, TEXTMILL_ERROR_INPUT when the file could not be read to its end, or
 // TEXTMILL_ERROR_TOO_MANY_PAGES as soon as the PDF is full: reading on would only make work.
-int WriteFile(FILE* file, Utf8Reader& chain, LineMarkup& markup, PagesmithService* pdf) {
+int WriteFile(TextFile* file, Utf8Reader& chain, LineMarkup& markup, PagesmithService* pdf) {
     TxtReader* reader = chain.detect(file);
     if (!reader)
         return TEXTMILL_ERROR_INPUT;
@@ -75,7 +49,7 @@ int WriteFile(FILE* file, Utf8Reader& chain, LineMarkup& markup, PagesmithServic
     markup.reset();
     if (added == PAGESMITH_ERROR_TOO_MANY_PAGES)
         return TEXTMILL_ERROR_TOO_MANY_PAGES;
-    return std::ferror(file) == 0 ? TEXTMILL_OK : TEXTMILL_ERROR_INPUT;
+    return file->error() ? TEXTMILL_ERROR_INPUT : TEXTMILL_OK;
 }
 
 int Convert(TextmillService* self, const char* outputPath, void* progressData, TextmillProgressFn progressFn) {
@@ -114,7 +88,7 @@ int Convert(TextmillService* self, const char* outputPath, void* progressData, T
         const int count = static_cast<int>(paths.size());
         for (int i = 0; i < count && !tooManyPages; ++i) {
             // An input that cannot be opened is left out; the caller hears of it from the result.
-            FilePtr file = OpenInput(paths[i]);
+            std::unique_ptr<TextFile> file = TextFile::OpenRegular(paths[i]);
             const int result = file ? WriteFile(file.get(), utf8, markup, pdf.get()) : TEXTMILL_ERROR_INPUT;
             inputFailed = inputFailed || result == TEXTMILL_ERROR_INPUT;
             tooManyPages = result == TEXTMILL_ERROR_TOO_MANY_PAGES;

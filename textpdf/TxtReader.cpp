@@ -11,35 +11,35 @@ constexpr int kBuffer = 36;
 
 }  // namespace
 
-bool TxtReader::stopped(FILE* file) const {
-    return m_failed || std::ferror(file) != 0;
+bool TxtReader::stopped(TextFile* file) const {
+    return m_failed || file->error();
 }
 
-bool TxtReader::atEnd(FILE* file) {
+bool TxtReader::atEnd(TextFile* file) {
     // A read error counts as the end: the loops that call this would otherwise read forever.
-    return std::feof(file) != 0 || stopped(file);
+    return file->eof() || stopped(file);
 }
 
-bool TxtReader::seekTo(FILE* file, int64_t position) {
-    if (fseeko(file, static_cast<off_t>(position), SEEK_SET) != 0) {
+bool TxtReader::seekTo(TextFile* file, int64_t position) {
+    if (!file->seek(position)) {
         m_failed = true;
         return false;
     }
     return true;
 }
 
-void TxtReader::readChunk(FILE* file, unsigned char* buf, int& count, int64_t& position) {
+void TxtReader::readChunk(TextFile* file, unsigned char* buf, int& count, int64_t& position) {
     std::memset(buf, 0, kBuffer);
-    position = ftello(file);
+    position = file->tell();
     if (position < 0) {
         m_failed = true;
         count = 0;
         return;
     }
-    count = static_cast<int>(std::fread(buf, 1, kChunk, file));
+    count = static_cast<int>(file->read(buf, kChunk));
 }
 
-void TxtReader::readLine(std::string& line, FILE* file) {
+void TxtReader::readLine(std::string& line, TextFile* file) {
     while (!atEnd(file)) {
         unsigned char buf[kBuffer];
         int count = 0;
@@ -60,11 +60,11 @@ void TxtReader::readLine(std::string& line, FILE* file) {
     }
 }
 
-TxtReader* TxtReader::detect(FILE*) {
+TxtReader* TxtReader::detect(TextFile*) {
     return nullptr;
 }
 
-void TxtReader::detectLineEnds(FILE*) {}
+void TxtReader::detectLineEnds(TextFile*) {}
 
 void TxtReader::clean(unsigned char* buf, int count) {
     for (int i = 0; i < count; ++i)
@@ -72,7 +72,7 @@ void TxtReader::clean(unsigned char* buf, int count) {
             buf[i] = ' ';
 }
 
-bool TxtReader::findLineEnd(char* buf, int count, FILE*, int64_t& advance) {
+bool TxtReader::findLineEnd(char* buf, int count, TextFile*, int64_t& advance) {
     int first = 0;
     int length = 0;
     switch (m_lineEnd) {

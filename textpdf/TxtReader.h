@@ -2,8 +2,9 @@
 // every character to a printable byte. Subclasses know one encoding each.
 #pragma once
 
+#include "TextFile.h"
+
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 namespace textmill {
@@ -26,31 +27,31 @@ public:
     virtual ~TxtReader() = default;
 
     // True once a read has hit the end of the file, or the file could not be read further.
-    virtual bool atEnd(FILE* file);
+    virtual bool atEnd(TextFile* file);
     // Appends one line to line, without its line end.
-    virtual void readLine(std::string& line, FILE* file);
+    virtual void readLine(std::string& line, TextFile* file);
     // Answers the reader for the file's byte-order mark, positioned after the mark.
-    virtual TxtReader* detect(FILE* file);
+    virtual TxtReader* detect(TextFile* file);
     // Finds the kind of line end the file uses, and leaves the file at its text start.
-    virtual void detectLineEnds(FILE* file);
+    virtual void detectLineEnds(TextFile* file);
     // Turns every byte of the first count that is not zero and not printable ASCII into a blank.
     virtual void clean(unsigned char* buf, int count);
     // Looks for the line end in the count bytes read; advance grows by the bytes up to and
     // including it (or by all of them). The buffer is zeroed from the line end on.
-    virtual bool findLineEnd(char* buf, int count, FILE* file, int64_t& advance);
+    virtual bool findLineEnd(char* buf, int count, TextFile* file, int64_t& advance);
 
     void setNext(TxtReader* next) { m_next = next; }
     TxtReader* next() const { return m_next; }
     int lineEndKind() const { return m_lineEnd; }
 
 protected:
-    // fseeko that remembers a failure, so a stream that cannot be positioned ends reading
+    // A seek that remembers a failure, so a file that cannot be positioned ends reading
     // instead of being read again and again.
-    bool seekTo(FILE* file, int64_t position);
+    bool seekTo(TextFile* file, int64_t position);
     // The next chunk: clears buf (36 bytes), remembers the position and reads up to 32 bytes.
     // count is 0 when nothing could be read.
-    void readChunk(FILE* file, unsigned char* buf, int& count, int64_t& position);
-    bool stopped(FILE* file) const;
+    void readChunk(TextFile* file, unsigned char* buf, int& count, int64_t& position);
+    bool stopped(TextFile* file) const;
 
     TxtReader* m_next = nullptr;
     int m_lineEnd = kNoLineEnd;

@@ -17,10 +17,10 @@ int UnitAt(const unsigned char* buf, int index, int count) {
 
 }  // namespace
 
-TxtReader* UnicodeReader::detect(FILE* file) {
+TxtReader* UnicodeReader::detect(TextFile* file) {
     m_failed = false;
     unsigned char mark[2] = {0, 0};
-    const size_t count = std::fread(mark, 1, 2, file);
+    const size_t count = file->read(mark, 2);
     if (count == 2 && mark[0] == 0xFF && mark[1] == 0xFE)
         return this;
     if (!m_next)
@@ -30,7 +30,7 @@ TxtReader* UnicodeReader::detect(FILE* file) {
     return m_next->detect(file);
 }
 
-void UnicodeReader::detectLineEnds(FILE* file) {
+void UnicodeReader::detectLineEnds(TextFile* file) {
     m_lineEnd = kNoLineEnd;
     while (!atEnd(file)) {
         unsigned char buf[36];
@@ -46,7 +46,7 @@ void UnicodeReader::detectLineEnds(FILE* file) {
             }
             if (unit == '\r') {
                 unsigned char next[4] = {0, 0, 0, 0};
-                const bool read = seekTo(file, position + i) && std::fread(next, 1, 4, file) == 4;
+                const bool read = seekTo(file, position + i) && file->read(next, 4) == 4;
                 m_lineEnd = read && next[2] == '\n' && next[3] == 0 ? kUnicodeCrLf : kUnicodeCr;
                 seekTo(file, kTextStart);
                 return;
@@ -68,7 +68,7 @@ void UnicodeReader::clean(unsigned char* buf, int count) {
     std::memset(buf + out, 0, static_cast<size_t>(count - out));
 }
 
-bool UnicodeReader::findLineEnd(char* buf, int count, FILE*, int64_t& advance) {
+bool UnicodeReader::findLineEnd(char* buf, int count, TextFile*, int64_t& advance) {
     int first = 0;
     int length = 0;
     switch (m_lineEnd) {

@@ -10,13 +10,13 @@ class UnicodeReader : public TxtReader {
 public:
     // Itself for a file that starts with FF FE (left after the mark); else the next reader's
     // answer from the file start, or none without a next reader.
-    TxtReader* detect(FILE* file) override;
+    TxtReader* detect(TextFile* file) override;
     // The first CR or LF unit in the file decides: LF, CR LF or CR.
-    void detectLineEnds(FILE* file) override;
+    void detectLineEnds(TextFile* file) override;
     // Keeps one byte a unit: ASCII as it is, U+0000 as the end of the chunk's text, every
     // other unit as a blank.
     void clean(unsigned char* buf, int count) override;
-    bool findLineEnd(char* buf, int count, FILE* file, int64_t& advance) override;
+    bool findLineEnd(char* buf, int count, TextFile* file, int64_t& advance) override;
 };
 
 }  // namespace textmill

@@ -3,10 +3,10 @@
 
 namespace textmill {
 
-TxtReader* Utf8Reader::detect(FILE* file) {
+TxtReader* Utf8Reader::detect(TextFile* file) {
     m_failed = false;
     unsigned char mark[3] = {0, 0, 0};
-    const size_t count = std::fread(mark, 1, 3, file);
+    const size_t count = file->read(mark, 3);
     if (count > 2 && mark[0] == 0xEF && mark[1] == 0xBB && mark[2] == 0xBF)
         return this;
     if (!m_next)
@@ -16,7 +16,7 @@ TxtReader* Utf8Reader::detect(FILE* file) {
     return m_next->detect(file);
 }
 
-void Utf8Reader::detectLineEnds(FILE* file) {
+void Utf8Reader::detectLineEnds(TextFile* file) {
     AsciiReader::detectLineEnds(file);
     seekTo(file, 3);
 }

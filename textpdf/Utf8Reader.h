@@ -10,9 +10,9 @@ class Utf8Reader : public AsciiReader {
 public:
     // Itself for a file that starts with EF BB BF (left after the mark); else the next
     // reader's answer from the file start, or none without a next reader.
-    TxtReader* detect(FILE* file) override;
+    TxtReader* detect(TextFile* file) override;
     // As for 8-bit text, then back to the text after the mark.
-    void detectLineEnds(FILE* file) override;
+    void detectLineEnds(TextFile* file) override;
 };
 
 }  // namespace textmill

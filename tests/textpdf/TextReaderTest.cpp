@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
+#include <cstdio>
 #include <memory>
 
 using namespace textmill;
@@ -22,12 +25,8 @@ struct Reading {
     std::vector<std::string> lines;  // as the conversion loop reads them, closing line left out
 };
 
-struct FileCloser {
-    void operator()(FILE* file) const { std::fclose(file); }
-};
-
-// Reads a stream the way textmill's conversion loop does.
-Reading ReadStream(FILE* file) {
+// Reads a file the way textmill's conversion loop does.
+Reading ReadStream(TextFile* file) {
     Utf8Reader utf8;
     UnicodeReader unicode;
     AsciiReader ascii;
@@ -48,11 +47,11 @@ Reading ReadStream(FILE* file) {
     return reading;
 }
 
-Reading ReadBytes(const std::string& bytes) {
+Reading ReadBytes(const std::string& bytes, size_t bufferSize) {
     TempDir dir;
     WriteFile(dir / "in.txt", bytes);
-    std::unique_ptr<FILE, FileCloser> file(std::fopen((dir / "in.txt").c_str(), "rb"));
-    return ReadStream(file.get());
+    TextFile file(::open((dir / "in.txt").c_str(), O_RDONLY), bufferSize);
+    return ReadStream(&file);
 }
 
 // UTF-16LE bytes of an ASCII text, with the mark in front when asked.
@@ -73,12 +72,17 @@ struct ReaderCase {
     std::vector<std::string> lines;
 };
 
+// Every case reads the same whatever the buffer's size, so refills that fall inside a mark,
+// a chunk or a line end change nothing.
 void CheckReading(const ReaderCase& c) {
     SCOPED_TRACE(c.name);
-    const Reading reading = ReadBytes(c.bytes);
-    EXPECT_EQ(reading.reader, c.reader);
-    EXPECT_EQ(reading.kind, c.kind);
-    EXPECT_EQ(reading.lines, c.lines);
+    for (size_t bufferSize : {size_t{1}, size_t{2}, size_t{3}, size_t{7}, size_t{33}, TextFile::kDefaultBuffer}) {
+        SCOPED_TRACE("buffer of " + std::to_string(bufferSize));
+        const Reading reading = ReadBytes(c.bytes, bufferSize);
+        EXPECT_EQ(reading.reader, c.reader);
+        EXPECT_EQ(reading.kind, c.kind);
+        EXPECT_EQ(reading.lines, c.lines);
+    }
 }
 
 }  // namespace
@@ -147,13 +151,16 @@ TEST(TextReader, ChunkBoundariesAndStrayBytes) {
 }
 
 TEST(TextReader, ReadErrorEndsTheFile) {
-    // A folder opens as a stream on Linux, but every read fails without reaching the end.
+    // A folder opens on Linux, but every read fails without reaching the end.
     TempDir dir;
-    std::unique_ptr<FILE, FileCloser> file(std::fopen(dir.path().c_str(), "rb"));
-    ASSERT_NE(file, nullptr);
-    const Reading reading = ReadStream(file.get());
+    TextFile file(::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY));
+    const Reading reading = ReadStream(&file);
     EXPECT_EQ(reading.kind, 0);
     EXPECT_TRUE(reading.lines.empty());
+    EXPECT_TRUE(file.error());
+    // Only regular files are taken for conversion.
+    EXPECT_EQ(TextFile::OpenRegular(dir.path()), nullptr);
+    EXPECT_EQ(TextFile::OpenRegular(dir / "missing.txt"), nullptr);
 }
 
 TEST(LineMarkup, ExactStrings) {
@@ -181,5 +188,47 @@ TEST(LineMarkup, ExactStrings) {
         markup.build(c.line);
         ASSERT_EQ(markup.pendingCount(), 1);
         EXPECT_EQ(markup.pending(0), c.markup);
+    }
+}
+
+TEST(TextFile, AnswersAsStdioDoes) {
+    // The same reads, tells and seeks on stdio and on the buffered file give the same bytes,
+    // positions and indicators, for buffers smaller and larger than the file.
+    TempDir dir;
+    std::string bytes;
+    for (int i = 0; i < 300; ++i)
+        bytes += static_cast<char>('a' + i % 26);
+    WriteFile(dir / "in.txt", bytes);
+    struct Step {
+        char op;  // 'r' read count, 's' seek to count
+        long count;
+    };
+    const std::vector<Step> steps = {
+        {'r', 32}, {'s', 3},  {'r', 5},   {'r', 40}, {'s', 290}, {'r', 32}, {'r', 32}, {'s', 0},
+        {'r', 1},  {'s', 299}, {'r', 1},  {'r', 1},  {'s', 400}, {'r', 10}, {'s', -1}, {'r', 4},
+        {'s', 100}, {'r', 250}, {'s', 64}, {'r', 2},
+    };
+    for (size_t bufferSize : {size_t{1}, size_t{5}, size_t{64}, size_t{1000}}) {
+        SCOPED_TRACE("buffer of " + std::to_string(bufferSize));
+        FILE* stdio = std::fopen((dir / "in.txt").c_str(), "rb");
+        ASSERT_NE(stdio, nullptr);
+        TextFile file(::open((dir / "in.txt").c_str(), O_RDONLY), bufferSize);
+        for (size_t i = 0; i < steps.size(); ++i) {
+            SCOPED_TRACE("step " + std::to_string(i));
+            const Step& step = steps[i];
+            if (step.op == 's') {
+                EXPECT_EQ(file.seek(step.count), fseeko(stdio, step.count, SEEK_SET) == 0);
+            } else {
+                std::string expected(static_cast<size_t>(step.count), '\0');
+                std::string got(static_cast<size_t>(step.count), '\0');
+                expected.resize(std::fread(expected.data(), 1, expected.size(), stdio));
+                got.resize(file.read(got.data(), got.size()));
+                EXPECT_EQ(got, expected);
+            }
+            EXPECT_EQ(file.tell(), ftello(stdio));
+            EXPECT_EQ(file.eof(), std::feof(stdio) != 0);
+            EXPECT_FALSE(file.error());
+        }
+        std::fclose(stdio);
     }
 }
