@@ -78,6 +78,15 @@ private:
     wxString m_path;  // empty: nothing may be removed
 };
 
+// A row that fails before docmill is reached: it starts (its "Not Converted" text goes)
+// and shows "Failed".
+void FailRow(RunView& view, int row, int code)
+{
+    view.SetCurrentRow(row);
+    PostCurrentRow(row);
+    ConvertJob::LogFailed(code);
+}
+
 // The work folder docmill hands to the Word reading service.
 wxString WorkFolder()
 {
@@ -193,33 +202,26 @@ void WordMode::ConvertMerged(const wxArrayInt& rows)
     // The first run row's folder: list row 0 may not be in the run at all.
     const wxString folder = view->GetOutputDir(rows[0]);
     ConvertJob::LogRunStart(folder);
-    // Until the documents report progress, a failure belongs to the first run row.
-    view->SetCurrentRow(rows[0]);
-
     const wxString merged = TrimmedRight(view->GetMergedName());
     if (merged.empty())
         return;
+    // Until the documents are read, a failure belongs to the first run row.
     wxString output;
     if (!ConvertJob::MakeOutputPath(folder, merged, output)) {
-        PostCurrentRow(rows[0]);
-        ConvertJob::LogFailed(ConvertJob::kBadOutputName);
+        FailRow(*view, rows[0], ConvertJob::kBadOutputName);
         return;
     }
     // A closing program converts nothing more.
     if (ConvertJob::ConfirmReplace(output) || ClosingFlag)
         return;
-    // Every row goes into the one output: each drops its "Not Converted" text now, so that
-    // a percentage, "Failed" or "Stop" never stands over it.
-    for (int row : rows)
-        PostCurrentRow(row);
     std::string narrowOutput;
     if (!ToNarrowPath(output, narrowOutput)) {
-        ConvertJob::LogFailed(DM_ERROR_SAVE);
+        FailRow(*view, rows[0], DM_ERROR_SAVE);
         return;
     }
     ServicePtr service = g_service.Create();
     if (!service) {
-        ConvertJob::LogFailed(kNoService);
+        FailRow(*view, rows[0], kNoService);
         return;
     }
 
@@ -229,8 +231,7 @@ void WordMode::ConvertMerged(const wxArrayInt& rows)
     for (int row : rows) {
         std::string narrowPath;
         if (!ToNarrowPath(view->GetFilePath(row), narrowPath)) {
-            view->SetCurrentRow(row);
-            ConvertJob::LogFailed(DR_ERROR_OPEN);
+            FailRow(*view, row, DR_ERROR_OPEN);
             continue;
         }
         service->addInput(service.get(), narrowPath.c_str());
@@ -238,10 +239,9 @@ void WordMode::ConvertMerged(const wxArrayInt& rows)
     }
     if (added.empty() || ClosingFlag)
         return;
-    view->SetCurrentRow(added[0]);
     const RecordTexts texts(merged);
     if (!texts.passwordsWhole) {
-        ConvertJob::LogFailed(DM_ERROR_ARGUMENT);
+        FailRow(*view, added[0], DM_ERROR_ARGUMENT);
         return;
     }
     const std::string fontFolder = FontFolder();
@@ -253,6 +253,10 @@ void WordMode::ConvertMerged(const wxArrayInt& rows)
     std::vector<WorkSubFolder> subFolders;
     for (int row : added)
         subFolders.emplace_back(workFolder, view->GetCellValue(row, COLUMN_OUTPUT_NAME));
+    // The first document's row starts now; the progress function starts each further one
+    // as its document is taken up.
+    view->SetCurrentRow(added[0]);
+    PostCurrentRow(added[0]);
     ProgressContext context{view.get(), &added, 1};
     const int result = service->convert(service.get(), narrowWork.c_str(), narrowOutput.c_str(),
                                         &WordMode::OnProgress, &context);
@@ -266,11 +270,20 @@ void WordMode::ConvertMerged(const wxArrayInt& rows)
         ConvertJob::LogStatus(kLogFinished, wxString(), 0);
         return;
     }
+    // No PDF was written, so no document taken up so far is in one: each of their rows
+    // shows the outcome, up to the one the conversion ended on; the rest were not touched.
     ConvertJob::LogStatus(kLogFail, wxString(), result);
-    if (RunState == RUN_STOP_REQUESTED)
-        ReportRowStopped();
-    else
-        ReportRowFailed();
+    const bool stopped = RunState == RUN_STOP_REQUESTED;
+    const int reached = view->GetCurrentRow();
+    for (int row : added) {
+        view->SetCurrentRow(row);
+        if (stopped)
+            ReportRowStopped();
+        else
+            ReportRowFailed();
+        if (row == reached)
+            break;
+    }
 }
 
 int WordMode::OnProgress(void* context, int index, int done, int total, int flag)
@@ -282,10 +295,16 @@ int WordMode::OnProgress(void* context, int index, int done, int total, int flag
     const bool placed = progress && progress->list &&
                         (!progress->merge || (progress->rows && index >= 0 &&
                                               index < static_cast<int>(progress->rows->size())));
-    // In a merged run the document's row becomes current before anything else, so that a
-    // document that cannot be read fails its own row rather than the one before it.
-    if (placed && progress->merge)
-        progress->list->SetCurrentRow((*progress->rows)[index]);
+    // In a merged run the document's row becomes current, and starts, before anything else,
+    // so that a document that cannot be read fails its own row rather than the one before.
+    if (placed && progress->merge) {
+        const int row = (*progress->rows)[index];
+        if (row != progress->list->GetCurrentRow()) {
+            progress->list->SetCurrentRow(row);
+            if (!ClosingFlag)
+                PostCurrentRow(row);
+        }
+    }
     // Flag 0 only asks whether to go on.
     if (flag == 0)
         return 0;

@@ -254,23 +254,13 @@ struct WordRunCase {
     std::string title;                  // of the merged record
 };
 
-// Each row of a per-file run: started, then its document's two blocks.
+// Each row started, then its document's two blocks: one row after another, in a per-file
+// run and in a merged one alike.
 std::vector<std::string> Each(const std::vector<int>& rows)
 {
     std::vector<std::string> events;
     for (int row : rows) {
         events.push_back("started " + std::to_string(row));
-        events.push_back("percent " + std::to_string(row) + " 50");
-        events.push_back("percent " + std::to_string(row) + " 100");
-    }
-    return events;
-}
-
-// A merged run of rows 1, 4, 6: all started at once, then the given rows' documents.
-std::vector<std::string> Merged(const std::vector<int>& rows)
-{
-    std::vector<std::string> events{"started 1", "started 4", "started 6"};
-    for (int row : rows) {
         events.push_back("percent " + std::to_string(row) + " 50");
         events.push_back("percent " + std::to_string(row) + " 100");
     }
@@ -299,21 +289,21 @@ const WordRunCase kWordRunCases[] = {
     {"closing during file 2 ends silently", false, "", {}, {}, {}, -1, -1, 1,
      {"C b", "OK", "C e"}, Then(Each({1}), {"started 4"}), {"b", "e"}, ""},
     {"merged", true, "all", {}, {}, {}, -1, -1, -1,
-     {"OK"}, Merged({1, 4, 6}), {"all"}, "all"},
+     {"OK"}, Each({1, 4, 6}), {"all"}, "all"},
     {"merged name trimmed at its end", true, "all of it \t ", {}, {}, {}, -1, -1, -1,
-     {"OK"}, Merged({1, 4, 6}), {"all of it"}, "all of it"},
+     {"OK"}, Each({1, 4, 6}), {"all of it"}, "all of it"},
     {"merged with a name of blanks converts nothing", true, "   ", {}, {}, {}, -1, -1, -1,
      {}, {}, {}, ""},
     {"merged, replace refused: nothing done", true, "all", {"all.pdf"}, {wxNO}, {}, -1, -1, -1,
      {}, {}, {}, ""},
     {"merged, replace accepted", true, "all", {"all.pdf"}, {wxYES}, {}, -1, -1, -1,
-     {"OK"}, Merged({1, 4, 6}), {"all"}, "all"},
-    {"merged, the third document unreadable: its row fails", true, "all", {}, {}, {{0, 2, 7}}, -1, -1, -1,
-     {"F 7"}, Then(Merged({1, 4}), {"failed 6 0"}), {"all"}, "all"},
+     {"OK"}, Each({1, 4, 6}), {"all"}, "all"},
+    {"merged, the third document unreadable: no PDF, every row taken up fails", true, "all", {}, {}, {{0, 2, 7}}, -1, -1, -1,
+     {"F 7"}, Then(Each({1, 4}), {"started 6", "failed 1 0", "failed 4 0", "failed 6 0"}), {"all"}, "all"},
     {"merged, stop during the conversion", true, "all", {}, {}, {}, 0, -1, -1,
-     {"F 10"}, Then(Merged({}), {"stopped 1 0"}), {"all"}, "all"},
+     {"F 10"}, {"started 1", "stopped 1 0"}, {"all"}, "all"},
     {"merged, closing during the conversion ends silently", true, "all", {}, {}, {}, -1, -1, 0,
-     {}, Merged({}), {"all"}, "all"},
+     {}, {"started 1"}, {"all"}, "all"},
 };
 
 }  // namespace
@@ -438,16 +428,16 @@ TEST_F(WordModeTest, ProgressAnswers)
     const Case cases[] = {
         // A merged run's document is placed before it is read, so that a document that
         // cannot be read fails its own row.
-        {"flag 0 only asks", 1, RUN_RUNNING, false, 2, 0, 1, 0, 0, {}, 6},
+        {"flag 0 only asks", 1, RUN_RUNNING, false, 2, 0, 1, 0, 0, {"started 6"}, 6},
         {"flag 0 past the run", 1, RUN_RUNNING, false, 3, 0, 1, 0, 0, {}, 4},
         {"flag 0 while closing", 0, RUN_RUNNING, true, 0, 0, 1, 0, 0, {}, 4},
         {"flag 0 with a stop pending", 0, RUN_STOP_REQUESTED, false, 0, 0, 1, 0, -2, {}, 4},
         {"per file: the current row's percentage", 0, RUN_RUNNING, false, 0, 1, 3, 1, 0, {"percent 4 33"}, 4},
-        {"merged: the third document's row first", 1, RUN_RUNNING, false, 2, 2, 3, 1, 0, {"percent 6 66"}, 6},
+        {"merged: the third document's row first", 1, RUN_RUNNING, false, 2, 2, 3, 1, 0, {"started 6", "percent 6 66"}, 6},
         {"stop", 1, RUN_STOP_REQUESTED, false, 2, 2, 3, 1, -2, {}, 4},
         {"closing", 1, RUN_RUNNING, true, 2, 2, 3, 1, -2, {}, 6},
         {"total 0 is ignored", 0, RUN_RUNNING, false, 0, 1, 0, 1, 0, {}, 4},
-        {"a negative total is ignored", 1, RUN_RUNNING, false, 0, 1, -3, 1, 0, {}, 1},
+        {"a negative total is ignored", 1, RUN_RUNNING, false, 0, 1, -3, 1, 0, {"started 1"}, 1},
         {"an index past the run is ignored", 1, RUN_RUNNING, false, 3, 1, 2, 1, 0, {}, 4},
         {"a negative index is ignored", 1, RUN_RUNNING, false, -1, 1, 2, 1, 0, {}, 4},
         {"ignored while closing still stops", 1, RUN_RUNNING, true, 3, 1, 2, 1, -2, {}, 4},
