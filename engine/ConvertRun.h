@@ -65,7 +65,7 @@ enum {
 extern std::atomic<int> RunState;      // 0, 1, 2, 3 as above
 extern std::atomic<bool> ClosingFlag;  // the program is closing; only ever goes to true
 extern std::atomic<int> WorkerIdle;    // 1 when no conversion worker lives
-extern std::atomic<bool> MergeFlag;    // "Merge into one file"
+extern std::atomic<bool> MergeFlag;    // "Merge into one file"; a run takes its own copy
 
 // The progress data a driver hands to a converter library and gets back in its progress
 // callback.

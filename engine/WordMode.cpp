@@ -107,7 +107,8 @@ void WordMode::SetServiceFunctions(CreateServiceFn create, FreeServiceFn free)
 
 void WordMode::Start(const wxArrayInt& rows)
 {
-    if (MergeFlag)
+    std::shared_ptr<RunView> view = GetRunView();
+    if (view && view->IsMerge())
         ConvertMerged(rows);
     else
         ConvertEach(rows);

@@ -13,7 +13,7 @@ class WordMode {
 public:
     virtual ~WordMode() = default;
 
-    // The mode's start function, on the conversion worker: merged when MergeFlag is set.
+    // The mode's start function, on the conversion worker: merged when the run merges.
     static void Start(const wxArrayInt& rows);
     static FileRowInfo MakeRow(const wxString& path);
     // One PDF per run row, each in its row's own output folder; an existing PDF of the

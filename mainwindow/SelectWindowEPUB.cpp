@@ -23,7 +23,6 @@
 #include "ProductInfo.h"
 #include "PuGrid.h"
 #include "RunView.h"
-#include "TaskThread.h"
 #include "WindowIds.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(SelectWindowEPUB, SelectWindow);
@@ -450,9 +449,8 @@ void SelectWindowEPUB::OnAddFolder(wxCommandEvent&)
     const wxString chosen = dialog.GetPath();
     if (TheDomainConfig)
         TheDomainConfig->SetLastConvertDir(chosen);
-    // The scan takes the string over; its result comes back as EVT_ADD_FILES.
-    auto* task = new TaskThread(new wxString(chosen), &FileAdder::AddFolder, nullptr, nullptr);
-    task->Start();
+    // Its result comes back as EVT_ADD_FILES; the program's exit stops and waits for it.
+    FileAdder::StartFolderScan(chosen);
 }
 
 void SelectWindowEPUB::OnDelete(wxCommandEvent&)

@@ -328,7 +328,7 @@ TEST_F(WordModeTest, Runs)
             if (call == c.stopAfterCall)
                 RunState = RUN_STOP_REQUESTED;
         };
-        MergeFlag = c.merge;
+        snapshot->SetMerge(c.merge);
         snapshot->SetMergedName(wxString::FromUTF8(c.mergedName));
         WordMode::Start(Rows());
 
@@ -384,7 +384,7 @@ TEST_F(WordModeTest, EachRowGoesToItsOwnFolderAndTheMergedOneToTheFirstRunRows)
     EXPECT_EQ(fake.converts[1].output, second / "report.pdf");
     EXPECT_EQ(Log()[1], "# Output Dir  [" + in + "] [0]");
 
-    MergeFlag = true;
+    view->SetMerge(true);
     WordMode::Start(view->GetRunRows());
     ASSERT_EQ(fake.converts.size(), 3u);
     EXPECT_EQ(fake.converts[2].output, in + "/both.pdf");
@@ -507,7 +507,7 @@ TEST_F(WordModeTest, OnlyFoldersTheConversionMadeAreRemovedFromTheWorkFolder)
                 }
             }
         };
-        MergeFlag = c.merge;
+        view->SetMerge(c.merge);
         WordMode::Start(view->GetRunRows());
 
         EXPECT_FALSE(fake.converts.empty());
@@ -570,7 +570,7 @@ TEST_F(WordModePdfTest, ADocumentNamedLogKeepsTheUserFilesAndAHostilePackageFail
     for (bool merge : {false, true}) {
         SCOPED_TRACE(merge ? "merged" : "one each");
         list.Clear();
-        MergeFlag = merge;
+        view->SetMerge(merge);
         WordMode::Start(view->GetRunRows());
 
         EXPECT_EQ(testsupport::ReadFile(data + "/Log/19990101.log"), "an old day");
