@@ -40,9 +40,8 @@ wxBitmap* NewSolidBitmap(const wxSize& size, const wxColour& colour, int margin)
 
 wxImage Grab(wxWindow* window, const wxRect& rect)
 {
-    testsupport::PumpFor(30);
-    window->Update();
-    gdk_display_sync(gdk_display_get_default());
+    testsupport::Settle();
+    testsupport::WaitForPaint(window);
     wxPoint onScreen = window->ClientToScreen(rect.GetTopLeft());
     GdkPixbuf* pixbuf =
         gdk_pixbuf_get_from_window(gdk_get_default_root_window(), onScreen.x, onScreen.y, rect.width, rect.height);
@@ -101,7 +100,7 @@ void FrameTest::TearDown()
     if (m_frame->HasCapture())
         m_frame->ReleaseMouse();
     m_frame->Destroy();
-    testsupport::PumpFor(50);
+    testsupport::Settle();
 }
 
 void FrameTest::MoveTo(wxWindow* window, const wxPoint& point)
@@ -111,32 +110,22 @@ void FrameTest::MoveTo(wxWindow* window, const wxPoint& point)
 
 void FrameTest::MoveToScreen(const wxPoint& point)
 {
-    m_sim.MouseMove(point);
-    Settle();
+    testsupport::MoveMouse(m_sim, point);
 }
 
 void FrameTest::Press()
 {
-    m_sim.MouseDown();
-    Settle();
+    testsupport::PressLeft(m_sim);
 }
 
 void FrameTest::Release()
 {
-    m_sim.MouseUp();
-    Settle();
+    testsupport::ReleaseLeft(m_sim);
 }
 
 void FrameTest::DoubleClick()
 {
-    m_sim.MouseDblClick();
-    Settle();
-}
-
-void FrameTest::Settle()
-{
-    gdk_display_sync(gdk_display_get_default());
-    testsupport::PumpFor(80);
+    testsupport::DoubleClickLeft(m_sim);
 }
 
 }  // namespace buttontest

@@ -40,8 +40,6 @@ protected:
     void Press();
     void Release();
     void DoubleClick();
-    // Lets the events of the last action arrive.
-    void Settle();
 
     static const wxColour PanelGrey;
     wxFrame* m_frame = nullptr;

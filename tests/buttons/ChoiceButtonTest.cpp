@@ -236,7 +236,7 @@ TEST_F(GaRadioButtonTest, DoubleClickChecksOnceWithOneEvent)
 {
     MoveTo(m_custom, wxPoint(RadioPicture.x / 2, m_custom->GetClientSize().y / 2));
     DoubleClick();
-    testsupport::PumpFor(100);
+    testsupport::Settle();
     ASSERT_EQ(m_seen.size(), 1u);
     EXPECT_EQ(m_seen[0].id, ID_CUSTOM_RADIO);
     EXPECT_TRUE(m_custom->IsChecked());
@@ -247,7 +247,7 @@ TEST_F(GaRadioButtonTest, DoubleClickChecksOnceWithOneEvent)
 TEST_F(GaRadioButtonTest, ClickOnTheCheckedRadioSendsNothing)
 {
     ClickOn(m_source);
-    testsupport::PumpFor(100);
+    testsupport::Settle();
     EXPECT_TRUE(m_seen.empty());
     EXPECT_TRUE(m_source->IsChecked());
     EXPECT_FALSE(m_custom->IsChecked());
@@ -258,7 +258,7 @@ TEST_F(GaRadioButtonTest, DisabledRadiosIgnoreClicks)
     m_source->Enable(false);
     m_custom->Enable(false);
     ClickOn(m_custom);
-    testsupport::PumpFor(100);
+    testsupport::Settle();
     EXPECT_TRUE(m_seen.empty());
     EXPECT_TRUE(m_source->IsChecked());
     EXPECT_FALSE(m_custom->IsChecked());

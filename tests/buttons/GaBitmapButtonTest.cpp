@@ -238,8 +238,8 @@ TEST_F(GaBitmapButtonTest, PictureSharedBetweenStatesIsFreedOnce)
     button->SetNormalBitmap(shared)->SetPressedBitmap(shared)->SetDisabledBitmap(shared);
     button->SetNormalBitmap(NewSolidBitmap(ButtonSize, PressedGreen));  // replaces, old stays in use
     button->Disable();
-    testsupport::PumpFor(30);
+    testsupport::Settle();
     button->Destroy();
-    testsupport::PumpFor(30);
+    testsupport::Settle();
     SUCCEED();
 }

@@ -27,13 +27,11 @@ protected:
         m_grid->AppendRows(8);
         for (int row = 0; row < 8; ++row)
             m_grid->SetRowSize(row, 28);
-        m_frame->Show();
-        testsupport::PumpFor(200);
+        testsupport::ShowAndWait(m_frame);
     }
     void TearDown() override
     {
-        m_frame->Destroy();
-        testsupport::PumpFor(50);
+        testsupport::DestroyAndWait(m_frame);
     }
 
     void CtrlClick(int row)
@@ -54,7 +52,7 @@ protected:
         release.SetPosition(wxPoint(30, y));
         release.SetEventObject(m_grid->GetGridWindow());
         m_grid->GetGridWindow()->GetEventHandler()->ProcessEvent(release);
-        testsupport::PumpFor(20);
+        testsupport::Settle();
     }
 
     std::vector<int> Selected() const
@@ -139,7 +137,7 @@ TEST_F(PuGridTest, ClickBelowRowsOfScrolledListUsesListPosition)
     for (int row = 0; row < m_grid->GetNumberRows(); ++row)
         m_grid->SetRowSize(row, 28);
     m_grid->Scroll(0, 10000);
-    testsupport::PumpFor(100);
+    testsupport::Settle();
     int top = 0;
     m_grid->CalcUnscrolledPosition(0, 0, nullptr, &top);
     ASSERT_GT(top, 28 * 8);

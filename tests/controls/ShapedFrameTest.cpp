@@ -78,7 +78,7 @@ void CheckShapedFrame(const FrameCase& c)
     root->SetBackgroundColour(kSkin);
     frame->Show();
     frame->Raise();
-    testsupport::PumpFor(100);
+    testsupport::WaitForPaint(frame);
 
     const wxPoint origin = frame->GetScreenPosition();
     wxImage shot = testsupport::CaptureWhen(wxRect(origin, wxSize(200, 120)), [](const wxImage& image) {
@@ -90,9 +90,8 @@ void CheckShapedFrame(const FrameCase& c)
     EXPECT_TRUE(Near(kSkin, PixelAt(shot, 60, 10))) << PixelAt(shot, 60, 10).GetAsString();
     EXPECT_TRUE(Near(kSkin, PixelAt(shot, 100, 80)));
 
-    frame->Destroy();
-    backdrop->Destroy();
-    testsupport::PumpFor(100);
+    testsupport::DestroyAndWait(frame);
+    testsupport::DestroyAndWait(backdrop);
 }
 
 TEST(VODazzleFrameTest, OutlineComesFromTheSkin)
@@ -109,8 +108,7 @@ TEST(VODazzleFrameTest, LaterBitmapChangesNothing)
     delete frame->GetBackgroundBitmap();
     frame->SetBackgroundBitmap(new wxBitmap(30, 30));
     EXPECT_EQ(wxSize(200, 120), frame->GetSize());
-    frame->Destroy();
-    testsupport::PumpFor(50);
+    testsupport::DestroyAndWait(frame);
 }
 
 // A child panel shaped through the platform: the parent shows outside its outline, whether
@@ -130,7 +128,7 @@ void CheckShapedChild(bool shapeBeforeShow)
         piece->ShapeFromBitmap(skin);
     frame->Show();
     frame->Raise();
-    testsupport::PumpFor(300);
+    testsupport::WaitForPaint(frame);
     if (!shapeBeforeShow)
         piece->ShapeFromBitmap(skin);
 
@@ -149,14 +147,12 @@ void CheckShapedChild(bool shapeBeforeShow)
     wxUIActionSimulator sim;
     for (const wxPoint& at : {wxPoint(10, 10), wxPoint(100, 80)}) {
         const size_t before = pressed.size();
-        sim.MouseMove(piece->ClientToScreen(at));
-        testsupport::PumpFor(50);
-        sim.MouseClick();
+        testsupport::MoveMouse(sim, piece->ClientToScreen(at));
+        testsupport::ClickLeft(sim);
         testsupport::PumpUntil([&] { return pressed.size() > before; }, 2000);
     }
     EXPECT_EQ((std::vector<std::string>{"parent", "piece"}), pressed);
-    frame->Destroy();
-    testsupport::PumpFor(100);
+    testsupport::DestroyAndWait(frame);
 }
 
 TEST(VOPieceWindowTest, ShapeCutsChildWindow)
@@ -198,8 +194,7 @@ TEST(NyPieceWindowTest, PaintsPieceAtTopLeftWithItsMask)
         SCOPED_TRACE(spot.name);
         EXPECT_TRUE(Near(spot.expected, PixelAt(shot, spot.x, spot.y))) << PixelAt(shot, spot.x, spot.y).GetAsString();
     }
-    frame->Destroy();
-    testsupport::PumpFor(100);
+    testsupport::DestroyAndWait(frame);
 }
 
 TEST(VOPieceWindowTest, WithoutBitmapItIsEmpty)
@@ -208,8 +203,7 @@ TEST(VOPieceWindowTest, WithoutBitmapItIsEmpty)
     auto* piece = new VOPieceWindow;
     ASSERT_TRUE(piece->Create(frame, wxID_ANY, wxPoint(0, 0), wxBORDER_NONE));
     EXPECT_EQ(wxSize(0, 0), piece->GetSize());
-    frame->Destroy();
-    testsupport::PumpFor(50);
+    testsupport::DestroyAndWait(frame);
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ wxImage CaptureWhen(const wxRect& area, const std::function<bool(const wxImage&)
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     wxImage shot;
     do {
-        testsupport::PumpFor(50);
+        Settle();
         shot = CaptureScreen(area);
         if (shot.IsOk() && ready(shot))
             break;
