@@ -1,17 +1,16 @@
 // Starts the real program from a copy of the staged install folder under the virtual
 // display, lets it settle, closes its window the way a window manager does, and checks
 // what it left in the user's folders.
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <thread>
 
 #include <gtest/gtest.h>
 // Xlib after gtest: its macros (None, Bool) would break gtest's headers.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include "TestSupport.h"
 
@@ -72,15 +71,30 @@ void AskToClose(Display* display, Window window)
     XFlush(display);
 }
 
+// Whether the window shows more than one colour: the program has painted its skin.
+bool Painted(Display* display, Window window)
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
+        return false;
+    XImage* image = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (!image)
+        return false;
+    const unsigned long first = XGetPixel(image, 0, 0);
+    bool varied = false;
+    for (int y = 0; y < attributes.height && !varied; y += 4)
+        for (int x = 0; x < attributes.width && !varied; x += 4)
+            varied = XGetPixel(image, x, y) != first;
+    XDestroyImage(image);
+    return varied;
+}
+
 // Waits for the child; answers its exit status, or -1 after the time-out (then kills it).
 int WaitExit(pid_t pid, int timeoutMs)
 {
-    for (int waited = 0; waited < timeoutMs; waited += 20) {
-        int status;
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    int status = 0;
+    if (WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, timeoutMs))
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     return -1;
@@ -117,15 +131,11 @@ public:
     // The viewable top-level window with this title, waiting up to 10 s for it.
     Window WaitForWindow(const std::string& title, XWindowAttributes* attributes = nullptr)
     {
-        for (int i = 0; i < 500; ++i) {
-            if (Window window = FindTopWindow(m_display, title)) {
-                if (attributes)
-                    XGetWindowAttributes(m_display, window, attributes);
-                return window;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return 0;
+        Window window = 0;
+        WaitUntil([&] { return (window = FindTopWindow(m_display, title)) != 0; }, 10000);
+        if (window && attributes)
+            XGetWindowAttributes(m_display, window, attributes);
+        return window;
     }
 
     int WaitExit(int timeoutMs)
@@ -162,8 +172,8 @@ TEST(Startup, OpensTheMainWindowAndSavesSettingsOnClose)
     Window window = program.WaitForWindow("Brivexa Folionix", &attributes);
     ASSERT_NE(window, 0u) << "the main window titled \"Brivexa Folionix\" did not appear";
     EXPECT_GT(attributes.width, 700);  // the skinned frame, not a placeholder
-    // Let the first idle pass (it starts the update check), then close.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Close once the skin is painted: the program is past its start-up and running its loop.
+    EXPECT_TRUE(WaitUntil([&] { return Painted(program.display(), window); }, 10000));
     AskToClose(program.display(), window);
     EXPECT_EQ(program.WaitExit(15000), 0);
 

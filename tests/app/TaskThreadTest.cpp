@@ -1,6 +1,6 @@
 // The worker thread: hook order and which thread runs what.
 #include <atomic>
-#include <chrono>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "TaskThread.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -29,7 +30,6 @@ void StartHook(void* user) { static_cast<Record*>(user)->Note('s', static_cast<R
 int Body(void* user)
 {
     auto* record = static_cast<Record*>(user);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     record->Note('b', record->bodyThread);
     return 7;
 }
@@ -40,13 +40,18 @@ void FinishHook(void* user)
     record->finished = true;
 }
 
-bool WaitFinished(Record& record)
+// The threads of this process.
+size_t ThreadCount()
 {
-    for (int i = 0; i < 500 && !record.finished; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    // The thread object is deleted right after the finish hook returns.
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    return record.finished;
+    std::error_code ec;
+    return std::distance(std::filesystem::directory_iterator("/proc/self/task", ec),
+                         std::filesystem::directory_iterator());
+}
+
+// Waits for the finish hook and for the system thread to end after it.
+bool WaitFinished(Record& record, size_t threadsBefore)
+{
+    return testsupport::WaitUntil([&] { return record.finished && ThreadCount() == threadsBefore; });
 }
 
 }  // namespace
@@ -54,13 +59,14 @@ bool WaitFinished(Record& record)
 TEST(TaskThread, HooksRunInOrderOnTheRightThreads)
 {
     Record record;
+    const size_t threads = ThreadCount();
     auto* task = new TaskThread(&record, &Body, &StartHook, &FinishHook);
     {
         std::lock_guard<std::mutex> lock(record.mutex);
         EXPECT_EQ(record.order, "s");  // the start hook ran inside the constructor
     }
     EXPECT_EQ(task->Start(), wxTHREAD_NO_ERROR);
-    ASSERT_TRUE(WaitFinished(record));
+    ASSERT_TRUE(WaitFinished(record, threads));
 
     EXPECT_EQ(record.order, "sbf");
     EXPECT_EQ(record.startThread, std::this_thread::get_id());
@@ -71,10 +77,11 @@ TEST(TaskThread, HooksRunInOrderOnTheRightThreads)
 TEST(TaskThread, BodyOnlyAndSeveralAtOnce)
 {
     Record records[4];
+    const size_t threads = ThreadCount();
     for (Record& record : records)
         (new TaskThread(&record, &Body, nullptr, &FinishHook))->Start();
     for (Record& record : records) {
-        ASSERT_TRUE(WaitFinished(record));
+        ASSERT_TRUE(WaitFinished(record, threads));
         EXPECT_EQ(record.order, "bf");
     }
 }

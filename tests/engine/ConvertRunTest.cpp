@@ -18,17 +18,6 @@
 
 namespace {
 
-bool WaitFor(const std::function<bool()>& done, int timeoutMs = 5000)
-{
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= end)
-            return done();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
-
 // Resets the run globals and installs a captured run whose events go to two recorders.
 class RunFixture : public ::testing::Test {
 protected:
@@ -45,7 +34,7 @@ protected:
     void TearDown() override
     {
         // A worker that a failed test left behind must not outlive the recorders.
-        WaitFor([] { return WorkerIdle == 1; });
+        testsupport::WaitUntil([] { return WorkerIdle == 1; });
         SetRunView(nullptr);
         ConvertMode::Install(nullptr);
         ClosingFlag = false;
@@ -238,8 +227,8 @@ TEST_F(RunFixture, ARunDrivesTheModeOnTheWorkerAndFinishesInOrder)
     view->SetMode(&ScriptedMode());
     ConvertMode::Install(&ConvertMode::Mobi());
     ASSERT_EQ(StartConvertRun(view), wxTHREAD_NO_ERROR);
-    ASSERT_TRUE(WaitFor([&] { return top.CountOf(EVT_CONVERT_FINISHED) == 1; }));
-    ASSERT_TRUE(WaitFor([] { return WorkerIdle == 1; }));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return top.CountOf(EVT_CONVERT_FINISHED) == 1; }));
+    ASSERT_TRUE(testsupport::WaitUntil([] { return WorkerIdle == 1; }));
 
     {
         std::lock_guard<std::mutex> lock(g_script.mutex);
@@ -276,8 +265,8 @@ TEST_F(RunFixture, ARunDrivesTheModeOnTheWorkerAndFinishesInOrder)
     second->SetHandlers(&list, &top, ID_MAIN_FRAME);
     list.Clear();
     ASSERT_EQ(StartConvertRun(second), wxTHREAD_NO_ERROR);
-    ASSERT_TRUE(WaitFor([&] { return top.CountOf(EVT_CONVERT_FINISHED) == 2; }));
-    ASSERT_TRUE(WaitFor([] { return WorkerIdle == 1; }));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return top.CountOf(EVT_CONVERT_FINISHED) == 2; }));
+    ASSERT_TRUE(testsupport::WaitUntil([] { return WorkerIdle == 1; }));
     std::lock_guard<std::mutex> lock(g_script.mutex);
     EXPECT_EQ(g_script.calls, 2);
     EXPECT_EQ(g_script.rows, (std::vector<int>{2}));
@@ -295,8 +284,8 @@ TEST_F(RunFixture, AModeWithoutDriverStillEndsItsRun)
         top.Clear();
         view->SetMode(mode);
         ASSERT_EQ(StartConvertRun(view), wxTHREAD_NO_ERROR);
-        ASSERT_TRUE(WaitFor([&] { return top.CountOf(EVT_CONVERT_FINISHED) == 1; }));
-        ASSERT_TRUE(WaitFor([] { return WorkerIdle == 1; }));
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return top.CountOf(EVT_CONVERT_FINISHED) == 1; }));
+        ASSERT_TRUE(testsupport::WaitUntil([] { return WorkerIdle == 1; }));
         EXPECT_EQ(RunState, RUN_FINISHED);
         EXPECT_EQ(list.Count(), 0u);
         EXPECT_EQ(top.Count(), 2u);
@@ -318,7 +307,7 @@ TEST_F(RunFixture, TheStartedEventIsHandledOnceBeforeTheWorkerExists)
     ASSERT_EQ(StartConvertRun(view), wxTHREAD_NO_ERROR);
     EXPECT_EQ(handled, 1);
     EXPECT_EQ(idleWhenHandled, 1);
-    ASSERT_TRUE(WaitFor([] { return WorkerIdle == 1; }));
+    ASSERT_TRUE(testsupport::WaitUntil([] { return WorkerIdle == 1; }));
     // Nothing more is queued for it: the finished event is the frame's only queued one.
     frame.ProcessPendingEvents();
     EXPECT_EQ(handled, 1);
@@ -366,7 +355,7 @@ TEST_F(RunFixture, NoSecondRunStartsWhileAWorkerStillConverts)
     // A scripted driver: the real one would convert the fixture's made-up paths.
     other->SetMode(&ScriptedMode());
     EXPECT_EQ(StartConvertRun(other), wxTHREAD_NO_ERROR);
-    EXPECT_TRUE(WaitFor([&] { return top.CountOf(EVT_CONVERT_FINISHED) == 2; }));
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return top.CountOf(EVT_CONVERT_FINISHED) == 2; }));
 }
 
 TEST(AppEvents, EveryTypeIsDistinct)

@@ -54,14 +54,13 @@ protected:
     {
         // No scan may outlive the windows it reports to.
         EXPECT_TRUE(testsupport::PumpUntil([] { return g_scanDone.load(); }));
-        testsupport::PumpFor(20);
+        testsupport::Settle();
         PromptService::Install(nullptr);
         FileAdder::InstallListFinder(nullptr);
         FileAdder::InstallFileChooser(nullptr);
         ConvertMode::Install(nullptr);
         wxTheApp->SetTopWindow(nullptr);
-        frame->Destroy();
-        testsupport::PumpFor(20);
+        testsupport::DestroyAndWait(frame);
     }
 
     testsupport::TempDir dir;
@@ -83,11 +82,9 @@ TEST_F(AdderWindows, ScanResultAfterAModeChangeIsDropped)
 {
     StartScan(dir.path());
     // The scan is over and its result waits for the GUI thread; the user switches modes.
-    for (int i = 0; i < 500 && !g_scanDone; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(g_scanDone);
+    ASSERT_TRUE(testsupport::WaitUntil([] { return g_scanDone.load(); }));
     ConvertMode::Install(&ConvertMode::Image());
-    testsupport::PumpFor(200);
+    testsupport::Settle();
     EXPECT_TRUE(added.empty());
     // In the same mode it would have been delivered.
     ConvertMode::Install(&ConvertMode::Text());

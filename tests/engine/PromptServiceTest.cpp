@@ -92,8 +92,7 @@ protected:
     {
         ClosingFlag = false;
         wxTheApp->SetTopWindow(nullptr);
-        frame->Destroy();
-        testsupport::PumpFor(20);
+        testsupport::DestroyAndWait(frame);
     }
 
     wxFrame* frame = nullptr;
@@ -184,7 +183,7 @@ TEST_F(Prompts, PendingQuestionIsAnsweredNoWhenClosingStarts)
         ASSERT_EQ(answer.wait_for(2s), std::future_status::ready);
         EXPECT_EQ(answer.get(), wxNO);
         // The handed-over box is dropped when the GUI thread gets to it.
-        testsupport::PumpFor(100);
+        testsupport::Settle();
         EXPECT_EQ(log.Shown(), 0);
     }
 }
@@ -202,7 +201,7 @@ TEST_F(Prompts, WhileClosingNothingIsShownAndQuestionsAnswerAtOnce)
     EXPECT_EQ(AskFromWorker(service, ReplaceQuestion()), wxNO);
     service.Tell(Refusal());
     std::thread([&] { service.Tell(Refusal()); }).join();
-    testsupport::PumpFor(100);
+    testsupport::Settle();
     EXPECT_EQ(log.Shown(), 0);
 }
 
@@ -221,7 +220,7 @@ TEST_F(Prompts, WorkerRefusalDoesNotWaitForTheBox)
     // A refusal still on its way when closing begins is not shown.
     std::thread([&] { service.Tell(Refusal()); }).join();
     BeginClosing();
-    testsupport::PumpFor(100);
+    testsupport::Settle();
     EXPECT_EQ(log.Shown(), 1);
 }
 

@@ -51,8 +51,7 @@ protected:
         MergeFlag = false;
         RunState = RUN_IDLE;
         wxTheApp->SetTopWindow(nullptr);
-        frame->Destroy();
-        testsupport::PumpFor(20);
+        testsupport::DestroyAndWait(frame);
     }
 
     std::shared_ptr<RunSnapshot> Snapshot(bool merge)

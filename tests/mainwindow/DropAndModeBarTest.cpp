@@ -32,7 +32,7 @@ protected:
             dropped.Add(wxString::FromUTF8(name));
         const bool taken = target->OnDropFiles(5, 5, dropped);
         EXPECT_TRUE(m_dialogs.Shown().empty()) << "no box inside the drop";
-        testsupport::PumpFor(50);
+        testsupport::Settle();
         return taken;
     }
 };
@@ -161,8 +161,6 @@ TEST_F(ModeBarTest, NonEmptyListAsksBeforeItIsEmptied)
 
     m_dialogs.Clear();
     m_dialogs.Answer(wxID_OK);
-    // Far enough from the first click not to make a double click of the two.
-    testsupport::PumpFor(700);
     Click(Button(MODE_WORD));
     EXPECT_EQ(std::vector<std::string>{kModeQuestion}, m_dialogs.Shown());
     EXPECT_EQ(MODE_WORD, ConvertMode::GetModeId());

@@ -185,6 +185,7 @@ TEST_F(FileListTest, StatusEventsDrawKindColourAndLabel)
         {STATUS_STOPPED, 3, orange, "Stop", 100},
         {9, 55, orange, "Stop", 100},
     };
+    testsupport::EventCounter statusSeen(List()->GetEventHandler(), EVT_ROW_STATUS);
     for (const StatusCase& c : cases) {
         SCOPED_TRACE(c.label);
         auto* event = new GaGridCellRenderCommandEvent(EVT_ROW_STATUS, ID_FILE_LIST);
@@ -193,7 +194,7 @@ TEST_F(FileListTest, StatusEventsDrawKindColourAndLabel)
         event->SetKind(c.kind);
         event->SetInt(c.value);
         List()->GetEventHandler()->QueueEvent(event);
-        testsupport::PumpFor(30);
+        ASSERT_TRUE(statusSeen.WaitFor(statusSeen.Count() + 1));
         EXPECT_TRUE(SameImage(Expected(*grid, 1, c.colour, c.label, c.percent),
                               DrawCell(*grid, *grid->GetRenderer(1, COLUMN_STATUS), 1)));
     }
@@ -212,7 +213,7 @@ TEST_F(FileListTest, StatusForMissingRowIsIgnored)
         started->SetInt(row);
         List()->GetEventHandler()->QueueEvent(started);
     }
-    testsupport::PumpFor(50);
+    testsupport::Settle();
     EXPECT_EQ(1, List()->GetRowCount());
     EXPECT_EQ("Not Converted", Cell(0, 4));
 }
@@ -224,8 +225,9 @@ TEST_F(FileListTest, FortyPercentBarOnScreen)
     event->SetRow(1);
     event->SetColumn(4);
     event->SetInt(40);
+    testsupport::EventCounter statusSeen(List()->GetEventHandler(), EVT_ROW_STATUS);
     List()->GetEventHandler()->QueueEvent(event);
-    testsupport::PumpFor(100);
+    ASSERT_TRUE(statusSeen.WaitFor(1));
 
     PuGrid* grid = List()->GetGrid();
     grid->ClearSelection();

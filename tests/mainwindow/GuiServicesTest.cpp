@@ -44,8 +44,7 @@ protected:
         FileAdder::InstallListFinder(nullptr);
         ConvertMode::Install(nullptr);
         wxTheApp->SetTopWindow(nullptr);
-        frame->Destroy();
-        testsupport::PumpFor(20);
+        testsupport::DestroyAndWait(frame);
     }
 
     wxFrame* frame = nullptr;

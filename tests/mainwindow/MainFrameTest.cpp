@@ -110,8 +110,9 @@ TEST_F(FrameTest, ModeSwitchResetsRowsAndFollowsMerge)
     event->SetRow(0);
     event->SetColumn(4);
     event->SetInt(40);
+    testsupport::EventCounter statusSeen(List()->GetEventHandler(), EVT_ROW_STATUS);
     List()->GetEventHandler()->QueueEvent(event);
-    testsupport::PumpFor(30);
+    ASSERT_TRUE(statusSeen.WaitFor(1));
     auto* renderer = dynamic_cast<NyGridCellRenderer*>(List()->GetGrid()->GetRenderer(0, COLUMN_STATUS));
     ASSERT_NE(nullptr, renderer);
     ASSERT_EQ(40, renderer->m_percent);
@@ -157,7 +158,7 @@ TEST_F(FrameTest, RunLocksPanelsAtOnceAndFinishUnlocks)
         EXPECT_FALSE(Panel(id)->IsEnabled()) << id;
 
     ASSERT_TRUE(testsupport::PumpUntil([] { return FakeRun::entered.load(); }));
-    testsupport::PumpFor(50);
+    testsupport::Settle();
     EXPECT_TRUE(List()->IsBusy()) << "the queued started event keeps the lock";
     FakeRun::release = true;
     ASSERT_TRUE(testsupport::PumpUntil([this] { return !List()->IsBusy(); }));
@@ -186,7 +187,7 @@ TEST_F(FrameTest, ClosingDuringRunAsksAndWaitsForTheWorker)
     m_dialogs.Answer(wxID_CANCEL);
     m_frame->Close();
     EXPECT_EQ(std::vector<std::string>{kExitQuestion}, m_dialogs.Shown());
-    testsupport::PumpFor(50);
+    testsupport::Settle();
     ASSERT_TRUE(m_frameRef);
     EXPECT_TRUE(m_frame->IsShown());
     EXPECT_EQ(RUN_RUNNING, RunState.load());
@@ -198,7 +199,7 @@ TEST_F(FrameTest, ClosingDuringRunAsksAndWaitsForTheWorker)
     EXPECT_TRUE(ClosingFlag.load());
     ASSERT_TRUE(m_frameRef);
     EXPECT_FALSE(m_frame->IsShown()) << "hidden at once";
-    testsupport::PumpFor(200);
+    testsupport::Settle();
     EXPECT_TRUE(m_frameRef) << "the frame outlives the worker";
     EXPECT_EQ(0, WorkerIdle.load());
 
@@ -217,7 +218,7 @@ TEST_F(FrameTest, ClosingAfterStopAsksNothingButWaits)
     EXPECT_TRUE(m_dialogs.Shown().empty());
     EXPECT_FALSE(m_frame->IsShown());
     EXPECT_TRUE(ClosingFlag.load()) << "a question from the worker now gets its answer without a box";
-    testsupport::PumpFor(100);
+    testsupport::Settle();
     EXPECT_TRUE(m_frameRef);
     FakeRun::release = true;
     EXPECT_TRUE(Destroyed(3000));
@@ -234,11 +235,10 @@ TEST_F(FrameTest, ClosingWhileWorkerWaitsForAnAnswerDoesNotHang)
     MergeFlag = false;
     wxCommandEvent convertAll(EVT_CONVERT_ALL, ID_FILE_LIST);
     List()->GetEventHandler()->ProcessEvent(convertAll);
-    // Wait without running the event loop, so the worker's question is still pending.
-    for (int i = 0; i < 400 && !FakeRun::entered; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_TRUE(FakeRun::entered.load());
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // Wait without running the event loop until the worker is blocked in its question,
+    // so the question is still pending when the window closes.
+    ASSERT_TRUE(testsupport::WaitUntil(
+        [] { return FakeRun::entered && FakeRun::workerThread != 0 && ThreadBlocked(FakeRun::workerThread); }));
 
     m_dialogs.Answer(wxID_OK);
     m_frame->Close();
@@ -264,17 +264,21 @@ TEST_F(FrameTest, ScreenshotWithRows)
     event->SetInt(40);
     List()->GetEventHandler()->QueueEvent(event);
     m_frame->Raise();
-    testsupport::PumpFor(300);
-    const wxRect area(m_frame->GetScreenPosition(), m_frame->GetSize());
-    const wxImage shot = testsupport::CaptureWhen(area, [](const wxImage& image) { return image.IsOk(); });
-    ASSERT_TRUE(shot.IsOk());
+    testsupport::Settle();
     // The list shows: its header's grey and the orange bar of the second row.
-    int orange = 0;
-    for (int y = 0; y < shot.GetHeight(); ++y)
-        for (int x = 0; x < shot.GetWidth(); ++x)
-            if (shot.GetRed(x, y) == 252 && shot.GetGreen(x, y) == 156 && shot.GetBlue(x, y) == 0)
-                ++orange;
-    EXPECT_GT(orange, 40 * 168 / 100 * 20);
+    auto orange = [](const wxImage& shot) {
+        int count = 0;
+        for (int y = 0; y < shot.GetHeight(); ++y)
+            for (int x = 0; x < shot.GetWidth(); ++x)
+                if (shot.GetRed(x, y) == 252 && shot.GetGreen(x, y) == 156 && shot.GetBlue(x, y) == 0)
+                    ++count;
+        return count;
+    };
+    const int bar = 40 * 168 / 100 * 20;
+    const wxRect area(m_frame->GetScreenPosition(), m_frame->GetSize());
+    const wxImage shot = testsupport::CaptureWhen(area, [&](const wxImage& image) { return orange(image) > bar; });
+    ASSERT_TRUE(shot.IsOk());
+    EXPECT_GT(orange(shot), bar);
     const std::string out = testsupport::SelfDir() + "/mainwindow-rows.png";
     EXPECT_TRUE(shot.SaveFile(out, wxBITMAP_TYPE_PNG)) << out;
 }

@@ -1,9 +1,10 @@
 // Shared pieces of the main-window tests.
 #include "MainWindowTestSupport.h"
 
-#include <chrono>
 #include <memory>
-#include <thread>
+
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <wx/msgdlg.h>
 
@@ -23,6 +24,14 @@
 #include "WindowIds.h"
 
 namespace mainwindowtest {
+
+bool ThreadBlocked(int threadId)
+{
+    // The state is the field after the name in parentheses: "tid (name) S ...".
+    const std::string stat = testsupport::ReadFile("/proc/self/task/" + std::to_string(threadId) + "/stat");
+    const size_t close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'S';
+}
 
 const testsupport::TempHome& AppGlobals()
 {
@@ -63,8 +72,7 @@ void MainFrameTest::SetUp()
     m_frame = new MainFrameFOLIONIX;
     m_frameRef = m_frame;
     ASSERT_TRUE(m_frame->Create(ID_MAIN_FRAME, ProductInfo::GetWindowTitle()));
-    m_frame->Show();
-    testsupport::PumpFor(100);
+    testsupport::ShowAndWait(m_frame);
 }
 
 void MainFrameTest::TearDown()
@@ -127,17 +135,20 @@ void RunThroughWindowTest::Drop(const std::vector<std::string>& paths)
     auto* target = dynamic_cast<DnDFile*>(List()->GetDropTarget());
     ASSERT_NE(nullptr, target);
     target->OnDropFiles(10, 10, names);
-    testsupport::PumpFor(50);
+    testsupport::Settle();
+}
+
+void MainFrameTest::ClickAt(wxWindow* window, const wxPoint& point)
+{
+    m_frame->Raise();
+    testsupport::Settle();
+    testsupport::MoveMouse(m_sim, window->ClientToScreen(point));
+    testsupport::ClickLeft(m_sim);
 }
 
 void MainFrameTest::Click(wxWindow* window)
 {
-    m_frame->Raise();
-    testsupport::PumpFor(50);
-    m_sim.MouseMove(window->ClientToScreen(wxPoint(window->GetSize().x / 2, window->GetSize().y / 2)));
-    testsupport::PumpFor(50);
-    m_sim.MouseClick();
-    testsupport::PumpFor(100);
+    ClickAt(window, wxPoint(window->GetSize().x / 2, window->GetSize().y / 2));
 }
 
 void RunThroughWindowTest::PressStartAndWait()
@@ -169,6 +180,7 @@ std::atomic<bool> FakeRun::entered{false};
 std::atomic<bool> FakeRun::release{false};
 std::atomic<int> FakeRun::answer{0};
 std::atomic<bool> FakeRun::ask{false};
+std::atomic<int> FakeRun::workerThread{0};
 
 void FakeRun::Reset()
 {
@@ -176,12 +188,14 @@ void FakeRun::Reset()
     release = false;
     answer = 0;
     ask = false;
+    workerThread = 0;
 }
 
 namespace {
 
 void FakeStart(const wxArrayInt&)
 {
+    FakeRun::workerThread = static_cast<int>(syscall(SYS_gettid));
     if (FakeRun::ask) {
         PromptRequest request;
         request.message = "Replace it?";
@@ -190,8 +204,7 @@ void FakeStart(const wxArrayInt&)
         FakeRun::answer = PromptService::Get().Ask(request);
     }
     FakeRun::entered = true;
-    while (!FakeRun::release)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    testsupport::WaitUntil([] { return FakeRun::release.load(); }, 60000);
 }
 
 }  // namespace

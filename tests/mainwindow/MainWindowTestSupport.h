@@ -50,6 +50,9 @@ private:
     std::vector<std::string> m_shown;
 };
 
+// Whether a thread of this process is blocked (sleeping, not running).
+bool ThreadBlocked(int threadId);
+
 // A shown main frame per test, the run globals back at rest before and after.
 class MainFrameTest : public ::testing::Test {
 protected:
@@ -64,7 +67,9 @@ protected:
     void Add(const std::vector<std::string>& paths);
     // The list's paths, row by row.
     std::vector<std::string> Paths() const;
-    // Moves the pointer to the middle of a window and clicks there.
+    // A click with the real pointer at a point of a window (client coordinates), or in its
+    // middle; answers once the click and what it set off have been handled.
+    void ClickAt(wxWindow* window, const wxPoint& point);
     void Click(wxWindow* window);
 
     testsupport::TempDir m_dir;
@@ -97,6 +102,7 @@ struct FakeRun {
     static std::atomic<bool> release;   // let the driver end
     static std::atomic<int> answer;     // what the driver's question got (ask mode)
     static std::atomic<bool> ask;       // the driver asks a question before it waits
+    static std::atomic<int> workerThread;  // the system thread id of the driver's thread
     static void Reset();
     static const ConvertModeInfo& Mode();
 };

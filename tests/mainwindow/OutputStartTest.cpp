@@ -51,12 +51,7 @@ protected:
     void ClickRadio(int id)
     {
         wxWindow* radio = Panel(id);
-        m_frame->Raise();
-        testsupport::PumpFor(50);
-        m_sim.MouseMove(radio->ClientToScreen(wxPoint(6, radio->GetSize().y / 2)));
-        testsupport::PumpFor(50);
-        m_sim.MouseClick();
-        testsupport::PumpFor(100);
+        ClickAt(radio, wxPoint(6, radio->GetSize().y / 2));
     }
 
     int LogCount(const std::string& text) const

@@ -121,7 +121,7 @@ public:
                 Fact("finished while hidden");
             event.Skip();
         });
-        testsupport::PumpFor(300);
+        testsupport::WaitForPaint(m_frame);
 
         // Three text files, merged into one PDF.
         Drop({"a.txt", "b.txt", "c.txt"});
@@ -132,7 +132,6 @@ public:
         // Another mode with rows in the list: asked first; Cancel keeps the rows, OK empties.
         wxTEST_DIALOG(Click(bar->GetButton(MODE_IMAGE)), BoxAnswer(wxID_CANCEL));
         PrintMode();
-        testsupport::PumpFor(700);  // not a double click
         wxTEST_DIALOG(Click(bar->GetButton(MODE_IMAGE)), BoxAnswer(wxID_OK));
         PrintMode();
         {
@@ -158,12 +157,7 @@ public:
         Fact(wxString::Format("merge %d", MergeFlag ? 1 : 0));
         Drop({"long.txt"});
         PrintRows();
-        m_frame->Raise();
-        testsupport::PumpFor(100);
-        wxWindow* start = m_frame->FindWindow(ID_START_BUTTON);
-        m_sim.MouseMove(start->ClientToScreen(wxPoint(start->GetSize().x / 2, start->GetSize().y / 2)));
-        testsupport::PumpFor(100);
-        m_sim.MouseClick();
+        Click(m_frame->FindWindow(ID_START_BUTTON));
         if (!testsupport::PumpUntil([] { return RunState == RUN_RUNNING; }, 5000))
             Fail("the long run did not start");
         wxTEST_DIALOG(m_frame->Close(), BoxAnswer(wxID_OK));
@@ -182,7 +176,7 @@ private:
             return;
         }
         target->OnDropFiles(20, 20, paths);
-        testsupport::PumpFor(200);
+        testsupport::Settle();
     }
 
     void Click(wxWindow* window)
@@ -192,11 +186,9 @@ private:
             return;
         }
         m_frame->Raise();
-        testsupport::PumpFor(100);
-        m_sim.MouseMove(window->ClientToScreen(wxPoint(window->GetSize().x / 2, window->GetSize().y / 2)));
-        testsupport::PumpFor(100);
-        m_sim.MouseClick();
-        testsupport::PumpFor(200);
+        testsupport::Settle();
+        testsupport::MoveMouse(m_sim, window->ClientToScreen(wxPoint(window->GetSize().x / 2, window->GetSize().y / 2)));
+        testsupport::ClickLeft(m_sim);
     }
 
     // Presses Start and waits for the run's finished event.
@@ -206,7 +198,7 @@ private:
         Click(m_frame->FindWindow(ID_START_BUTTON));
         if (!testsupport::PumpUntil([&] { return m_finished > before; }, 60000))
             Fail("no finished event");
-        testsupport::PumpFor(200);
+        testsupport::Settle();
         Fact(wxString::Format("finished run state %d", RunState.load()));
     }
 

@@ -43,6 +43,8 @@ void SyncWithServer()
         gdk_display_sync(display);
 }
 
+// When the server had surely taken the last press made here: GTK compares the server's
+// times of two presses, and the server may take a press later than it was sent.
 std::chrono::steady_clock::time_point g_lastPress;
 
 void AfterPaint(GdkFrameClock*, gpointer painted)
@@ -55,7 +57,6 @@ void WaitPastDoubleClickTime()
     const int doubleClickMs = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC);
     const auto free = g_lastPress + std::chrono::milliseconds(doubleClickMs > 0 ? doubleClickMs + 20 : 520);
     PumpUntil([&] { return std::chrono::steady_clock::now() >= free; }, 2000);
-    g_lastPress = std::chrono::steady_clock::now();
 }
 
 }  // namespace
@@ -76,9 +77,11 @@ void Settle(int timeoutMs)
 {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     // Two quiet rounds in a row, each after a round trip to the server: what a handler
-    // asked of the server in the first has come back by the second.
+    // asked of the server in the first has come back by the second. A worker that keeps
+    // sending progress never lets the loop be quiet; a bounded number of rounds then
+    // handles what was on its way when the call began.
     int quiet = 0;
-    while (quiet < 2 && std::chrono::steady_clock::now() < end) {
+    for (int round = 0; round < 100 && quiet < 2 && std::chrono::steady_clock::now() < end; ++round) {
         SyncWithServer();
         quiet = PumpOnce() ? 0 : quiet + 1;
     }
@@ -131,6 +134,7 @@ void PressLeft(wxUIActionSimulator& sim)
     WaitPastDoubleClickTime();
     sim.MouseDown();
     WaitForLeftButton(true);
+    g_lastPress = std::chrono::steady_clock::now();
 }
 
 void ReleaseLeft(wxUIActionSimulator& sim)
@@ -150,6 +154,7 @@ void DoubleClickLeft(wxUIActionSimulator& sim)
     WaitPastDoubleClickTime();
     sim.MouseDblClick();
     WaitForLeftButton(false);
+    g_lastPress = std::chrono::steady_clock::now();
 }
 
 void MoveMouse(wxUIActionSimulator& sim, const wxPoint& screenPoint)

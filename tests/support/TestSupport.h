@@ -2,6 +2,7 @@
 // touches the real user's files, small file helpers and running a command for its output.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,10 @@ void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
 bool Exists(const std::string& path);
 void MakeDirs(const std::string& path);
+
+// Polls `done` until it answers true or `timeoutMs` has passed; answers its last value.
+// For other threads and processes; a test with windows runs the event loop (PumpUntil).
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
 
 // Runs a shell command, answers its standard output; *status gets the exit status.
 std::string RunCommand(const std::string& command, int* status = nullptr);
