@@ -7,10 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <thread>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -349,9 +347,7 @@ TEST(EbookrenderErrors, EndedBySignalLeavesNothingBehind) {
     pid_t pid = -1;
     ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
     // The work folder appears once the book has been read and layout begins.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (Listing(dir / "work").empty() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    testsupport::WaitUntil([&] { return !Listing(dir / "work").empty(); }, 10000);
     kill(pid, SIGTERM);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);

@@ -146,7 +146,7 @@ TEST_F(Prompts, WithoutAPresenterNoBoxIsShownAndQuestionsGetTheirClosingAnswer)
     EXPECT_EQ(service.Ask(okCancel), wxCANCEL);
     EXPECT_EQ(AskFromWorker(service, ReplaceQuestion()), wxNO);
     service.Tell(Refusal());
-    testsupport::PumpFor(50);
+    testsupport::Settle();
     hook.Unregister();
     EXPECT_EQ(hook.entered, 0);
 }

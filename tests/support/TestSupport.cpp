@@ -92,7 +92,7 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMs)
     while (!done()) {
         if (std::chrono::steady_clock::now() >= end)
             return done();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
 }
