@@ -3,7 +3,6 @@
 // holds until released (for stop and closing).
 #include <cerrno>
 #include <csignal>
-#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -90,13 +89,10 @@ protected:
     // Waits until the held stand-in has written its process id.
     pid_t HeldPid() const
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < deadline) {
-            const std::string text = ReadFile(tools / "pid");
-            if (!text.empty() && text.back() == '\n')
-                return static_cast<pid_t>(std::atol(text.c_str()));
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        std::string text;
+        if (testsupport::WaitUntil([&] { return !(text = ReadFile(tools / "pid")).empty() && text.back() == '\n'; },
+                                   10000))
+            return static_cast<pid_t>(std::atol(text.c_str()));
         ADD_FAILURE() << "the stand-in never started";
         return -1;
     }

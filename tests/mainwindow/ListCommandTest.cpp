@@ -120,16 +120,15 @@ protected:
     // Keys go where the pointer is (no window manager here) and then to the focused window.
     void PressKey(int key)
     {
-        m_sim.MouseMove(Grid()->GetGridWindow()->GetScreenRect().GetBottomRight() - wxPoint(5, 5));
+        testsupport::MoveMouse(m_sim, Grid()->GetGridWindow()->GetScreenRect().GetBottomRight() - wxPoint(5, 5));
         Grid()->GetGridWindow()->SetFocus();
-        testsupport::PumpFor(20);
+        testsupport::Settle();
         m_sim.Char(key);
-        testsupport::PumpFor(30);
+        testsupport::Settle();
     }
 
     std::vector<std::string> m_files;
     std::vector<std::string> m_rows;
-    wxUIActionSimulator m_sim;
 };
 
 struct DeleteCase {
@@ -286,14 +285,13 @@ TEST_F(ListCommandTest, ConvertSelectedConvertsEachSelectedRowOnce)
     // Rows picked with the pointer: a click, then Ctrl-clicks, the way a person adds rows.
     m_frame->Raise();
     for (int row : {3, 0, 2}) {
-        m_sim.MouseMove(CellOnScreen(row, 1));
-        testsupport::PumpFor(20);
+        testsupport::MoveMouse(m_sim, CellOnScreen(row, 1));
         if (row != 3)
             m_sim.KeyDown(WXK_CONTROL);
-        m_sim.MouseClick();
+        testsupport::ClickLeft(m_sim);
         if (row != 3)
             m_sim.KeyUp(WXK_CONTROL);
-        testsupport::PumpFor(40);
+        testsupport::Settle();
     }
     ASSERT_EQ((std::vector<int>{0, 2, 3}), Selected());
 
@@ -365,11 +363,11 @@ TEST_F(ListCommandTest, PopupMenuOffersTheCommandsAndIsRefusedDuringARun)
     wxCommandEvent start(EVT_CONVERT_ALL, 2006);
     List()->GetEventHandler()->ProcessEvent(start);
     ASSERT_TRUE(List()->IsBusy());
-    m_sim.MouseMove(CellOnScreen(2, 1));
+    testsupport::MoveMouse(m_sim, CellOnScreen(2, 1));
     m_sim.MouseClick(wxMOUSE_BTN_RIGHT);
-    testsupport::PumpFor(30);
-    m_sim.MouseMove(CellOnScreen(0, 1));
-    m_sim.MouseClick();
+    testsupport::Settle();
+    testsupport::MoveMouse(m_sim, CellOnScreen(0, 1));
+    testsupport::ClickLeft(m_sim);
     EXPECT_TRUE(testsupport::PumpUntil([this] { return Selected() == std::vector<int>{0}; }, 3000));
     EXPECT_EQ(1, opened);
     FakeRun::release = true;
