@@ -1,5 +1,5 @@
-// Bump allocator for docreader's records: everything of one document lives until the run
-// ends and is released in one go.
+// Bump allocator for docreader's records: everything of one document lives until the layout
+// is done with it and is released in one go.
 #pragma once
 
 #include <cstddef>
@@ -33,6 +33,14 @@ public:
             std::memcpy(copy, text.data(), text.size());
         copy[text.size()] = '\0';
         return copy;
+    }
+
+    // Frees every record at once; the arena can be used again.
+    void Release()
+    {
+        std::vector<std::unique_ptr<char[]>>().swap(m_blocks);
+        m_next = nullptr;
+        m_left = 0;
     }
 
 private:

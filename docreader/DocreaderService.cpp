@@ -4,6 +4,8 @@
 
 #include "Document.h"
 
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -26,10 +28,28 @@ struct ServiceState {
     std::string workFolder;
     std::string workSubFolder;
     Document* current = nullptr;
+    // The current document's extracted pictures by part name, and their bytes on disk.
     std::map<std::string, std::string> extracted;
+    size_t extractedBytes = 0;
     // Numbers the extracted files of the whole run, so two documents never share a name.
     size_t extractedCount = 0;
 };
+
+// The most picture bytes one document may put into the work folder, so a package of
+// compressed zeros cannot fill the disk. Pictures are stored compressed, so this is more
+// than docmill keeps decoded of one PDF's pictures (256 MB) for any real document.
+constexpr size_t kMaxExtractedBytes = 128u * 1024 * 1024;
+
+// Removes the current document's extracted pictures; the layout has read them by then.
+void RemoveExtracted(ServiceState& state)
+{
+    for (const auto& entry : state.extracted) {
+        std::error_code ec;
+        std::filesystem::remove(entry.second, ec);
+    }
+    state.extracted.clear();
+    state.extractedBytes = 0;
+}
 
 ServiceState* State(DocreaderService* self)
 {
@@ -50,6 +70,7 @@ public:
         m_state.workFolder.clear();
         m_state.current = nullptr;
         m_state.extracted.clear();
+        m_state.extractedBytes = 0;
         m_state.extractedCount = 0;
     }
 
@@ -85,9 +106,12 @@ int RunUnguarded(DocreaderService* self, const char* workFolder, DrSectionFn sec
 
     WorkSubFolderGuard guard(*state);
     state->workFolder = workFolder ? workFolder : "";
-    // Every document's records live until the run ends: the layout keeps the previous block.
+    // A document's records are released once the layout has its last block and the next
+    // document's first block has gone out with it as the previous one. The emptied objects
+    // stay to the end of the run, so no later document gets a released one's address.
     std::vector<std::unique_ptr<Document>> documents;
     DrBlock* previous = nullptr;
+    Document* previousOwner = nullptr;
 
     for (size_t index = 0; index < state->paths.size(); ++index) {
         int docIndex = static_cast<int>(index);
@@ -109,6 +133,11 @@ int RunUnguarded(DocreaderService* self, const char* workFolder, DrSectionFn sec
             DrBlockHolder holder{document.record(), document.numbering(), blocks[i].block, previous};
             blockCb(&holder, context);
             previous = blocks[i].block;
+            if (previousOwner != &document) {
+                if (previousOwner)
+                    previousOwner->Release();
+                previousOwner = &document;
+            }
             if (blocks[i].endsSection && i + 1 < blocks.size())
                 sectionCb(&section, context);
             int done = static_cast<int>(i + 1);
@@ -123,6 +152,7 @@ int RunUnguarded(DocreaderService* self, const char* workFolder, DrSectionFn sec
         if (thirdCb && thirdCb() != 0)
             return DR_ERROR_CALLBACK;
         state->current = nullptr;
+        RemoveExtracted(*state);
         document.ClosePackage();
     }
     return 0;
@@ -143,6 +173,30 @@ std::string SafeFileName(const std::string& partName, size_t number)
     return std::to_string(number) + "-" + safe;
 }
 
+enum class PictureKind { None, Png, Jpeg };
+
+PictureKind KindOf(const std::string& partName)
+{
+    const size_t dot = partName.rfind('.');
+    if (dot == std::string::npos || partName.find('/', dot) != std::string::npos)
+        return PictureKind::None;
+    std::string extension = partName.substr(dot + 1);
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension == "png")
+        return PictureKind::Png;
+    if (extension == "jpg" || extension == "jpeg")
+        return PictureKind::Jpeg;
+    return PictureKind::None;
+}
+
+bool HasSignature(const std::string& bytes, PictureKind kind)
+{
+    if (kind == PictureKind::Png)
+        return bytes.compare(0, 8, "\x89PNG\r\n\x1A\n", 8) == 0;
+    return bytes.compare(0, 3, "\xFF\xD8\xFF", 3) == 0;
+}
+
 char* PicturePathUnguarded(DocreaderService* self, const char* name)
 {
     ServiceState* state = State(self);
@@ -155,8 +209,18 @@ char* PicturePathUnguarded(DocreaderService* self, const char* name)
     if (known != state->extracted.end())
         return strdup(known->second.c_str());
 
+    // Only the picture kinds the layout draws are extracted, and only while the document's
+    // total stays under its cap; the name decides before anything is read, the bytes before
+    // anything is written.
+    const PictureKind kind = KindOf(partName);
+    if (kind == PictureKind::None)
+        return nullptr;
     std::string bytes;
-    if (state->current->package()->Read(partName, bytes) != 0)
+    const int read = state->current->package()->Read(partName, bytes, kMaxExtractedBytes - state->extractedBytes);
+    if (read == DR_ERROR_TOO_LARGE)
+        std::fprintf(stderr, "docreader: %s not extracted: the document's pictures would pass %zu MB\n",
+                     partName.c_str(), kMaxExtractedBytes >> 20);
+    if (read != 0 || !HasSignature(bytes, kind))
         return nullptr;
     if (state->workSubFolder.empty()) {
         std::string pattern = state->workFolder + "/docreader-XXXXXX";
@@ -176,6 +240,7 @@ char* PicturePathUnguarded(DocreaderService* self, const char* name)
         }
     }
     state->extracted.emplace(partName, path);
+    state->extractedBytes += bytes.size();
     return strdup(path.c_str());
 }
 

@@ -21,7 +21,8 @@ enum DocreaderResult {
     DR_ERROR_BAD_PART_NAME = 9, // a part name that leaves the package
     DR_ERROR_STOPPED = 10,      // the progress function answered -2
     DR_ERROR_CALLBACK = 11,     // the document-end callback asked to stop
-    DR_ERROR_MEMORY = 12        // memory ran out while reading or laying out
+    DR_ERROR_MEMORY = 12,       // memory ran out while reading or laying out
+    DR_ERROR_TOO_MANY_ELEMENTS = 13 // a part with more elements (2,000,000) than a document can lay out
 };
 
 // Block kinds.
@@ -242,8 +243,10 @@ struct DocreaderService {
     int (*run)(DocreaderService* self, const char* workFolder, DrSectionFn sectionCb,
                DrBlockFn blockCb, DrDocumentEndFn thirdCb, void* context,
                DrProgressFn progress1, void* progress2);
-    // Extracts a part (a name such as "word/media/image1.png") of the document being run
-    // into the work sub-folder; answers its path for free(), or null.
+    // Extracts a picture part (a name such as "word/media/image1.png") of the document being
+    // run into the work sub-folder; answers its path for free(), or null. Only PNG and JPEG
+    // pictures, by name and by their first bytes, and at most 128 MB a document; a document's
+    // files are removed once it has been laid out.
     char* (*picturePath)(DocreaderService* self, const char* name);
     DrRelationship* (*lookUp)(DrDocument* doc, const char* id);
     DrStyles* (*styles)(DrDocument* doc, int unused);

@@ -76,8 +76,26 @@ pugi::xml_node Branch(const pugi::xml_node& alternate)
     return choice ? choice : Child(alternate, "Fallback");
 }
 
+// Every element becomes a parse node and up to a few records, whether or not the layout
+// ever reaches it; past this many, a part holds far more than a document can lay out (8191
+// pages), so it is refused before anything is built from it.
+constexpr size_t kMaxElements = 2000000;
+
+size_t CountElements(const std::string& bytes)
+{
+    size_t count = 0;
+    for (size_t at = bytes.find('<'); at != std::string::npos; at = bytes.find('<', at + 1)) {
+        const char next = at + 1 < bytes.size() ? bytes[at + 1] : '/';
+        if (next != '/' && next != '?' && next != '!')
+            ++count;
+    }
+    return count;
+}
+
 int Parse(const std::string& bytes, pugi::xml_document& xml)
 {
+    if (CountElements(bytes) > kMaxElements)
+        return DR_ERROR_TOO_MANY_ELEMENTS;
     pugi::xml_parse_result result =
         xml.load_buffer(bytes.data(), bytes.size(),
                         pugi::parse_default | pugi::parse_ws_pcdata_single);
@@ -487,6 +505,19 @@ Document::Document()
     defaults->paragraph = m_arena.New<DrParagraphDefault>();
     defaults->paragraph->properties = m_arena.New<DrParagraphProperties>();
     m_styles.defaults = defaults;
+}
+
+void Document::Release()
+{
+    std::vector<BodyBlock>().swap(m_blocks);
+    std::unordered_map<std::string, DrRelationship*>().swap(m_relationships);
+    std::unordered_map<std::string, DrStyle*>().swap(m_styleIndex.byId);
+    std::unordered_map<std::string, DrStyle*>().swap(m_styleIndex.unknown);
+    std::map<int, DrNumberingEntry*>().swap(m_numberingIndex.byId);
+    m_styles.defaults = nullptr;
+    m_record.pictureFolder = "";
+    m_package.reset();
+    m_arena.Release();
 }
 
 int Document::Load(const std::string& path)

@@ -42,6 +42,10 @@ public:
     // stays open for picture extraction until ClosePackage.
     int Load(const std::string& path);
     void ClosePackage() { m_package.reset(); }
+    // Frees the document's records, indexes and package once the layout is done with them.
+    // The object itself, and so record()'s address, stays: a layout may tell documents apart
+    // by it.
+    void Release();
     const Package* package() const { return m_package.get(); }
 
     DrDocument* record() { return &m_record; }

@@ -3,6 +3,7 @@
 
 #include "DocreaderService.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sys/stat.h>
 #include <vector>
@@ -71,9 +72,10 @@ bool Package::Has(const std::string& name) const
     return zip_name_locate(m_zip.get(), name.c_str(), ZIP_FL_NOCASE) >= 0;
 }
 
-int Package::Read(const std::string& name, std::string& bytes) const
+int Package::Read(const std::string& name, std::string& bytes, size_t limit) const
 {
     bytes.clear();
+    limit = std::min(limit, kMaxPartSize);
     zip_int64_t index = zip_name_locate(m_zip.get(), name.c_str(), ZIP_FL_NOCASE);
     if (index < 0)
         return DR_ERROR_NO_MAIN_PART;
@@ -83,7 +85,7 @@ int Package::Read(const std::string& name, std::string& bytes) const
         return DR_ERROR_NOT_ZIP;
     if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE)
         return DR_ERROR_PROTECTED;
-    if ((stat.valid & ZIP_STAT_SIZE) && stat.size > kMaxPartSize)
+    if ((stat.valid & ZIP_STAT_SIZE) && stat.size > limit)
         return DR_ERROR_TOO_LARGE;
 
     std::unique_ptr<zip_file_t, ZipFileCloser> entry(
@@ -101,7 +103,7 @@ int Package::Read(const std::string& name, std::string& bytes) const
             return DR_ERROR_NOT_ZIP;
         if (n == 0)
             break;
-        if (bytes.size() + static_cast<size_t>(n) > kMaxPartSize) {
+        if (bytes.size() + static_cast<size_t>(n) > limit) {
             bytes.clear();
             return DR_ERROR_TOO_LARGE;
         }

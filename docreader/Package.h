@@ -18,8 +18,9 @@ public:
     static int Open(const std::string& path, std::unique_ptr<Package>& package);
 
     bool Has(const std::string& name) const;
-    // Reads a whole part; answers 0 or a DocreaderResult code.
-    int Read(const std::string& name, std::string& bytes) const;
+    // Reads a whole part of at most limit bytes (and never past kMaxPartSize); answers 0 or a
+    // DocreaderResult code, DR_ERROR_TOO_LARGE for a part past the limit.
+    int Read(const std::string& name, std::string& bytes, size_t limit = kMaxPartSize) const;
 
     // Joins a relationship target to the folder of its source part ("word/") and resolves
     // "." and ".." segments and %XX escapes. Answers false when the result leaves the package.

@@ -5,6 +5,7 @@
 #include "BaseKit.h"
 #include "DocmillService.h"
 #include "JpegFrame.h"
+#include "PngDecode.h"
 #include "PngImage.h"
 
 #include <algorithm>
@@ -14,6 +15,8 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+
+#include <sys/stat.h>
 
 namespace docmill {
 
@@ -649,25 +652,38 @@ void Layout::Picture(DrDocument* doc, DrPicture* picture)
     VKToUpper(extension.get());
     // A picture used again is drawn from the image already in the PDF.
     HPDF_Image image = nullptr;
+    float pixelWidth = 0, pixelHeight = 0;
     auto known = m_images.find(path.get());
     if (known != m_images.end()) {
         image = known->second;
     } else {
-        if (std::strcmp(extension.get(), "PNG") == 0)
-            image = LoadPng(path.get());
-        else if (std::strcmp(extension.get(), "JPG") == 0 || std::strcmp(extension.get(), "JPEG") == 0)
-            image = LoadJpeg(path.get());
-        else
+        const bool png = std::strcmp(extension.get(), "PNG") == 0;
+        if (!png && std::strcmp(extension.get(), "JPG") != 0 && std::strcmp(extension.get(), "JPEG") != 0)
             return;
-        if (!image) {
-            Recover();
-            return;
+        // Every picture stays in memory until the PDF is saved: one past the document's
+        // budget is not read at all, and shows as its box.
+        const unsigned long long cost = PictureCost(path.get(), png, pixelWidth, pixelHeight);
+        if (cost > kPictureBudget - m_pictureBytes) {
+            const char* name = slash ? slash + 1 : path.get();
+            std::fprintf(stderr, "docmill: picture %s not drawn: the document's pictures would take more than %llu MB\n",
+                         name, kPictureBudget >> 20);
+        } else {
+            image = png ? LoadPng(path.get()) : LoadJpeg(path.get());
+            if (!image) {
+                Recover();
+                return;
+            }
+            m_pictureBytes += cost;
+            m_images.emplace(path.get(), image);
         }
-        m_images.emplace(path.get(), image);
+    }
+    if (image) {
+        pixelWidth = static_cast<float>(HPDF_Image_GetWidth(image));
+        pixelHeight = static_cast<float>(HPDF_Image_GetHeight(image));
     }
     if (!(width > 0) || !(height > 0) || !std::isfinite(width) || !std::isfinite(height)) {
-        width = static_cast<float>(HPDF_Image_GetWidth(image));
-        height = static_cast<float>(HPDF_Image_GetHeight(image));
+        width = pixelWidth;
+        height = pixelHeight;
     }
     // A picture larger than the text box is scaled down to it, keeping its proportions.
     if (width > m_boxWidth || height > m_boxHeight) {
@@ -688,8 +704,30 @@ void Layout::Picture(DrDocument* doc, DrPicture* picture)
         if (m_y < m_bottom)
             m_y = m_bottom;
     }
-    HPDF_Page_DrawImage(m_page, image, m_x, m_y, width, height);
+    if (image) {
+        HPDF_Page_DrawImage(m_page, image, m_x, m_y, width, height);
+    } else {
+        HPDF_Page_SetLineWidth(m_page, 0.5f);
+        HPDF_Page_SetRGBStroke(m_page, 0, 0, 0);
+        HPDF_Page_Rectangle(m_page, m_x, m_y, width, height);
+        HPDF_Page_Stroke(m_page);
+    }
     Recover();
+}
+
+unsigned long long Layout::PictureCost(const char* path, bool png, float& pixelWidth, float& pixelHeight)
+{
+    if (png) {
+        pngdecode::PngHeader header;
+        if (!pngdecode::ReadPngHeader(path, header))
+            return 0;  // not read as a picture either
+        pixelWidth = static_cast<float>(header.width);
+        pixelHeight = static_cast<float>(header.height);
+        return pngdecode::DecodedBytes(header);
+    }
+    // libharu keeps a JPEG's bytes as they are.
+    struct stat info {};
+    return stat(path, &info) == 0 ? static_cast<unsigned long long>(info.st_size) : 0;
 }
 
 HPDF_Image Layout::LoadPng(const char* path)

@@ -19,6 +19,9 @@ namespace docmill {
 
 // The most pages a document may have; later content is not drawn.
 constexpr int kMaxPages = 8191;
+// The most picture data one PDF keeps in memory until it is saved (decoded PNG samples,
+// JPEG bytes); pictures past it are drawn as their box.
+constexpr unsigned long long kPictureBudget = 256ull << 20;
 
 struct ParagraphFormat {
     int outlineLevel = -1;
@@ -105,6 +108,9 @@ private:
     void ShowText(HPDF_Page page, const DrawnText& text, size_t from, size_t count);
     void Picture(DrDocument* doc, DrPicture* picture);
     HPDF_Image LoadPng(const char* path);
+    // The bytes the picture will hold once loaded, read from its header; its pixel size
+    // where the header gives it.
+    static unsigned long long PictureCost(const char* path, bool png, float& pixelWidth, float& pixelHeight);
     HPDF_Image LoadJpeg(const char* path);
 
     int Table(DrTable* table);
@@ -147,6 +153,7 @@ private:
     DrDocument* m_listDocument = nullptr;
     // Images already in the PDF, by extracted file path (unique within a run).
     std::map<std::string, HPDF_Image> m_images;
+    unsigned long long m_pictureBytes = 0;  // held by the images above
 };
 
 }  // namespace docmill

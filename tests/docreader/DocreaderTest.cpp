@@ -519,7 +519,9 @@ TEST(DocreaderRecords, PartNamesFromThePackageRootBecomeRelative)
                           {"rIdPlain", "image", "media/image1.png", false},
                           {"rIdWeb", "hyperlink", "/local/page.html", false},
                           {"rIdOut", "hyperlink", "https://example.com/x", true}};
-    docx.extraParts = {{"word/media/image1.png", kPngBytes}, {"media/top.png", "top"}};
+    // Only the bytes' start must be a picture's for it to be extracted.
+    const std::string top = std::string("\x89PNG\r\n\x1A\n", 8) + "top";
+    docx.extraParts = {{"word/media/image1.png", kPngBytes}, {"media/top.png", top}};
     docxfixture::WriteDocx(dir / "in.docx", docx);
     struct Row {
         const char* id;
@@ -527,7 +529,7 @@ TEST(DocreaderRecords, PartNamesFromThePackageRootBecomeRelative)
         std::string bytes;  // of the extracted part; empty for links
     } rows[] = {
         {"rId5", "media/image1.png", kPngBytes},
-        {"rIdTop", "../media/top.png", "top"},
+        {"rIdTop", "../media/top.png", top},
         {"rIdPlain", "media/image1.png", kPngBytes},
         {"rIdWeb", "/local/page.html", ""},
         {"rIdOut", "https://example.com/x", ""},
@@ -664,6 +666,15 @@ TEST(DocreaderBadInput, AnswersNonZeroWithoutCrashOrLeftovers)
          [](const std::string& p) { docxfixture::WriteZip(p, WithPart("_rels/.rels", "<Relationships")); },
          DR_ERROR_XML},
         {"zip bomb", [](const std::string& p) { MakeZipBomb(p); }, DR_ERROR_TOO_LARGE},
+        {"12 MB of empty paragraphs, more than a document can lay out",
+         [](const std::string& p) {
+             std::string body;
+             body.reserve(12u << 20);
+             for (int i = 0; i <= 2000000; ++i)
+                 body += "<w:p/>";
+             docxfixture::WriteDocx(p, DocxContent{body, "", "", {}, {}});
+         },
+         DR_ERROR_TOO_MANY_ELEMENTS},
         {"truncated zip",
          [](const std::string& p) {
              docxfixture::WriteDocx(p, DocxContent{P("x"), "", "", {}, {}});
@@ -689,4 +700,123 @@ TEST(DocreaderBadInput, DeepNestingDoesNotOverflowTheStack)
     Reading reading = ReadSpec(docx);
     EXPECT_EQ(reading.result, 0);
     EXPECT_EQ(reading.dump, "S;P[after];");
+}
+
+namespace {
+
+// Writes a document holding the parts, asks for each in turn from its first block and
+// answers which ones came back; the work folder must be empty again afterwards.
+std::vector<bool> ExtractEach(const std::vector<std::pair<std::string, std::string>>& parts)
+{
+    testsupport::TempDir dir;
+    std::string work = dir / "work";
+    testsupport::MakeDirs(work);
+    DocxContent docx;
+    docx.body = P("x");
+    docx.extraParts = parts;
+    docxfixture::WriteDocx(dir / "in.docx", docx);
+    // Pictures of zeros pack small: the document is a small file whatever it holds.
+    EXPECT_LT(fs::file_size(dir / "in.docx"), 2u << 20);
+
+    std::vector<bool> extracted;
+    Reading reading;
+    reading.onBlock = [&](DrBlockHolder*) {
+        if (!extracted.empty())
+            return;
+        for (const auto& part : parts) {
+            char* path = reading.service->picturePath(reading.service, part.first.c_str());
+            extracted.push_back(path != nullptr);
+            std::free(path);
+        }
+    };
+    RunPaths(reading, {dir / "in.docx"}, work);
+    EXPECT_EQ(reading.result, 0);
+    EXPECT_TRUE(Listing(work).empty());
+    return extracted;
+}
+
+}  // namespace
+
+// The name's kind is checked before the part is read, the bytes before anything is written.
+TEST(DocreaderWorkFolder, OnlyPngAndJpegPicturesAreExtracted)
+{
+    struct Row {
+        const char* name;
+        std::string part;
+        std::string bytes;
+        bool extracted;
+    };
+    const std::string jpeg("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10);
+    const std::vector<Row> rows = {
+        {"PNG", "word/media/a.png", kPngBytes, true},
+        {"JPEG with an upper-case extension", "word/media/b.JPEG", jpeg, true},
+        {"JPG", "word/media/c.jpg", jpeg, true},
+        {"PNG name over other bytes", "word/media/d.png", "GIF89a and so on", false},
+        {"JPEG name over PNG bytes", "word/media/e.jpg", kPngBytes, false},
+        {"a kind the layout does not draw", "word/media/f.emf", std::string(1 << 20, '\0'), false},
+        {"no extension", "word/media/g", kPngBytes, false},
+        {"a dot in the folder only", "word/media.png/h", kPngBytes, false},
+    };
+    std::vector<std::pair<std::string, std::string>> parts;
+    for (const Row& row : rows)
+        parts.push_back({row.part, row.bytes});
+    std::vector<bool> extracted = ExtractEach(parts);
+    ASSERT_EQ(extracted.size(), rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].name);
+        EXPECT_EQ(extracted[i], rows[i].extracted);
+    }
+}
+
+// Three pictures of 60 MB of zeros; the third would take the document past 128 MB on disk
+// and is refused before it is inflated.
+TEST(DocreaderWorkFolder, ADocumentExtractsAtMost128MB)
+{
+    const std::string picture = std::string("\x89PNG\r\n\x1a\n", 8) + std::string(60u << 20, '\0');
+    std::vector<std::pair<std::string, std::string>> parts;
+    for (int i = 1; i <= 3; ++i)
+        parts.push_back({"word/media/zeros" + std::to_string(i) + ".png", picture});
+    EXPECT_EQ(ExtractEach(parts), (std::vector<bool>{true, true, false}));
+}
+
+// In a merged run a document's pictures are gone from the work folder once it is laid out,
+// and its records once the next document's first block has been handed over.
+TEST(DocreaderRun, EachDocumentIsReleasedOnceLaidOut)
+{
+    testsupport::TempDir dir;
+    std::string work = dir / "work";
+    testsupport::MakeDirs(work);
+    DocxContent docx;
+    docx.body = std::string("<w:p><w:r>") + kDrawing + "</w:r></w:p>" + P("second block");
+    docx.relationships = {{"rId5", "image", "media/image1.png", false}};
+    docx.extraParts = {{"word/media/image1.png", kPngBytes}};
+    docxfixture::WriteDocx(dir / "a.docx", docx);
+    docxfixture::WriteDocx(dir / "b.docx", docx);
+
+    Reading reading;
+    DrDocument* first = nullptr;
+    std::string firstPicture;
+    std::vector<std::string> seen;  // per block of the second document
+    int block = 0;
+    reading.onBlock = [&](DrBlockHolder* holder) {
+        ++block;
+        if (block == 1) {
+            first = holder->doc;
+            char* path = reading.service->picturePath(reading.service, "word/media/image1.png");
+            ASSERT_NE(path, nullptr);
+            firstPicture = path;
+            std::free(path);
+        } else if (block >= 3) {
+            EXPECT_NE(holder->doc, first);
+            DrRelationship* relationship = reading.service->lookUp(first, "rId5");
+            seen.push_back(std::string(relationship ? "records kept" : "records released") +
+                           (testsupport::Exists(firstPicture) ? ", picture kept" : ", picture removed"));
+        }
+    };
+    RunPaths(reading, {dir / "a.docx", dir / "b.docx"}, work);
+    EXPECT_EQ(reading.result, 0);
+    // The first block of the second document still has the last block of the first as its
+    // previous one.
+    EXPECT_EQ(seen, (std::vector<std::string>{"records kept, picture removed", "records released, picture removed"}));
+    EXPECT_TRUE(Listing(work).empty());
 }

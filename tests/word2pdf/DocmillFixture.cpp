@@ -73,4 +73,12 @@ std::string Cell(const std::string& paragraphs)
     return "<w:tc>" + paragraphs + "</w:tc>";
 }
 
+std::string Drawing(const std::string& id, long long cx, long long cy)
+{
+    std::string extent = cx > 0 ? "<wp:extent cx=\"" + std::to_string(cx) + "\" cy=\"" + std::to_string(cy) + "\"/>" : "";
+    return "<w:p><w:r><w:drawing><wp:inline>" + extent +
+           "<a:graphic><a:graphicData><pic:pic><pic:blipFill><a:blip r:embed=\"" + id +
+           "\"/></pic:blipFill></pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p>";
+}
+
 }  // namespace docmilltest

@@ -35,6 +35,9 @@ Conversion ConvertFiles(const testsupport::TempDir& dir, const std::vector<std::
 Conversion ConvertDocx(const testsupport::TempDir& dir, const docxfixture::DocxContent& docx,
                        const std::function<void(DocmillService*)>& adjust = nullptr);
 
+// A paragraph holding one picture of relationship id; an extent in EMU when cx > 0.
+std::string Drawing(const std::string& id, long long cx, long long cy);
+
 // Runs a shell command, answers its standard and error output together.
 std::string Command(const std::string& command, int* status = nullptr);
 // The outline as "title(kid,kid),title", read from qpdf's JSON.

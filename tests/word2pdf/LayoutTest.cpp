@@ -133,18 +133,6 @@ TEST(DocmillLayout, ExternalLinkIsUnderlinedAnnotation)
     EXPECT_NE(pages[0].find("0 0 1 RG"), std::string::npos);
 }
 
-namespace {
-
-std::string Drawing(const std::string& id, long long cx, long long cy)
-{
-    std::string extent = cx > 0 ? "<wp:extent cx=\"" + std::to_string(cx) + "\" cy=\"" + std::to_string(cy) + "\"/>" : "";
-    return "<w:p><w:r><w:drawing><wp:inline>" + extent +
-           "<a:graphic><a:graphicData><pic:pic><pic:blipFill><a:blip r:embed=\"" + id +
-           "\"/></pic:blipFill></pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p>";
-}
-
-}  // namespace
-
 TEST(DocmillLayout, PicturesPngJpegAndTheKindsLibharuMisdraws)
 {
     testsupport::TempDir dir;

@@ -1,0 +1,129 @@
+// Hostile .docx files through docmill's exported calls: each is refused with its code and
+// leaves nothing, or converts with the offending picture left out, and never takes more
+// memory or disk than its bound (the figures are in bench/hostile_bench).
+#include "DocmillFixture.h"
+#include "PictureFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using docxfixture::DocxContent;
+using docxfixture::P;
+using namespace docmilltest;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct HostileCase {
+    const char* name;
+    std::function<DocxContent(const testsupport::TempDir& dir)> make;
+    int expected;
+    int images;          // pictures in the PDF
+    int boxes;           // pictures drawn as their box
+    const char* logged;  // part of the line on standard error; null for none
+};
+
+DocxContent WithPicture(const std::string& part, const std::string& bytes)
+{
+    DocxContent docx;
+    docx.relationships = {{"rIdSmall", "image", "media/small.png", false}, {"rIdBad", "image", part, false}};
+    docx.extraParts = {{"word/media/small.png", ""}, {"word/" + part, bytes}};
+    docx.body = P("before") + Drawing("rIdSmall", 914400, 914400) + Drawing("rIdBad", 914400, 914400) + P("after");
+    return docx;
+}
+
+// A small ordinary picture beside the hostile one: it must still be drawn.
+void AddSmallPicture(const testsupport::TempDir& dir, DocxContent& docx)
+{
+    testsupport::WritePng(dir / "small.png", testsupport::PngFixture(16, 16));
+    docx.extraParts[0].second = testsupport::ReadFile(dir / "small.png");
+}
+
+int Count(const std::string& text, const std::string& what)
+{
+    int count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
+}
+
+void CheckHostile(const HostileCase& row)
+{
+    SCOPED_TRACE(row.name);
+    testsupport::TempDir dir;
+    DocxContent docx = row.make(dir);
+    testing::internal::CaptureStderr();
+    Conversion conversion = ConvertDocx(dir, docx);
+    const std::string logged = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(conversion.result, row.expected);
+    // The work folder is left as it was found: empty.
+    EXPECT_TRUE(fs::is_empty(dir / "work"));
+    if (row.logged) {
+        EXPECT_NE(logged.find(row.logged), std::string::npos) << logged;
+    }
+    if (row.expected != 0) {
+        EXPECT_FALSE(testsupport::Exists(conversion.pdf));
+        return;
+    }
+    int status = -1;
+    const std::string check = testsupport::Qpdf("--check", conversion.pdf, &status);
+    EXPECT_EQ(status, 0) << check;
+    EXPECT_EQ(Count(testsupport::PdfImagesList(conversion.pdf), "\n") - 2, row.images);
+    EXPECT_EQ(Count(testsupport::QpdfUncompressed(conversion.pdf), " re\n"), row.boxes);
+    const std::string text = testsupport::PdfText(conversion.pdf);
+    EXPECT_NE(text.find("after"), std::string::npos) << text;
+}
+
+}  // namespace
+
+TEST(DocmillHostile, BoundedAndClear)
+{
+    // 10000 x 10000 RGB is 300 MB decoded, past the 256 MB a PDF keeps; its image data is
+    // just long enough to be believed, so only the budget stops it.
+    const std::string overBudget = testsupport::PngClaimingSize(10000, 10000, 8, 2, false, 300000000 / 1032 + 16);
+    const HostileCase rows[] = {
+        {"a PNG whose pixels pass the picture budget",
+         [&](const testsupport::TempDir& dir) {
+             DocxContent docx = WithPicture("media/huge.png", overBudget);
+             AddSmallPicture(dir, docx);
+             return docx;
+         },
+         0, 1, 1, "more than 256 MB"},
+        {"a JPEG frame of 65535 x 65535 on a kilobyte",
+         [](const testsupport::TempDir& dir) {
+             testsupport::WriteJpeg(dir / "real.jpg", 64, 48, testsupport::Pattern());
+             std::string jpeg = testsupport::ReadFile(dir / "real.jpg");
+             testsupport::SetJpegFrameSize(jpeg, 65535, 65535);
+             DocxContent docx = WithPicture("media/huge.jpg", jpeg);
+             AddSmallPicture(dir, docx);
+             return docx;
+         },
+         0, 1, 0, nullptr},
+        {"a 69-byte PNG claiming 11585 x 11585 16-bit interlaced",
+         [](const testsupport::TempDir& dir) {
+             DocxContent docx = WithPicture("media/claims.png", testsupport::PngClaimingSize(11585, 11585, 16, 6, true, 12));
+             AddSmallPicture(dir, docx);
+             return docx;
+         },
+         0, 1, 0, nullptr},
+        {"a megabyte of zeros as an EMF picture",
+         [](const testsupport::TempDir& dir) {
+             DocxContent docx = WithPicture("media/zeros.emf", std::string(1 << 20, '\0'));
+             AddSmallPicture(dir, docx);
+             return docx;
+         },
+         0, 1, 0, nullptr},
+        {"12 MB of empty paragraphs",
+         [](const testsupport::TempDir&) {
+             DocxContent docx;
+             docx.body.reserve(12u << 20);
+             for (int i = 0; i <= 2000000; ++i)
+                 docx.body += "<w:p/>";
+             return docx;
+         },
+         DR_ERROR_TOO_MANY_ELEMENTS, 0, 0, nullptr},
+    };
+    for (const HostileCase& row : rows)
+        CheckHostile(row);
+}
