@@ -132,16 +132,18 @@ BookSource::Span BookSource::PictureByUid(size_t uid) const {
     return {part->data, part->size};
 }
 
-BookSource::Span BookSource::FindPicture(const std::string& src, const std::string& recindex) const {
+BookSource::Span BookSource::FindPicture(const std::vector<std::string>& sources, const std::string& recindex) const {
     size_t number = 0;
-    // The names libmobi gives pictures when it rebuilds a book's links.
-    const size_t resource = src.rfind("resource");
-    if (resource != std::string::npos && ParseNumber(src, resource + 8, 10, number))
-        return PictureByUid(number);
-    // Links it left alone count pictures from 1.
-    const size_t embed = src.find("kindle:embed:");
-    if (embed != std::string::npos && ParseNumber(src, embed + 13, 32, number) && number > 0)
-        return PictureByUid(number - 1);
+    for (const std::string& src : sources) {
+        // The names libmobi gives pictures when it rebuilds a book's links.
+        const size_t resource = src.rfind("resource");
+        if (resource != std::string::npos && ParseNumber(src, resource + 8, 10, number))
+            return PictureByUid(number);
+        // Links it left alone count pictures from 1.
+        const size_t embed = src.find("kindle:embed:");
+        if (embed != std::string::npos && ParseNumber(src, embed + 13, 32, number) && number > 0)
+            return PictureByUid(number - 1);
+    }
     if (ParseNumber(recindex, 0, 10, number) && number > 0)
         return PictureByUid(number - 1);
     return {nullptr, 0};

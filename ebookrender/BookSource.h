@@ -33,9 +33,9 @@ public:
     };
     // The text parts in reading order; valid while the source lives.
     std::vector<Span> Parts() const;
-    // The picture an img element names, by its src ("resource00003.jpg", "kindle:embed:0004")
-    // or recindex ("00004"); size 0 when the book has no such picture.
-    Span FindPicture(const std::string& src, const std::string& recindex) const;
+    // The picture an img element names, by one of its src values ("resource00003.jpg",
+    // "kindle:embed:0004") or its recindex ("00004"); size 0 when the book has no such picture.
+    Span FindPicture(const std::vector<std::string>& sources, const std::string& recindex) const;
 
 private:
     struct MobiDeleter {

@@ -92,7 +92,9 @@ struct Tag {
     std::u16string attributes;
 };
 
-std::string Attribute(const std::u16string& attributes, const char* wanted) {
+// Every value of the attribute `wanted`, in order.
+std::vector<std::string> Attributes(const std::u16string& attributes, const char* wanted) {
+    std::vector<std::string> values;
     const size_t n = attributes.size();
     size_t i = 0;
     while (i < n) {
@@ -128,9 +130,9 @@ std::string Attribute(const std::u16string& attributes, const char* wanted) {
             value = attributes.substr(start2, i - start2);
         }
         if (name == wanted)
-            return EncodeUtf8(value);
+            values.push_back(EncodeUtf8(value));
     }
-    return std::string();
+    return values;
 }
 
 bool IsBlock(const std::string& name) {
@@ -243,7 +245,8 @@ private:
             if (!tag.closing)
                 m_writer.PageBreak();
         } else if (name == "img" && !tag.closing && m_pictures) {
-            m_pictures(Attribute(tag.attributes, "src"), Attribute(tag.attributes, "recindex"));
+            const std::vector<std::string> recindex = Attributes(tag.attributes, "recindex");
+            m_pictures(Attributes(tag.attributes, "src"), recindex.empty() ? std::string() : recindex.front());
         }
     }
 

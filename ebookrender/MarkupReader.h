@@ -5,13 +5,15 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace ebookrender {
 
 class PageWriter;
 
-// Draws the picture an img element names by its src or recindex attribute (empty when absent).
-using PictureSink = std::function<void(const std::string& src, const std::string& recindex)>;
+// Draws the picture an img element names by its src attributes (a rebuilt link may stand
+// beside the book's own) or its recindex attribute (empty when absent).
+using PictureSink = std::function<void(const std::vector<std::string>& sources, const std::string& recindex)>;
 
 // One pass over the markup; its length bounds the work, whatever the markup holds.
 void ReadMarkup(const std::u16string& markup, PageWriter& writer, const PictureSink& pictures);

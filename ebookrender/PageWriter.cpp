@@ -342,6 +342,12 @@ void PageWriter::AddPicture(const unsigned char* data, size_t size, const std::s
     FlushParagraph();
     if (!data || size < 8 || size > 0x7fffffffu)
         return;
+    const auto known = m_pictures.find(data);
+    if (known != m_pictures.end()) {
+        if (known->second)
+            DrawPicture(known->second);
+        return;
+    }
     HPDF_Doc doc = m_doc.get();
     HPDF_Image image = nullptr;
     if (data[0] == 0xFF && data[1] == 0xD8) {
@@ -354,11 +360,11 @@ void PageWriter::AddPicture(const unsigned char* data, size_t size, const std::s
         image = pngdecode::LoadPngImage(doc, scratchFile.c_str());
         unlink(scratchFile.c_str());
     }
-    if (!image) {
+    if (!image)
         HPDF_ResetError(doc);
-        return;
-    }
-    DrawPicture(image);
+    m_pictures[data] = image;
+    if (image)
+        DrawPicture(image);
 }
 
 void PageWriter::DrawPicture(HPDF_Image image) {

@@ -5,6 +5,7 @@
 
 #include <hpdf.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,7 +32,8 @@ public:
     // The next text or picture starts on a new page (nothing happens on an empty page).
     void PageBreak();
     // A JPEG goes into the PDF as it is; a PNG is decoded through `scratchFile`, which is
-    // removed again. Anything else, or a picture that does not read, is left out.
+    // removed again. Anything else, or a picture that does not read, is left out. The same
+    // bytes shown again reuse the first copy in the PDF.
     void AddPicture(const unsigned char* data, size_t size, const std::string& scratchFile);
 
     // Writes the PDF to `tempPath` (created by the caller); false with a reason.
@@ -78,6 +80,8 @@ private:
     std::vector<unsigned char> m_styles;
     int m_level = 0;
     bool m_spacePending = false;
+
+    std::map<const unsigned char*, HPDF_Image> m_pictures;  // by the book's picture bytes; null: unreadable
 
     HPDF_Outline m_outline[4] = {};  // the last entry of each heading level 1 to 3
     bool m_hasOutline = false;

@@ -78,8 +78,8 @@ int Convert(const std::string& input, const std::string& output, const std::stri
             ReadPlainText(text, writer);
             continue;
         }
-        ReadMarkup(text, writer, [&](const std::string& src, const std::string& recindex) {
-            const BookSource::Span picture = book.FindPicture(src, recindex);
+        ReadMarkup(text, writer, [&](const std::vector<std::string>& sources, const std::string& recindex) {
+            const BookSource::Span picture = book.FindPicture(sources, recindex);
             writer.AddPicture(picture.data, picture.size, files.ScratchFile());
         });
     }

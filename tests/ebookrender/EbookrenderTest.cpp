@@ -87,7 +87,8 @@ struct GoodBook {
     Book book;
     std::vector<std::string> texts;    // each in the PDF's text
     std::vector<std::string> outline;  // each an outline title
-    int pictures = 0;                  // pictures in the PDF
+    int pictures = 0;                  // pictures shown in the PDF
+    int stored = 0;                    // pictures stored in it (one shown twice is stored once)
     std::string title;
     std::string author;
 };
@@ -122,6 +123,9 @@ void CheckGoodBook(const GoodBook& row) {
     const std::string images =
         RunCommand("pdfimages -list " + ShellQuote(output) + " 2>/dev/null | awk '$3 == \"image\"'");
     EXPECT_EQ(std::count(images.begin(), images.end(), '\n'), row.pictures) << images;
+    const std::string objects = RunCommand("pdfimages -list " + ShellQuote(output) +
+                                           " 2>/dev/null | awk '$3 == \"image\" { print $11 }' | sort -u");
+    EXPECT_EQ(std::count(objects.begin(), objects.end(), '\n'), row.stored) << images;
 
     int status = -1;
     const std::string json = testsupport::Qpdf("--json=2 --json-key=outlines", output, &status);
@@ -138,8 +142,9 @@ TEST(EbookrenderBooks, EachKindOfBookBecomesAReadablePdf) {
     const std::string png = PngBytes(pictures);
     std::vector<GoodBook> rows;
     {
-        GoodBook row{"KF7, PalmDOC, JPEG picture", "mobi", {}, {}, {}, 1, "The Test Book", "Ann Writer"};
-        row.book.text = WithPicture("<p><img recindex=\"00001\" /></p><p>Below the picture.</p>");
+        GoodBook row{"KF7, PalmDOC, JPEG picture shown twice", "mobi", {}, {}, {}, 2, 1, "The Test Book", "Ann Writer"};
+        row.book.text = WithPicture("<p><img recindex=\"00001\" /></p><p>Below the picture.</p>"
+                                    "<img src=\"x\" recindex=\"00001\">");
         row.book.title = "The Test Book";
         row.book.author = "Ann Writer";
         row.book.pictures = {jpeg};
@@ -149,7 +154,7 @@ TEST(EbookrenderBooks, EachKindOfBookBecomesAReadablePdf) {
         rows.push_back(row);
     }
     {
-        GoodBook row{"KF8, HUFF/CDIC, PNG picture", "azw3", {}, {}, {}, 1, "Huffman", "B"};
+        GoodBook row{"KF8, HUFF/CDIC, PNG picture", "azw3", {}, {}, {}, 1, 1, "Huffman", "B"};
         row.book.text = WithPicture("<img src=\"kindle:embed:0001?mime=image/png\"/>");
         row.book.compression = Compression::HuffCdic;
         row.book.version = 8;
@@ -161,7 +166,7 @@ TEST(EbookrenderBooks, EachKindOfBookBecomesAReadablePdf) {
         rows.push_back(row);
     }
     {
-        GoodBook row{"Western encoding", "mobi", {}, {}, {}, 0, "Caf\xC3\xA9 Stories", "Ren\xC3\xA9 M\xC3\xBCller"};
+        GoodBook row{"Western encoding", "mobi", {}, {}, {}, 0, 0, "Caf\xC3\xA9 Stories", "Ren\xC3\xA9 M\xC3\xBCller"};
         row.book.text = "<h1>\xC9t\xE9</h1><p>Na\xEFve caf\xE9 cr\xE8" "me \x80 5 \x93quoted\x94 &eacute;l&egrave;ve</p>";
         row.book.encoding = 1252;
         row.book.compression = Compression::None;
@@ -172,7 +177,7 @@ TEST(EbookrenderBooks, EachKindOfBookBecomesAReadablePdf) {
         rows.push_back(row);
     }
     {
-        GoodBook row{"UTF-8 beyond Western", "mobi", {}, {}, {}, 0, "", ""};
+        GoodBook row{"UTF-8 beyond Western", "mobi", {}, {}, {}, 0, 0, "", ""};
         row.book.text = "<p>\xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1 \xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 "
                         "\xC5\x81\xC3\xB3" "d\xC5\xBA</p>";
         row.texts = {"\xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1 \xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 "
@@ -180,7 +185,7 @@ TEST(EbookrenderBooks, EachKindOfBookBecomesAReadablePdf) {
         rows.push_back(row);
     }
     {
-        GoodBook row{"plain PalmDOC", "prc", {}, {}, {}, 0, "Palm Notes", ""};
+        GoodBook row{"plain PalmDOC", "prc", {}, {}, {}, 0, 0, "Palm Notes", ""};
         row.book.mobi = false;
         row.book.title = "Palm Notes";
         row.book.text = "First paragraph of <plain> text.\nSecond paragraph, caf\xE9.\n";
@@ -189,7 +194,7 @@ TEST(EbookrenderBooks, EachKindOfBookBecomesAReadablePdf) {
     }
     {
         // Longer than one text record, so records are joined and lines wrap over pages.
-        GoodBook row{"many records", "mobi", {}, {}, {}, 0, "", ""};
+        GoodBook row{"many records", "mobi", {}, {}, {}, 0, 0, "", ""};
         for (int i = 0; i < 400; ++i)
             row.book.text += "<p>Paragraph " + std::to_string(i) + " holds a sentence that is long enough to wrap "
                              "around the right margin of an A4 page at least once.</p>";
