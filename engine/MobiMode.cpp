@@ -16,12 +16,6 @@ namespace {
 
 wxString g_programPath;  // set by tests only, while no run is active
 
-void FailRow(int code)
-{
-    ConvertJob::LogStatus(kLogFail, wxString(), code);
-    ReportRowFailed();
-}
-
 // Runs the converter over one book; 0 when it ended well, else the fail code.
 int RunConverter(const std::vector<wxString>& arguments)
 {
@@ -105,6 +99,9 @@ void MobiMode::Start(const wxArrayInt& rows)
         view->SetCurrentRow(row);
         if (ClosingFlag)
             return;
+        // The row drops its "Not Converted" text before anything marks it, so that a
+        // percentage, "Failed" or "Stop" never stands over it.
+        PostCurrentRow(row);
         if (RunState == RUN_STOP_REQUESTED) {
             ReportRowStopped();
             return;
@@ -116,12 +113,12 @@ void MobiMode::Start(const wxArrayInt& rows)
         wxString output;
         if (!ConvertJob::MakeOutputPath(view->GetOutputDir(row), view->GetCellValue(row, COLUMN_OUTPUT_NAME),
                                         output)) {
-            FailRow(ConvertJob::kBadOutputName);
+            ConvertJob::LogFailed(ConvertJob::kBadOutputName);
             continue;
         }
         std::string narrowOutput;
         if (!ToNarrowPath(output, narrowOutput)) {
-            FailRow(kBadPath);
+            ConvertJob::LogFailed(kBadPath);
             continue;
         }
         ReportProgress(1, 2);
@@ -133,7 +130,7 @@ void MobiMode::Start(const wxArrayInt& rows)
         if (result == 0 && !IsNewOutput(narrowOutput, before))
             result = kNoOutput;
         if (result != 0) {
-            FailRow(result);
+            ConvertJob::LogFailed(result);
             continue;
         }
         ReportProgress(2, 2);

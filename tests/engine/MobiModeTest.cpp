@@ -141,7 +141,8 @@ TEST_F(MobiModeTest, EachBookGoesToItsOwnFolderThroughTheConverter)
     EXPECT_EQ(Calls(), expectedCalls);
     EXPECT_EQ(ReadFile(out + "/book.pdf"), "%PDF stand-in\n");
     EXPECT_EQ(ReadFile(other / "book.pdf"), "%PDF stand-in\n");
-    EXPECT_EQ(RowEvents(), (std::vector<std::string>{"percent 1 50", "percent 1 100", "percent 4 50", "percent 4 100"}));
+    EXPECT_EQ(RowEvents(), (std::vector<std::string>{"started 1", "percent 1 50", "percent 1 100", "started 4", "percent 4 50",
+                                                     "percent 4 100"}));
     EXPECT_EQ(Log(), ExpectedLog({"C b", "OK", "C e", "OK"}));
     EXPECT_TRUE(prompt.Asked().empty());
 }
@@ -182,8 +183,9 @@ TEST_F(MobiModeTest, AFailedConversionFailsItsRowAndTheRunGoesOn)
         }
         const std::string code = "F " + std::to_string(c.code);
         EXPECT_EQ(Log(), ExpectedLog({"C b", code, "C e", "OK", "C g", code}));
-        EXPECT_EQ(RowEvents(), (std::vector<std::string>{"percent 1 50", "failed 1 0", "percent 4 50", "percent 4 100",
-                                                         "percent 6 50", "failed 6 0"}));
+        EXPECT_EQ(RowEvents(), (std::vector<std::string>{"started 1", "percent 1 50", "failed 1 0", "started 4",
+                                                         "percent 4 50", "percent 4 100", "started 6", "percent 6 50",
+                                                         "failed 6 0"}));
         EXPECT_EQ(ReadFile(out + "/e.pdf"), "%PDF stand-in\n");
     }
 }
@@ -200,7 +202,7 @@ TEST_F(MobiModeTest, StopIsSeenBetweenBooks)
     // The held book still finishes; its 100 % is not sent once a stop is requested.
     EXPECT_EQ(ReadFile(out + "/b.pdf"), "%PDF stand-in\n");
     EXPECT_EQ(Calls().size(), 1u);
-    EXPECT_EQ(RowEvents(), (std::vector<std::string>{"percent 1 50", "stopped 4 0"}));
+    EXPECT_EQ(RowEvents(), (std::vector<std::string>{"started 1", "percent 1 50", "started 4", "stopped 4 0"}));
     EXPECT_EQ(Log(), ExpectedLog({"C b", "OK"}));
     EXPECT_FALSE(testsupport::Exists(out + "/e.pdf"));
 }
@@ -220,6 +222,6 @@ TEST_F(MobiModeTest, ClosingEndsTheRunningConverter)
     EXPECT_EQ(errno, ESRCH);
     EXPECT_FALSE(testsupport::Exists(out + "/b.pdf"));
     EXPECT_EQ(Calls().size(), 1u);
-    EXPECT_EQ(RowEvents(), (std::vector<std::string>{"percent 1 50"}));
+    EXPECT_EQ(RowEvents(), (std::vector<std::string>{"started 1", "percent 1 50"}));
     EXPECT_EQ(Log(), ExpectedLog({"C b"}));
 }
