@@ -16,6 +16,7 @@
 #include "PuGrid.h"
 #include "SelectWindowEPUB.h"
 #include "UiScript.h"
+#include "WindowIds.h"
 
 using namespace mainwindowtest;
 
@@ -48,10 +49,10 @@ protected:
 
     void Status(int row, int kind, int value)
     {
-        wxCommandEvent started(EVT_ROW_STARTED, 2006);
+        wxCommandEvent started(EVT_ROW_STARTED, ID_FILE_LIST);
         started.SetInt(row);
         List()->GetEventHandler()->ProcessEvent(started);
-        GaGridCellRenderCommandEvent status(EVT_ROW_STATUS, 2006);
+        GaGridCellRenderCommandEvent status(EVT_ROW_STATUS, ID_FILE_LIST);
         status.SetRow(row);
         status.SetColumn(4);
         status.SetKind(kind);
@@ -65,7 +66,7 @@ protected:
         std::string text = List()->GetFilePath(row).utf8_string();
         for (int column = 0; column < 5; ++column)
             text += " | " + List()->GetCellValue(row, column).utf8_string();
-        auto* renderer = dynamic_cast<NyGridCellRenderer*>(Grid()->GetRenderer(row, 4));
+        auto* renderer = dynamic_cast<NyGridCellRenderer*>(Grid()->GetRenderer(row, COLUMN_STATUS));
         if (renderer)
             text += " | " + std::to_string(renderer->m_percent) + " " + renderer->GetLabel().utf8_string() + " " +
                     renderer->GetColour().GetAsString(wxC2S_HTML_SYNTAX).utf8_string();
@@ -169,18 +170,18 @@ TEST_F(ListCommandTest, DeleteKeyRemovesSelectedRowsWithTheirPathsAndStatus)
     }
 
     List()->RemoveAllRows();
-    wxTEST_DIALOG(Command(2018), ExpectMessage("Delete failed! No file!"));
+    wxTEST_DIALOG(Command(ID_DELETE_ROWS), ExpectMessage("Delete failed! No file!"));
 }
 
 TEST_F(ListCommandTest, ClearAllAsksAndEmptiesTheList)
 {
-    wxTEST_DIALOG(Command(2017), ExpectMessage("Clear failed! No file!"));
+    wxTEST_DIALOG(Command(ID_CLEAR_ALL), ExpectMessage("Clear failed! No file!"));
 
     AddFourRows();
-    wxTEST_DIALOG(Command(2017), ExpectMessage(kClearQuestion, wxID_CANCEL));
+    wxTEST_DIALOG(Command(ID_CLEAR_ALL), ExpectMessage(kClearQuestion, wxID_CANCEL));
     EXPECT_EQ(Original({0, 1, 2, 3}), Rows());
 
-    wxTEST_DIALOG(Command(2017), ExpectMessage(kClearQuestion, wxID_OK));
+    wxTEST_DIALOG(Command(ID_CLEAR_ALL), ExpectMessage(kClearQuestion, wxID_OK));
     EXPECT_EQ(0, List()->GetRowCount());
     EXPECT_FALSE(Grid()->IsShown());
     EXPECT_NO_DIALOG(Add(m_files));
@@ -224,13 +225,13 @@ TEST_F(ListCommandTest, MoveUpAndDownCarryTheWholeRow)
     // Moves keep the duplicate test in step: every file is still listed once.
     AddFourRows();
     Select({2});
-    Command(2019);
-    Command(2019);
+    Command(ID_MOVE_UP);
+    Command(ID_MOVE_UP);
     EXPECT_EQ(Original({2, 0, 1, 3}), Rows());
     wxTEST_DIALOG(Add({m_files[2]}), ExpectMessage(" This file already exists  \n " + m_files[2]));
 
     List()->RemoveAllRows();
-    wxTEST_DIALOG(Command(2020), ExpectMessage("Move failed! No file!"));
+    wxTEST_DIALOG(Command(ID_MOVE_DOWN), ExpectMessage("Move failed! No file!"));
 }
 
 struct EditCase {
@@ -256,7 +257,7 @@ TEST_F(ListCommandTest, EditedOutputNameIsCheckedAndRestored)
         Grid()->SetGridCursor(0, 3);
         Grid()->EnableCellEditControl(true);
         ASSERT_TRUE(Grid()->IsCellEditControlShown());
-        auto* text = wxDynamicCast(Grid()->GetEditor(0, 3)->GetControl(), wxTextCtrl);
+        auto* text = wxDynamicCast(Grid()->GetEditor(0, COLUMN_OUTPUT_NAME)->GetControl(), wxTextCtrl);
         ASSERT_NE(nullptr, text);
         text->SetFocus();
         ASSERT_TRUE(testsupport::PumpUntil([text] { return wxWindow::FindFocus() == text; }, 2000));
@@ -270,7 +271,7 @@ TEST_F(ListCommandTest, EditedOutputNameIsCheckedAndRestored)
             EXPECT_NO_DIALOG(PressKey(WXK_RETURN));
         }
         ASSERT_TRUE(testsupport::PumpUntil([this] { return !Grid()->IsCellEditControlShown(); }, 2000));
-        EXPECT_EQ(c.cell, List()->GetCellValue(0, 3).utf8_string());
+        EXPECT_EQ(c.cell, List()->GetCellValue(0, COLUMN_OUTPUT_NAME).utf8_string());
     }
 }
 
@@ -278,7 +279,7 @@ TEST_F(ListCommandTest, ConvertSelectedConvertsEachSelectedRowOnce)
 {
     AddFourRows();
     testsupport::MakeDirs(m_dir / "out");
-    auto* output = wxDynamicCast(Panel(2007), OutputWindow);
+    auto* output = wxDynamicCast(Panel(ID_OUTPUT_PANEL), OutputWindow);
     ASSERT_NE(nullptr, output);
     output->SetMerge(false);
     Grid()->ClearSelection();
@@ -295,7 +296,7 @@ TEST_F(ListCommandTest, ConvertSelectedConvertsEachSelectedRowOnce)
     }
     ASSERT_EQ((std::vector<int>{0, 2, 3}), Selected());
 
-    Command(2021);
+    Command(ID_CONVERT_SELECTED);
     ASSERT_TRUE(testsupport::PumpUntil([] { return RunState == RUN_FINISHED; }, 20000));
     ASSERT_TRUE(testsupport::PumpUntil([this] { return !List()->IsBusy(); }, 5000));
     std::shared_ptr<RunView> view = GetRunView();
@@ -309,7 +310,7 @@ TEST_F(ListCommandTest, ConvertSelectedConvertsEachSelectedRowOnce)
     // Nothing selected: nothing starts and nothing is said.
     Grid()->ClearSelection();
     RunState = RUN_IDLE;
-    EXPECT_NO_DIALOG(Command(2021));
+    EXPECT_NO_DIALOG(Command(ID_CONVERT_SELECTED));
     EXPECT_EQ(RUN_IDLE, RunState.load());
 }
 
@@ -358,9 +359,9 @@ TEST_F(ListCommandTest, PopupMenuOffersTheCommandsAndIsRefusedDuringARun)
     // During a run a right-click opens nothing: the next left click selects a row at once.
     FakeRun::Reset();
     ConvertMode::Install(&FakeRun::Mode());
-    wxDynamicCast(Panel(2007), OutputWindow)->SetMerge(false);
+    wxDynamicCast(Panel(ID_OUTPUT_PANEL), OutputWindow)->SetMerge(false);
     Grid()->ClearSelection();
-    wxCommandEvent start(EVT_CONVERT_ALL, 2006);
+    wxCommandEvent start(EVT_CONVERT_ALL, ID_FILE_LIST);
     List()->GetEventHandler()->ProcessEvent(start);
     ASSERT_TRUE(List()->IsBusy());
     testsupport::MoveMouse(m_sim, CellOnScreen(2, 1));
