@@ -4,6 +4,7 @@
 #include "AtomicOutput.h"
 #include "HaruDocument.h"
 #include "JpegFrame.h"
+#include "JpegOrientation.h"
 #include "Markup.h"
 #include "PdfSecurity.h"
 #include "PngImage.h"
@@ -300,9 +301,12 @@ int PdfDocument::AddMarkup(const char* markup) {
     return PAGESMITH_OK;
 }
 
-int PdfDocument::DrawImagePage(HPDF_Image image) {
-    const float width = static_cast<float>(HPDF_Image_GetWidth(image));
-    const float height = static_cast<float>(HPDF_Image_GetHeight(image));
+int PdfDocument::DrawImagePage(HPDF_Image image, int orientation) {
+    float width = static_cast<float>(HPDF_Image_GetWidth(image));
+    float height = static_cast<float>(HPDF_Image_GetHeight(image));
+    // A picture turned a quarter stands the other way round on the page.
+    if (orientation >= 5)
+        std::swap(width, height);
     if (width <= 0 || height <= 0)
         return PAGESMITH_ERROR_UNREADABLE;
     HPDF_Page page = NewPage();
@@ -329,7 +333,15 @@ int PdfDocument::DrawImagePage(HPDF_Image image) {
     const float drawHeight = height * scale;
     const float x = boxLeft + (boxWidth - drawWidth) / 2;
     const float y = boxBottom + (boxHeight - drawHeight) / 2;
-    if (HPDF_Page_DrawImage(page, image, x, y, drawWidth, drawHeight) != HPDF_OK) {
+    bool drawn;
+    if (orientation <= 1) {
+        drawn = HPDF_Page_DrawImage(page, image, x, y, drawWidth, drawHeight) == HPDF_OK;
+    } else {
+        const ImageMatrix m = UprightMatrix(orientation, x, y, drawWidth, drawHeight);
+        drawn = HPDF_Page_GSave(page) == HPDF_OK && HPDF_Page_Concat(page, m.a, m.b, m.c, m.d, m.e, m.f) == HPDF_OK &&
+                HPDF_Page_ExecuteXObject(page, image) == HPDF_OK && HPDF_Page_GRestore(page) == HPDF_OK;
+    }
+    if (!drawn) {
         m_failed = true;
         return Failure();
     }
@@ -341,12 +353,9 @@ int PdfDocument::AddRgbImage(const unsigned char* rgb, int width, int height) {
         return m_doc ? Failure() : PAGESMITH_ERROR_NO_DOCUMENT;
     if (!rgb || width <= 0 || height <= 0 || static_cast<long long>(width) * height > (1ll << 28))
         return PAGESMITH_ERROR_ARGUMENT;
-    HPDF_Image image = HPDF_LoadRawImageFromMem(m_doc.get(), rgb, static_cast<HPDF_UINT>(width),
-                                                static_cast<HPDF_UINT>(height), HPDF_CS_DEVICE_RGB, 8);
-    if (!image) {
-        HPDF_ResetError(m_doc.get());
+    HPDF_Image image = pngdecode::LoadCompressedImage(m_doc.get(), rgb, width, height, 3);
+    if (!image)
         return PAGESMITH_ERROR_UNREADABLE;
-    }
     return DrawImagePage(image);
 }
 
@@ -357,13 +366,14 @@ int PdfDocument::AddJpegFile(const char* path) {
     if (!path || !ReadWholeFile(path, bytes) || bytes.size() > 0x7fffffffu ||
         !pdfsafe::JpegFitsPdf(bytes.data(), bytes.size()))
         return PAGESMITH_ERROR_UNREADABLE;
-    // libharu copies the file's bytes into the image stream unchanged (DCTDecode).
+    // libharu copies the file's bytes into the image stream unchanged (DCTDecode); a photo
+    // taken with the camera turned is turned upright on the page, not in its bytes.
     HPDF_Image image = HPDF_LoadJpegImageFromMem(m_doc.get(), bytes.data(), static_cast<HPDF_UINT>(bytes.size()));
     if (!image) {
         HPDF_ResetError(m_doc.get());
         return PAGESMITH_ERROR_UNREADABLE;
     }
-    return DrawImagePage(image);
+    return DrawImagePage(image, JpegOrientation(bytes.data(), bytes.size()));
 }
 
 int PdfDocument::AddPngFile(const char* path) {

@@ -32,7 +32,8 @@ private:
     HPDF_Page NewPage();
     bool CloseText();
     bool DrawTextLine(const std::string& text, float x, float fontSize);
-    int DrawImagePage(HPDF_Image image);
+    // Draws the picture on a page of its own, upright for its EXIF orientation (1 to 8).
+    int DrawImagePage(HPDF_Image image, int orientation = 1);
     void Drop();
     // The answer once the document has failed.
     int Failure() const;

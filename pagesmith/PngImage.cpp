@@ -1,6 +1,7 @@
 // PNG pictures into libharu documents.
 #include "PngImage.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -10,33 +11,82 @@ namespace pngdecode {
 
 namespace {
 
+// PNG's filter for one row (RFC 2083): the filter byte, then each byte less its prediction.
+// The filter with the smallest sum of absolute differences is kept, as libpng chooses.
+void PredictRow(const unsigned char* row, const unsigned char* above, size_t length, size_t step,
+                std::vector<unsigned char>& out, std::vector<unsigned char>& trial)
+{
+    size_t bestSum = static_cast<size_t>(-1);
+    int best = 0;
+    trial.resize(length * 5);
+    for (int filter = 0; filter < 5; ++filter) {
+        unsigned char* candidate = trial.data() + filter * length;
+        size_t sum = 0;
+        for (size_t i = 0; i < length; ++i) {
+            const int left = i >= step ? row[i - step] : 0;
+            const int up = above ? above[i] : 0;
+            const int upLeft = above && i >= step ? above[i - step] : 0;
+            int prediction = 0;
+            switch (filter) {
+            case 1: prediction = left; break;
+            case 2: prediction = up; break;
+            case 3: prediction = (left + up) / 2; break;
+            case 4: {
+                const int estimate = left + up - upLeft;
+                const int toLeft = std::abs(estimate - left), toUp = std::abs(estimate - up),
+                          toUpLeft = std::abs(estimate - upLeft);
+                prediction = toLeft <= toUp && toLeft <= toUpLeft ? left : toUp <= toUpLeft ? up : upLeft;
+                break;
+            }
+            default: break;
+            }
+            const auto value = static_cast<unsigned char>(row[i] - prediction);
+            candidate[i] = value;
+            sum += value < 128 ? value : 256 - value;
+        }
+        if (sum < bestSum) {
+            bestSum = sum;
+            best = filter;
+        }
+    }
+    out.push_back(static_cast<unsigned char>(best));
+    out.insert(out.end(), trial.begin() + best * static_cast<long>(length),
+               trial.begin() + (best + 1) * static_cast<long>(length));
+}
+
 HPDF_Image LoadDecoded(HPDF_Doc doc, const char* path)
 {
     PngPixels pixels;
     if (!DecodePng(path, pixels) || pixels.width <= 0 || pixels.height <= 0)
         return nullptr;
     const size_t count = static_cast<size_t>(pixels.width) * static_cast<size_t>(pixels.height);
-    std::vector<unsigned char> rgb;
+    const int channels = pixels.channels;
+    // A gray picture (every pixel R = G = B) is kept as gray: a third of the samples.
+    bool gray = true;
+    for (size_t i = 0; i < count && gray; ++i) {
+        const unsigned char* pixel = &pixels.data[i * channels];
+        gray = pixel[0] == pixel[1] && pixel[1] == pixel[2];
+    }
+    const int colours = gray ? 1 : 3;
+    std::vector<unsigned char> colour(count * colours);
     std::vector<unsigned char> alpha;
     bool translucent = false;
-    if (pixels.channels == 4) {
-        rgb.resize(count * 3);
+    if (channels == 4)
         alpha.resize(count);
-        for (size_t i = 0; i < count; ++i) {
-            std::memcpy(&rgb[i * 3], &pixels.data[i * 4], 3);
-            alpha[i] = pixels.data[i * 4 + 3];
-            translucent = translucent || alpha[i] != 0xFF;
+    for (size_t i = 0; i < count; ++i) {
+        const unsigned char* pixel = &pixels.data[i * channels];
+        std::memcpy(&colour[i * colours], pixel, static_cast<size_t>(colours));
+        if (channels == 4) {
+            alpha[i] = pixel[3];
+            translucent = translucent || pixel[3] != 0xFF;
         }
-    } else {
-        rgb.swap(pixels.data);
     }
     pixels.data.clear();
+    pixels.data.shrink_to_fit();
 
-    const auto width = static_cast<HPDF_UINT>(pixels.width);
-    const auto height = static_cast<HPDF_UINT>(pixels.height);
-    HPDF_Image image = HPDF_LoadRawImageFromMem(doc, rgb.data(), width, height, HPDF_CS_DEVICE_RGB, 8);
+    HPDF_Image image = LoadCompressedImage(doc, colour.data(), pixels.width, pixels.height, colours);
     if (image && translucent) {
-        HPDF_Image mask = HPDF_LoadRawImageFromMem(doc, alpha.data(), width, height, HPDF_CS_DEVICE_GRAY, 8);
+        HPDF_Image mask = LoadCompressedImage(doc, alpha.data(), pixels.width, pixels.height, 1);
         if (!mask || HPDF_Image_AddSMask(image, mask) != HPDF_OK)
             image = nullptr;
     }
@@ -45,13 +95,55 @@ HPDF_Image LoadDecoded(HPDF_Doc doc, const char* path)
 
 }  // namespace
 
+HPDF_Image LoadCompressedImage(HPDF_Doc doc, const unsigned char* samples, int width, int height, int channels)
+{
+    if (!doc || !samples || width <= 0 || height <= 0 || (channels != 1 && channels != 3))
+        return nullptr;
+    const size_t rowBytes = static_cast<size_t>(width) * static_cast<size_t>(channels);
+    std::vector<unsigned char> predicted;
+    std::vector<unsigned char> trial;
+    predicted.reserve((rowBytes + 1) * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* row = samples + rowBytes * static_cast<size_t>(y);
+        PredictRow(row, y > 0 ? row - rowBytes : nullptr, rowBytes, static_cast<size_t>(channels), predicted, trial);
+    }
+    // libharu makes the image's dictionary from the samples; its stream then takes the
+    // predicted rows instead, which libharu deflates on saving, and the predictor is named
+    // for readers.
+    HPDF_Image image = HPDF_LoadRawImageFromMem(doc, samples, static_cast<HPDF_UINT>(width),
+                                                static_cast<HPDF_UINT>(height),
+                                                channels == 1 ? HPDF_CS_DEVICE_GRAY : HPDF_CS_DEVICE_RGB, 8);
+    if (!image) {
+        HPDF_ResetError(doc);
+        return nullptr;
+    }
+    HPDF_MemStream_FreeData(image->stream);
+    // libharu names the filter in an array, so the parameters go in an array as well.
+    HPDF_Dict parameters = HPDF_Dict_New(image->mmgr);
+    HPDF_Array decoding = HPDF_Array_New(image->mmgr);
+    image->filter = HPDF_STREAM_FILTER_FLATE_DECODE;
+    if (!parameters || !decoding ||
+        HPDF_Stream_Write(image->stream, predicted.data(), static_cast<HPDF_UINT>(predicted.size())) != HPDF_OK ||
+        HPDF_Dict_AddNumber(parameters, "Predictor", 15) != HPDF_OK ||
+        HPDF_Dict_AddNumber(parameters, "Colors", channels) != HPDF_OK ||
+        HPDF_Dict_AddNumber(parameters, "BitsPerComponent", 8) != HPDF_OK ||
+        HPDF_Dict_AddNumber(parameters, "Columns", width) != HPDF_OK ||
+        HPDF_Array_Add(decoding, parameters) != HPDF_OK || HPDF_Dict_Add(image, "DecodeParms", decoding) != HPDF_OK) {
+        HPDF_ResetError(doc);
+        return nullptr;
+    }
+    return image;
+}
+
 HPDF_Image LoadPngImage(HPDF_Doc doc, const char* path)
 {
     PngHeader header;
     if (!doc || !path || !ReadPngHeader(path, header))
         return nullptr;
     HPDF_Image image = nullptr;
-    if (!NeedsOwnDecoding(header)) {
+    // Only a plain palette picture goes to libharu's loader, which keeps it as an indexed
+    // image; every other kind is packed with row predictors here.
+    if (header.colorType == 3 && !NeedsOwnDecoding(header)) {
         // libharu's loader lets a libpng error fall through to libpng's default handler,
         // which aborts the whole program; only a file that reads cleanly goes to it.
         if (!CheckPng(path))

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 using namespace pdftest;
 using namespace testsupport;
 using testsupport::ReadFile;
@@ -286,4 +288,180 @@ TEST(PagesmithImage, UnreadablePictureIsRefusedAndTheDocumentStaysGood) {
     const std::string check = Qpdf("--check", pdf, &status);
     EXPECT_EQ(status, 0) << check;
     EXPECT_TRUE(Contains(PdfText(pdf, "-f 2 -l 2"), "after the picture"));
+}
+
+namespace {
+
+// Every image stream of the PDF is packed: pdfimages gives each a ratio below 100 %.
+void ExpectEveryImagePacked(const std::string& pdf) {
+    const std::string list = PdfImagesList(pdf);
+    std::istringstream lines(list);
+    std::string line;
+    int images = 0;
+    for (int number = 0; std::getline(lines, line); ++number) {
+        if (number < 2 || line.empty())
+            continue;
+        ++images;
+        const std::string ratio = line.substr(line.find_last_of(' ') + 1);
+        EXPECT_LT(std::stoi(ratio), 100) << line;
+    }
+    EXPECT_GT(images, 0) << list;
+}
+
+}  // namespace
+
+TEST(PagesmithImage, TransparentPngRoundTripsPixelExactFromPackedStreams) {
+    TempDir dir;
+    PngFixture rgba(100, 50, 8, 6);
+    // Blocks of 10 x 10 pixels, each its own colour and opaque, clear or half clear, so the
+    // renderer's smoothing between pixels stays on the block edges.
+    rgba.alpha = [](int x, int y) {
+        const int block = x / 10 + y / 10;
+        return block % 3 == 0 ? 255 : block % 3 == 1 ? 0 : 128;
+    };
+    const PixelFn pixel = [](int x, int y) {
+        return Rgb{static_cast<unsigned char>(x / 10 * 25), static_cast<unsigned char>(y / 10 * 50),
+                   static_cast<unsigned char>((x / 10 * 7 + y / 10 * 3) * 9)};
+    };
+    const std::string png = dir / "alpha.png";
+    WritePng(png, rgba, pixel);
+    const std::string pdf = dir / "alpha.pdf";
+    ASSERT_EQ(WritePicture(pdf, Kind::Png, png, SquarePage(), {}, 100, 50), 0);
+    ExpectEveryImagePacked(pdf);
+
+    // The picture and its mask come out of the PDF exactly as they went in.
+    RunCommand("pdfimages -png " + ShellQuote(pdf) + " " + ShellQuote(dir / "out"));
+    pngdecode::PngPixels colour, mask;
+    ASSERT_TRUE(pngdecode::DecodePng(dir / "out-000.png", colour));
+    ASSERT_TRUE(pngdecode::DecodePng(dir / "out-001.png", mask));
+    ASSERT_EQ(colour.width, 100);
+    ASSERT_EQ(mask.height, 50);
+    int wrong = 0;
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 100; ++x) {
+            const size_t at = static_cast<size_t>(y * 100 + x);
+            const Rgb c = pixel(x, y);
+            const unsigned char* got = &colour.data[at * colour.channels];
+            wrong += got[0] != c.r || got[1] != c.g || got[2] != c.b ||
+                     mask.data[at * mask.channels] != rgba.alpha(x, y);
+        }
+    EXPECT_EQ(wrong, 0);
+
+    // Drawn 1 pixel to 1 point at (50, 75) over white: opaque and clear blocks exactly.
+    const pngdecode::PngPixels page = Render(pdf, 1);
+    ASSERT_EQ(page.width, 200);
+    for (int y = 1; y < 50; y += 10)
+        for (int x = 1; x < 100; x += 10)
+            for (int dy = 0; dy < 8; dy += 7)
+                for (int dx = 0; dx < 8; dx += 7) {
+                    const Rgb actual = PixelAt(page, 50 + x + dx, 75 + y + dy);
+                    const Rgb c = pixel(x + dx, y + dy);
+                    const int alpha = rgba.alpha(x + dx, y + dy);
+                    auto over = [alpha](int v) { return (v * alpha + 255 * (255 - alpha) + 127) / 255; };
+                    const Rgb expected{static_cast<unsigned char>(over(c.r)), static_cast<unsigned char>(over(c.g)),
+                                       static_cast<unsigned char>(over(c.b))};
+                    EXPECT_TRUE(Near(actual, expected, alpha == 0 || alpha == 255 ? 0 : 2))
+                        << "at " << x + dx << "," << y + dy << ": " << Show(actual) << " expected " << Show(expected);
+                }
+}
+
+TEST(PagesmithImage, RgbDataAndEveryPngKindArePacked) {
+    TempDir dir;
+    const PixelFn pattern = Pattern();
+    std::vector<unsigned char> rgb;
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 100; ++x) {
+            const Rgb c = pattern(x, y);
+            rgb.insert(rgb.end(), {c.r, c.g, c.b});
+        }
+    ASSERT_EQ(WritePicture(dir / "rgb.pdf", Kind::Rgb, "", SquarePage(), rgb, 100, 50), 0);
+    ExpectEveryImagePacked(dir / "rgb.pdf");
+    const struct {
+        const char* name;
+        int bitDepth, colorType;
+    } kinds[] = {{"RGB", 8, 2}, {"RGBA", 16, 6}, {"gray", 8, 0}, {"gray and alpha", 8, 4}};
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        PngFixture fixture(100, 50, kind.bitDepth, kind.colorType);
+        fixture.alpha = [](int x, int) { return x < 50 ? 255 : 100; };
+        WritePng(dir / "pic.png", fixture);
+        ASSERT_EQ(WritePicture(dir / "png.pdf", Kind::Png, dir / "pic.png", SquarePage(), {}, 100, 50), 0);
+        ExpectEveryImagePacked(dir / "png.pdf");
+    }
+}
+
+namespace {
+
+// JPEG bytes with an EXIF block holding the orientation tag, right after the start marker.
+std::string WithOrientation(const std::string& jpeg, int orientation, bool littleEndian) {
+    std::string tiff = littleEndian ? std::string("II\x2A\x00\x08\x00\x00\x00", 8) : std::string("MM\x00\x2A\x00\x00\x00\x08", 8);
+    const auto put16 = [&](unsigned value) {
+        const char high = static_cast<char>(value >> 8), low = static_cast<char>(value & 0xFF);
+        tiff += littleEndian ? std::string{low, high} : std::string{high, low};
+    };
+    const auto put32 = [&](unsigned value) {
+        littleEndian ? (put16(value & 0xFFFF), put16(value >> 16)) : (put16(value >> 16), put16(value & 0xFFFF));
+    };
+    put16(2);  // two entries: another tag first, then the orientation
+    put16(0x010F), put16(2), put32(4), put32(0x41424300);
+    put16(0x0112), put16(3), put32(1), put16(static_cast<unsigned>(orientation)), put16(0);
+    put32(0);
+    const std::string body = std::string("Exif\0\0", 6) + tiff;
+    const size_t length = body.size() + 2;
+    std::string segment = "\xFF\xE1";
+    segment += static_cast<char>(length >> 8);
+    segment += static_cast<char>(length & 0xFF);
+    return jpeg.substr(0, 2) + segment + body + jpeg.substr(2);
+}
+
+}  // namespace
+
+TEST(PagesmithImage, JpegShowsUprightForEveryExifOrientation) {
+    const Rgb red{220, 30, 30}, green{30, 200, 30}, blue{30, 30, 220}, yellow{230, 220, 30};
+    // Stored 80 x 40: red and green across the top, blue and yellow across the bottom.
+    const PixelFn quarters = [&](int x, int y) { return y < 20 ? (x < 40 ? red : green) : (x < 40 ? blue : yellow); };
+    struct Row {
+        int orientation;
+        bool littleEndian;
+        Rgb topLeft, topRight, bottomLeft, bottomRight;  // as the picture is seen upright
+    } rows[] = {
+        {1, false, red, green, blue, yellow},  {2, true, green, red, yellow, blue},
+        {3, false, yellow, blue, green, red},  {4, true, blue, yellow, red, green},
+        {5, false, red, blue, green, yellow},  {6, false, blue, red, yellow, green},
+        {6, true, blue, red, yellow, green},   {7, true, yellow, green, blue, red},
+        {8, false, green, yellow, red, blue},  {9, false, red, green, blue, yellow},
+    };
+    TempDir dir;
+    WriteJpeg(dir / "plain.jpg", 80, 40, quarters);
+    const std::string plain = ReadFile(dir / "plain.jpg");
+    for (const Row& row : rows) {
+        SCOPED_TRACE("orientation " + std::to_string(row.orientation) + (row.littleEndian ? " II" : " MM"));
+        const std::string jpeg = WithOrientation(plain, row.orientation, row.littleEndian);
+        WriteFile(dir / "photo.jpg", jpeg);
+        const std::string pdf = dir / "photo.pdf";
+        ASSERT_EQ(WritePicture(pdf, Kind::Jpeg, dir / "photo.jpg", SquarePage(), {}, 80, 40), 0);
+        EXPECT_TRUE(Contains(ReadFile(pdf), jpeg));
+
+        // Upright the picture is 80 x 40, or 40 x 80 when turned a quarter, centred on the page.
+        const bool turned = row.orientation >= 5 && row.orientation <= 8;
+        const int width = turned ? 40 : 80, height = turned ? 80 : 40;
+        const int left = (200 - width) / 2, top = (200 - height) / 2;
+        const pngdecode::PngPixels page = Render(pdf, 1);
+        const struct {
+            int x, y;
+            Rgb expected;
+        } probes[] = {
+            {left + width / 4, top + height / 4, row.topLeft},
+            {left + width * 3 / 4, top + height / 4, row.topRight},
+            {left + width / 4, top + height * 3 / 4, row.bottomLeft},
+            {left + width * 3 / 4, top + height * 3 / 4, row.bottomRight},
+            {left - 5, 100, kWhite},
+            {100, top - 5, kWhite},
+        };
+        for (const auto& probe : probes) {
+            const Rgb actual = PixelAt(page, probe.x, probe.y);
+            EXPECT_TRUE(Near(actual, probe.expected, 40))
+                << "at " << probe.x << "," << probe.y << ": " << Show(actual) << " expected " << Show(probe.expected);
+        }
+    }
 }

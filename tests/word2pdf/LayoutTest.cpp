@@ -173,7 +173,8 @@ TEST(DocmillLayout, PicturesPngJpegAndTheKindsLibharuMisdraws)
     std::string list = PdfImagesList(conversion.pdf);
     std::regex plain("image\\s+64\\s+32\\s+rgb\\s+3\\s+8\\s+image\\s+no\\s+\\d+\\s+0\\s+64\\s+64");
     std::regex deep("image\\s+40\\s+20\\s+rgb\\s+3\\s+8\\s+image\\s+no\\s+\\d+\\s+0\\s+72\\s+72");
-    std::regex clear("image\\s+30\\s+30\\s+rgb\\s+3\\s+8\\s+image\\s+no");
+    // A gray picture stays gray; its transparent value becomes a soft mask.
+    std::regex clear("image\\s+30\\s+30\\s+gray\\s+1\\s+8\\s+image\\s+no");
     std::regex mask("smask\\s+30\\s+30\\s+gray\\s+1\\s+8");
     std::regex jpeg("image\\s+48\\s+24\\s+rgb\\s+3\\s+8\\s+jpeg\\s+no\\s+\\d+\\s+0\\s+72\\s+72");
     EXPECT_TRUE(std::regex_search(list, plain)) << list;
@@ -186,6 +187,12 @@ TEST(DocmillLayout, PicturesPngJpegAndTheKindsLibharuMisdraws)
     std::regex woven("image\\s+37\\s+23\\s+rgb\\s+3\\s+8\\s+image\\s+no\\s+\\d+\\s+0\\s+72\\s+72");
     EXPECT_TRUE(std::regex_search(list, woven)) << list;
     EXPECT_EQ(Count(list, "\n") - 2, 7) << list;
+    // Every picture and mask decoded here is stored packed, not as raw samples.
+    std::regex ratio("(image|smask) .* image +no .* ([0-9.]+)%");
+    int packed = 0;
+    for (std::sregex_iterator it(list.begin(), list.end(), ratio), end; it != end; ++it, ++packed)
+        EXPECT_LT(std::stod((*it)[2]), 50) << (*it)[0];
+    EXPECT_EQ(packed, 6) << list;
     EXPECT_NE(TextLines(conversion.pdf).find("after the pictures"), std::string::npos);
     // Nothing extracted is left in the work folder.
     EXPECT_TRUE(std::filesystem::is_empty(dir / "work"));
