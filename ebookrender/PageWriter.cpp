@@ -2,6 +2,7 @@
 #include "PageWriter.h"
 
 #include "BookText.h"
+#include "JpegFrame.h"
 #include "PngImage.h"
 
 #include <algorithm>
@@ -351,7 +352,8 @@ void PageWriter::AddPicture(const unsigned char* data, size_t size, const std::s
     HPDF_Doc doc = m_doc.get();
     HPDF_Image image = nullptr;
     if (data[0] == 0xFF && data[1] == 0xD8) {
-        image = HPDF_LoadJpegImageFromMem(doc, data, static_cast<HPDF_UINT>(size));
+        if (pdfsafe::JpegFitsPdf(data, size))
+            image = HPDF_LoadJpegImageFromMem(doc, data, static_cast<HPDF_UINT>(size));
     } else if (std::equal(data, data + 8, reinterpret_cast<const unsigned char*>("\x89PNG\r\n\x1A\n"))) {
         {
             std::ofstream out(scratchFile, std::ios::binary | std::ios::trunc);

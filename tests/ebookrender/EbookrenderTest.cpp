@@ -177,6 +177,15 @@ TEST(EbookrenderBooks, EachKindOfBookBecomesAReadablePdf) {
         rows.push_back(row);
     }
     {
+        // A JPEG cut short and bytes of no known kind: the book converts without them.
+        GoodBook row{"broken pictures", "mobi", {}, {}, {}, 0, 0, "", ""};
+        row.book.text = "<p>Before</p><img recindex=\"00001\"><img recindex=\"00002\"><img recindex=\"00009\">"
+                        "<p>After</p>";
+        row.book.pictures = {jpeg.substr(0, 200), std::string(300, '\x42')};
+        row.texts = {"Before", "After"};
+        rows.push_back(row);
+    }
+    {
         GoodBook row{"UTF-8 beyond Western", "mobi", {}, {}, {}, 0, 0, "", ""};
         row.book.text = "<p>\xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1 \xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 "
                         "\xC5\x81\xC3\xB3" "d\xC5\xBA</p>";
