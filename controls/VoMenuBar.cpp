@@ -125,12 +125,16 @@ void VoMenuBar::OnTrackTimer(wxTimerEvent&)
 {
     if (m_openId < 0 || m_nextId >= 0)
         return;
+    // A chosen item's command may still be running (a dialog of its own) after its menu
+    // has gone: the pointer passing over the bar then must not open another menu.
+    auto* open = wxDynamicCast(FindWindow(m_openId), VoMenuButton);
+    if (!open || !platform::IsMenuShown(open->GetMenu()))
+        return;
     const int under = ButtonAt(wxGetMousePosition());
     if (under < 0 || under == m_openId)
         return;
-    auto* open = wxDynamicCast(FindWindow(m_openId), VoMenuButton);
     m_nextId = under;
-    platform::CloseMenu(open ? open->GetMenu() : nullptr);
+    platform::CloseMenu(open->GetMenu());
 }
 
 int VoMenuBar::ButtonAt(const wxPoint& screenPoint) const

@@ -16,6 +16,7 @@
 #include "GuiServices.h"
 #include "ImageUtil.h"
 #include "NyGridCellRenderer.h"
+#include "NyMenuBar.h"
 #include "NyPieceWindow.h"
 #include "OutputWindow.h"
 #include "ProductInfo.h"
@@ -172,7 +173,10 @@ bool MainFrameFOLIONIX::Create(wxWindowID id, const wxString& title)
 
     const long panelStyle = wxTAB_TRAVERSAL | wxBORDER_NONE;
     CreatePlainPiece(root, *skin, "titlebar", ID_TITLE_BAR, wxBORDER_NONE);
-    CreatePlainPiece(root, *skin, "menubar", ID_MENU_BAR, panelStyle);
+    Piece menuPiece = CutPiece(*skin, "menubar");
+    m_menuBar = new NyMenuBar;
+    m_menuBar->SetShowPreference(true);
+    m_menuBar->Create(menuPiece.bitmap, root, ID_MENU_BAR, menuPiece.position, panelStyle);
     Piece modePiece = CutPiece(*skin, "radiobar");
     auto* modeBar = new FolionixRadioBar;
     modeBar->SetBitmap(modePiece.bitmap);
@@ -278,6 +282,8 @@ void MainFrameFOLIONIX::SwitchMode(int modeId)
     if (!mode || (list && list->IsBusy()))
         return;
     const wxString types = SetOutputTypes();
+    if (m_menuBar)
+        m_menuBar->EnablePreference(modeId != MODE_MOBI);
     ConvertMode::Install(mode);
     ResetRows(types);
     if (OutputWindow* output = GetOutput()) {
@@ -315,9 +321,10 @@ void MainFrameFOLIONIX::OnConversionStarted(wxCommandEvent&)
         modeBar->DisableButtons();
     if (auto* start = wxDynamicCast(FindWindow(ID_START_PANEL), StartWindow))
         start->ShowRunState();
-    for (int id : {ID_TOOL_BAR, ID_MENU_BAR})
-        if (wxWindow* panel = FindWindow(id))
-            panel->Disable();
+    if (wxWindow* toolBar = FindWindow(ID_TOOL_BAR))
+        toolBar->Disable();
+    if (m_menuBar)
+        m_menuBar->EnableCommands(false);
     if (OutputWindow* output = GetOutput())
         output->DisableControls();
     if (SelectWindowEPUB* list = GetList())
@@ -330,9 +337,10 @@ void MainFrameFOLIONIX::OnConversionFinished(wxCommandEvent&)
         modeBar->EnableButtons();
     if (auto* start = wxDynamicCast(FindWindow(ID_START_PANEL), StartWindow))
         start->ShowRunStateAfterRun();
-    for (int id : {ID_TOOL_BAR, ID_MENU_BAR})
-        if (wxWindow* panel = FindWindow(id))
-            panel->Enable();
+    if (wxWindow* toolBar = FindWindow(ID_TOOL_BAR))
+        toolBar->Enable();
+    if (m_menuBar)
+        m_menuBar->EnableCommands(true);
     if (OutputWindow* output = GetOutput())
         output->EnableAllControls();
     if (SelectWindowEPUB* list = GetList())

@@ -10,6 +10,7 @@
 #include "PagesmithService.h"
 #include "VODazzleFrame.h"
 
+class NyMenuBar;
 class OutputWindow;
 class SelectWindowEPUB;
 
@@ -53,6 +54,7 @@ public:
     // The image mode's PDF writing service, alive as long as the frame (may be null when
     // the service could not be created).
     PagesmithService* GetPdfService() const { return m_pdfService.get(); }
+    NyMenuBar* GetSkinMenuBar() const { return m_menuBar; }
 
     // Rebuilds the list's output-type choices; answers the choice text ("PDF").
     wxString SetOutputTypes();
@@ -75,6 +77,8 @@ private:
     void OnMobiMode(wxCommandEvent& event);
 
     std::unique_ptr<PagesmithService, PdfServiceDeleter> m_pdfService;
+    // Child window: wxWidgets destroys it.
+    NyMenuBar* m_menuBar = nullptr;
 
     wxDECLARE_DYNAMIC_CLASS(MainFrameFOLIONIX);
     wxDECLARE_EVENT_TABLE();

@@ -5,6 +5,9 @@
 
 #include <wx/checkbox.h>
 #include <wx/grid.h>
+#include <wx/menu.h>
+
+#include <map>
 
 #include "AppEvents.h"
 #include "ConvertMode.h"
@@ -13,6 +16,7 @@
 #include "GuiTestSupport.h"
 #include "MainWindowTestSupport.h"
 #include "NyGridCellRenderer.h"
+#include "NyMenuBar.h"
 #include "PuGrid.h"
 #include "ScreenCapture.h"
 #include "SelectWindowEPUB.h"
@@ -145,6 +149,23 @@ TEST_F(FrameTest, ModeSwitchResetsRowsAndFollowsMerge)
     }
 }
 
+// The menu items' enabled states, in id order from 500 to 512 ("Check for Update" waits for
+// the update check and is left out); with `commands` given: as they should be with the
+// file-list commands on or off.
+std::map<int, bool> MenuItemStates(MainFrameFOLIONIX* frame, int commands = -1)
+{
+    std::map<int, bool> states;
+    NyMenuBar* bar = frame->GetSkinMenuBar();
+    for (wxMenu* menu : {bar->GetFileMenu(), bar->GetEditMenu()})
+        for (wxMenuItem* item : menu->GetMenuItems())
+            if (!item->IsSeparator())
+                states[item->GetId()] = commands < 0 ? item->IsEnabled()
+                                                     : (item->GetId() == ID_ITEM_OPEN_LOG_FOLDER ||
+                                                        item->GetId() == ID_ITEM_EXIT ||
+                                                        item->GetId() == ID_ITEM_PREFERENCE || commands == 1);
+    return states;
+}
+
 TEST_F(FrameTest, RunLocksPanelsAtOnceAndFinishUnlocks)
 {
     Add({MakeFile("one.txt")});
@@ -152,10 +173,12 @@ TEST_F(FrameTest, RunLocksPanelsAtOnceAndFinishUnlocks)
     // No event loop turn yet: the run already owns the list.
     EXPECT_EQ(RUN_RUNNING, RunState.load());
     EXPECT_TRUE(List()->IsBusy());
-    // Menu bar, tool bar, mode bar; the output panel's radios, Browse and merge box.
-    for (int id : {int(ID_MENU_BAR), int(ID_TOOL_BAR), int(MODE_TEXT), int(MODE_IMAGE), int(MODE_WORD), int(MODE_MOBI),
+    // Tool bar, mode bar; the output panel's radios, Browse and merge box; the menu bar's
+    // file-list commands (the bar itself stays usable: Exit, Help).
+    for (int id : {int(ID_TOOL_BAR), int(MODE_TEXT), int(MODE_IMAGE), int(MODE_WORD), int(MODE_MOBI),
                    int(ID_SOURCE_RADIO), int(ID_CUSTOM_RADIO), int(ID_BROWSE), int(ID_MERGE_BOX)})
         EXPECT_FALSE(Panel(id)->IsEnabled()) << id;
+    EXPECT_EQ(MenuItemStates(m_frame, 0), MenuItemStates(m_frame));
 
     ASSERT_TRUE(testsupport::PumpUntil([] { return FakeRun::entered.load(); }));
     testsupport::Settle();
@@ -166,6 +189,7 @@ TEST_F(FrameTest, RunLocksPanelsAtOnceAndFinishUnlocks)
     for (int id : {int(ID_MENU_BAR), int(ID_TOOL_BAR), int(MODE_TEXT), int(MODE_IMAGE), int(MODE_WORD), int(MODE_MOBI),
                    int(ID_SOURCE_RADIO), int(ID_CUSTOM_RADIO), int(ID_MERGE_BOX)})
         EXPECT_TRUE(Panel(id)->IsEnabled()) << id;
+    EXPECT_EQ(MenuItemStates(m_frame, 1), MenuItemStates(m_frame));
 }
 
 TEST_F(FrameTest, ClosingWhileIdleIsImmediate)

@@ -1,0 +1,14 @@
+// The dialogs that the menu bar opens. Each opens its dialog modally and returns when it
+// has closed; a dialog the program does not have yet opens nothing.
+#pragma once
+
+class wxWindow;
+
+// "Set Proxy": the proxy settings, over the menu bar.
+void ShowProxyDialog(wxWindow* menuBar);
+// "Preference": the PDF options, over the main window.
+void ShowPreferenceDialog();
+// "Check for Update": the update check with its result.
+void ShowUpdateDialog();
+// "About".
+void ShowAboutDialog();
