@@ -50,6 +50,26 @@ bool BatchDriver::NarrowRowPaths(const wxString& input, const wxString& output, 
     return true;
 }
 
+bool BatchDriver::MergedOutput(const wxString& folder, const wxString& mergedName, int unwritableCode,
+                               std::string& narrowOutput)
+{
+    if (mergedName.empty())
+        return false;
+    wxString output;
+    if (!ConvertJob::MakeOutputPath(folder, mergedName, output)) {
+        ConvertJob::LogFailed(ConvertJob::kBadOutputName);
+        return false;
+    }
+    // A closing program writes no merged file.
+    if (ConvertJob::ConfirmReplace(output) || ClosingFlag)
+        return false;
+    if (!ToNarrowPath(output, narrowOutput)) {
+        ConvertJob::LogFailed(unwritableCode);
+        return false;
+    }
+    return true;
+}
+
 void BatchDriver::RunPerFile(const wxArrayInt& rows, const ConvertOne& convertOne, const SkipTest& skipTest,
                              const BeforeHook& beforeHook, const AfterHook& afterHook, bool reportDone)
 {

@@ -44,6 +44,13 @@ public:
     static bool NarrowRowPaths(const wxString& input, const wxString& output, std::string& narrowInput,
                                std::string& narrowOutput, int inputCode, int outputCode);
 
+    // The one output of a merged run: folder + "/" + merged name + the output extension, in
+    // UTF-8. False when the run ends without it: an empty name, a refused replacement, a
+    // closing program; a name that would leave the folder, or a path UTF-8 cannot carry
+    // (`unwritableCode`), also fails the current row.
+    static bool MergedOutput(const wxString& folder, const wxString& mergedName, int unwritableCode,
+                             std::string& narrowOutput);
+
     // One output per run row, read through the current run view: logs the run head, then
     // per row "Converting", asks before replacing, converts, and logs "Fail" (row shows
     // "Failed") or "Finished" (with reportDone, the row shows 100 %). A stop request ends

@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "FileType.h"
+#include "ImageMode.h"
 #include "MobiMode.h"
 #include "TextMode.h"
 #include "WordMode.h"
@@ -12,8 +13,7 @@ namespace {
 
 std::atomic<const ConvertModeInfo*> g_current{nullptr};
 
-// The drivers plug in here: a mode's `start` stays null until its driver exists
-// (ImageMode::Start).
+// Each mode's driver, row builder and file tables.
 const ConvertModeInfo kTextMode = {
     MODE_TEXT,
     &TextMode::Start,
@@ -36,8 +36,8 @@ const ConvertModeInfo kWordMode = {
 
 const ConvertModeInfo kImageMode = {
     MODE_IMAGE,
-    nullptr,  // ImageMode::Start
-    &MakeFileRow,
+    &ImageMode::Start,
+    &ImageMode::MakeRow,
     &FileType::GetImageFilter,
     &FileType::GetImageMasks,
     &FileType::GetImageOutputExt,

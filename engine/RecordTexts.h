@@ -1,5 +1,5 @@
 // The page options and narrow texts one converter record is filled from: the settings
-// that the textmill and docmill records share.
+// that the textmill, pagesmith and docmill records share.
 #pragma once
 
 #include <string>
@@ -28,6 +28,20 @@ struct RecordTexts {
         record.allowEdit = option.edit;
         record.pageHeight = option.height;
         record.pageWidth = option.width;
+    }
+
+    // Every settings field of a record shaped like pagesmith's (textmill's is too): the
+    // shared ones, both passwords (empty when none is set) and the four margins.
+    template <typename Record>
+    void FillAll(Record& record) const
+    {
+        FillShared(record);
+        record.ownerPassword = owner.c_str();
+        record.userPassword = user.c_str();
+        record.marginLeft = option.left;
+        record.marginTop = option.up;
+        record.marginRight = option.right;
+        record.marginBottom = option.down;
     }
 
     PageOption option;

@@ -21,19 +21,6 @@ using ServicePtr = LibraryService<TextmillService>::Ptr;
 // Failure codes of rows that never reach textmill.
 constexpr int kNoService = -1;
 
-// The rest of the record: textmill always takes both passwords, empty when none is set.
-void FillSettings(TextmillService& service, const RecordTexts& texts)
-{
-    texts.FillShared(service);
-    service.ownerPassword = texts.owner.c_str();
-    service.userPassword = texts.user.c_str();
-    const PageOption& option = texts.option;
-    service.marginLeft = option.left;
-    service.marginTop = option.up;
-    service.marginRight = option.right;
-    service.marginBottom = option.down;
-}
-
 }  // namespace
 
 void TextMode::SetServiceFunctions(CreateServiceFn create, FreeServiceFn free)
@@ -84,7 +71,7 @@ void TextMode::ConvertEach(const wxArrayInt& rows)
         }
         service->addInput(service.get(), narrowPath.c_str());
         const RecordTexts texts(name);
-        FillSettings(*service, texts);
+        texts.FillAll(*service);
 
         PostCurrentRow(row);
         const int result = service->convert(service.get(), narrowOutput.c_str(), &context, &TextMode::OnProgress);
@@ -137,23 +124,11 @@ void TextMode::ConvertMerged(const wxArrayInt& rows)
     // The first run row's folder: list row 0 may not be in the run at all.
     const wxString folder = view->GetOutputDir(rows[0]);
     const wxString merged = view->GetMergedName();
-    if (merged.empty())
-        return;
-    wxString output;
-    if (!ConvertJob::MakeOutputPath(folder, merged, output)) {
-        ConvertJob::LogFailed(ConvertJob::kBadOutputName);
-        return;
-    }
-    // A closing program writes no merged file.
-    if (ConvertJob::ConfirmReplace(output) || ClosingFlag)
-        return;
     std::string narrowOutput;
-    if (!ToNarrowPath(output, narrowOutput)) {
-        ConvertJob::LogFailed(TEXTMILL_ERROR_OUTPUT);
+    if (!BatchDriver::MergedOutput(folder, merged, TEXTMILL_ERROR_OUTPUT, narrowOutput))
         return;
-    }
     const RecordTexts texts(merged);
-    FillSettings(*service, texts);
+    texts.FillAll(*service);
 
     ProgressContext context{view.get(), &rows, 1};
     const int result = service->convert(service.get(), narrowOutput.c_str(), &context, &TextMode::OnProgress);

@@ -14,6 +14,7 @@
 #include "DomainInterface.h"
 #include "FolionixRadioBar.h"
 #include "GuiServices.h"
+#include "ImageMode.h"
 #include "ImageUtil.h"
 #include "NyGridCellRenderer.h"
 #include "NyMenuBar.h"
@@ -140,9 +141,16 @@ void MainFrame::OnCloseTimer(wxTimerEvent&)
 // ---------------------------------------------------------------------------------------
 // MainFrameFOLIONIX
 
-MainFrameFOLIONIX::MainFrameFOLIONIX() : m_pdfService(CreatePdf2Service()) {}
+MainFrameFOLIONIX::MainFrameFOLIONIX() : m_pdfService(CreatePdf2Service())
+{
+    ImageMode::SetPdfService(m_pdfService.get());
+}
 
-MainFrameFOLIONIX::~MainFrameFOLIONIX() = default;
+// The frame is destroyed only once no worker lives, so no run still draws through it.
+MainFrameFOLIONIX::~MainFrameFOLIONIX()
+{
+    ImageMode::ForgetPdfService(m_pdfService.get());
+}
 
 bool MainFrameFOLIONIX::Create(wxWindowID id, const wxString& title)
 {

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 
 using namespace pdftest;
 using namespace testsupport;
@@ -17,18 +16,6 @@ using testsupport::WriteFile;
 
 namespace {
 
-std::vector<std::string> Entries(const std::string& folder) {
-    std::vector<std::string> names;
-    if (DIR* dir = opendir(folder.c_str())) {
-        while (dirent* entry = readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name != "." && name != "..")
-                names.push_back(name);
-        }
-        closedir(dir);
-    }
-    return names;
-}
 
 }  // namespace
 
@@ -43,7 +30,7 @@ TEST(PagesmithOutput, FailedDocumentLeavesNoFile) {
     // file stays behind.
     MakeDirs(dir / "taken.pdf/inner");
     EXPECT_NE(WriteLines(dir / "taken.pdf", settings, {"x"}), 0);
-    EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"taken.pdf"}));
+    EXPECT_EQ(testsupport::ListFolder(dir.path()), (std::vector<std::string>{"taken.pdf"}));
 }
 
 TEST(PagesmithOutput, FinishWithoutBeginWritesNothing) {
@@ -86,7 +73,7 @@ TEST(PagesmithOutput, OneRecordServesManyDocuments) {
         service->title = nullptr;
     }
     EXPECT_FALSE(Exists(dir / "abandoned.pdf"));
-    EXPECT_EQ(Entries(dir.path()).size(), 3u);
+    EXPECT_EQ(testsupport::ListFolder(dir.path()).size(), 3u);
 }
 
 TEST(PagesmithOutput, EmptyDocumentHasOnePage) {

@@ -76,6 +76,20 @@ std::string PdfImagesList(const std::string& pdf)
     return PdfTool("pdfimages -list", pdf);
 }
 
+std::vector<std::string> PdfImages(const std::string& pdf)
+{
+    std::istringstream lines(PdfImagesList(pdf));
+    std::vector<std::string> images;
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string page, num, type, width, height, color, comp, bpc, enc;
+        if (fields >> page >> num >> type >> width >> height >> color >> comp >> bpc >> enc && type == "image")
+            images.push_back(page + " " + width + "x" + height + " " + color + " " + enc);
+    }
+    return images;
+}
+
 std::vector<PdfWord> PdfWords(const std::string& pdf)
 {
     const std::string html = RunCommand("pdftotext -bbox " + ShellQuote(pdf) + " - 2>/dev/null");

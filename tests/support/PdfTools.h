@@ -34,6 +34,8 @@ int PageCount(const std::string& pdf);
 
 // pdfimages -list: a header of two lines, then one line per picture.
 std::string PdfImagesList(const std::string& pdf);
+// The pictures of that list as "<page> <width>x<height> <color> <enc>", soft masks left out.
+std::vector<std::string> PdfImages(const std::string& pdf);
 
 // The words of the file with their boxes in points from the page's top left (pdftotext -bbox).
 struct PdfWord {

@@ -42,6 +42,8 @@ private:
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
 bool Exists(const std::string& path);
+// The names in a folder, sorted, without "." and ".."; empty when it cannot be read.
+std::vector<std::string> ListFolder(const std::string& folder);
 void MakeDirs(const std::string& path);
 
 // Polls `done` until it answers true or `timeoutMs` has passed; answers its last value.
