@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
-#include <dirent.h>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -85,17 +84,11 @@ private:
 inline std::vector<std::string> ReadLogLines(const std::string& home)
 {
     const std::string folder = home + "/Brivexa files/Brivexa Folionix/Log";
-    std::vector<std::string> names;
-    if (DIR* dir = opendir(folder.c_str())) {
-        while (dirent* entry = readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".log") == 0)
-                names.push_back(name);
-        }
-        closedir(dir);
-    }
     // A run across midnight writes two files; their names sort by day.
-    std::sort(names.begin(), names.end());
+    std::vector<std::string> names;
+    for (const std::string& name : testsupport::ListFolder(folder))
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".log") == 0)
+            names.push_back(name);
     static const std::regex stamp("^# [0-9]{2}:[0-9]{2}:[0-9]{2} ");
     std::vector<std::string> lines;
     for (const std::string& name : names) {
@@ -139,6 +132,17 @@ struct SeenSettings {
         height = record.pageHeight;
         width = record.pageWidth;
     }
+
+    // A record shaped like pagesmith's (textmill's is too): the shared fields and the margins.
+    template <typename Record>
+    void ReadAll(const Record& record)
+    {
+        ReadShared(record);
+        left = record.marginLeft;
+        top = record.marginTop;
+        right = record.marginRight;
+        bottom = record.marginBottom;
+    }
 };
 
 // Page size and margins reached the record bit for bit, each in its own field.
@@ -151,6 +155,23 @@ inline void ExpectPageBitForBit(const SeenSettings& seen, const PageOption& opti
     EXPECT_TRUE(same(seen.top, option.up));
     EXPECT_TRUE(same(seen.right, option.right));
     EXPECT_TRUE(same(seen.bottom, option.down));
+}
+
+// A record shaped like pagesmith's, filled from `option` with `title`; no text is null,
+// an empty one stands for none.
+inline void ExpectSettings(const SeenSettings& seen, const PageOption& option, const std::string& title)
+{
+    EXPECT_EQ(seen.author, option.author.utf8_string());
+    EXPECT_EQ(seen.creator, "Brivexa Folionix");
+    EXPECT_EQ(seen.producer, "Brivexa Folionix");
+    EXPECT_TRUE(seen.producerIsCreator);
+    EXPECT_EQ(seen.title, title);
+    EXPECT_EQ(seen.owner, option.owner.utf8_string());
+    EXPECT_EQ(seen.user, option.user.utf8_string());
+    EXPECT_EQ(seen.copy, option.copy);
+    EXPECT_EQ(seen.print, option.print);
+    EXPECT_EQ(seen.edit, option.edit);
+    ExpectPageBitForBit(seen, option);
 }
 
 // Page options unlike the defaults in every field, with an author beyond ASCII.

@@ -53,11 +53,7 @@ int FakeConvert(TextmillService* self, const char* outputPath, void* data, Textm
     SeenConvert seen;
     seen.inputs = fake->inputs;
     seen.output = outputPath;
-    seen.ReadShared(*self);
-    seen.left = self->marginLeft;
-    seen.top = self->marginTop;
-    seen.right = self->marginRight;
-    seen.bottom = self->marginBottom;
+    seen.ReadAll(*self);
     const int call = static_cast<int>(g_fake->converts.size());
     g_fake->converts.push_back(seen);
     if (g_fake->during)
@@ -104,22 +100,6 @@ protected:
 
     FakeTextmill fake;
 };
-
-void ExpectSettings(const SeenConvert& seen, const PageOption& option, const std::string& title)
-{
-    // Never null: textmill takes an empty text for none.
-    EXPECT_EQ(seen.author, option.author.utf8_string());
-    EXPECT_EQ(seen.creator, "Brivexa Folionix");
-    EXPECT_EQ(seen.producer, "Brivexa Folionix");
-    EXPECT_TRUE(seen.producerIsCreator);
-    EXPECT_EQ(seen.title, title);
-    EXPECT_EQ(seen.owner, option.owner.utf8_string());
-    EXPECT_EQ(seen.user, option.user.utf8_string());
-    EXPECT_EQ(seen.copy, option.copy);
-    EXPECT_EQ(seen.print, option.print);
-    EXPECT_EQ(seen.edit, option.edit);
-    ExpectPageBitForBit(seen, option);
-}
 
 }  // namespace
 
