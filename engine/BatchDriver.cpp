@@ -50,6 +50,17 @@ bool BatchDriver::NarrowRowPaths(const wxString& input, const wxString& output, 
     return true;
 }
 
+std::shared_ptr<RunView> BatchDriver::StartMergedRun(const wxArrayInt& rows, wxString& folder)
+{
+    std::shared_ptr<RunView> view = GetRunView();
+    if (!view || rows.empty())
+        return nullptr;
+    folder = view->GetOutputDir(rows[0]);
+    ConvertJob::LogRunStart(folder);
+    view->SetCurrentRow(rows[0]);
+    return view;
+}
+
 bool BatchDriver::MergedOutput(const wxString& folder, const wxString& mergedName, int unwritableCode,
                                std::string& narrowOutput)
 {

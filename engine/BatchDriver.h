@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <wx/dynarray.h>
@@ -43,6 +44,11 @@ public:
     // carried (it would name another file): the row has failed with inputCode or outputCode.
     static bool NarrowRowPaths(const wxString& input, const wxString& output, std::string& narrowInput,
                                std::string& narrowOutput, int inputCode, int outputCode);
+
+    // The head of a merged run: the run's log head with the first run row's output folder
+    // (list row 0 may not be in the run at all), and that row current, so that a failure
+    // before any input is taken up belongs to it. Null when there is no run to make.
+    static std::shared_ptr<RunView> StartMergedRun(const wxArrayInt& rows, wxString& folder);
 
     // The one output of a merged run: folder + "/" + merged name + the output extension, in
     // UTF-8. False when the run ends without it: an empty name, a refused replacement, a

@@ -132,13 +132,10 @@ int ImageMode::ConvertOne(const wxArrayInt&, const wxString&, const wxString& ou
 
 void ImageMode::ConvertMerged(const wxArrayInt& rows)
 {
-    std::shared_ptr<RunView> view = GetRunView();
-    if (!view || rows.empty())
+    wxString folder;
+    std::shared_ptr<RunView> view = BatchDriver::StartMergedRun(rows, folder);
+    if (!view)
         return;
-    // The first run row's folder, as in the text mode: list row 0 may not be in the run.
-    const wxString folder = view->GetOutputDir(rows[0]);
-    ConvertJob::LogRunStart(folder);
-    view->SetCurrentRow(rows[0]);
     PagesmithService* service = GetPdfService();
     if (!service) {
         ConvertJob::LogFailed(kNoService);
