@@ -163,6 +163,9 @@ void ImageMode::ConvertMerged(const wxArrayInt& rows)
             continue;
         }
         ConvertJob::LogStatus(kLogConverting, path, 0);
+        // The row drops its "Not Converted" text before anything marks it, so that a
+        // percentage, "Failed" or "Stop" never stands over it.
+        PostCurrentRow(row);
         const int result = DrawImage(picture, path, merged, settingsGiven);
         settingsGiven = true;
         if (result != PAGESMITH_OK) {
