@@ -54,6 +54,69 @@ void PredictRow(const unsigned char* row, const unsigned char* above, size_t len
                trial.begin() + (best + 1) * static_cast<long>(length));
 }
 
+// The predicted rows of 8-bit samples, each led by its filter byte.
+std::vector<unsigned char> PredictRows(const unsigned char* samples, int width, int height, int channels)
+{
+    const size_t rowBytes = static_cast<size_t>(width) * static_cast<size_t>(channels);
+    std::vector<unsigned char> predicted;
+    std::vector<unsigned char> trial;
+    predicted.reserve((rowBytes + 1) * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* row = samples + rowBytes * static_cast<size_t>(y);
+        PredictRow(row, y > 0 ? row - rowBytes : nullptr, rowBytes, static_cast<size_t>(channels), predicted, trial);
+    }
+    return predicted;
+}
+
+bool Valid(HPDF_Doc doc, int width, int height, int channels)
+{
+    return doc && width > 0 && height > 0 && (channels == 1 || channels == 3);
+}
+
+// An image whose stream holds the predicted rows, which libharu deflates on saving; the
+// predictor is named for readers.
+HPDF_Image LoadPredicted(HPDF_Doc doc, const std::vector<unsigned char>& predicted, int width, int height,
+                         int channels)
+{
+    // libharu makes the image's dictionary from a copy of the first width x height samples
+    // (the predicted rows are longer, so the copy stays within them); the stream then takes
+    // the predicted rows in place of that copy.
+    HPDF_Image image = HPDF_LoadRawImageFromMem(doc, predicted.data(), static_cast<HPDF_UINT>(width),
+                                                static_cast<HPDF_UINT>(height),
+                                                channels == 1 ? HPDF_CS_DEVICE_GRAY : HPDF_CS_DEVICE_RGB, 8);
+    if (!image) {
+        HPDF_ResetError(doc);
+        return nullptr;
+    }
+    HPDF_MemStream_FreeData(image->stream);
+    // libharu names the filter in an array, so the parameters go in an array as well.
+    HPDF_Dict parameters = HPDF_Dict_New(image->mmgr);
+    HPDF_Array decoding = HPDF_Array_New(image->mmgr);
+    image->filter = HPDF_STREAM_FILTER_FLATE_DECODE;
+    if (!parameters || !decoding ||
+        HPDF_Stream_Write(image->stream, predicted.data(), static_cast<HPDF_UINT>(predicted.size())) != HPDF_OK ||
+        HPDF_Dict_AddNumber(parameters, "Predictor", 15) != HPDF_OK ||
+        HPDF_Dict_AddNumber(parameters, "Colors", channels) != HPDF_OK ||
+        HPDF_Dict_AddNumber(parameters, "BitsPerComponent", 8) != HPDF_OK ||
+        HPDF_Dict_AddNumber(parameters, "Columns", width) != HPDF_OK ||
+        HPDF_Array_Add(decoding, parameters) != HPDF_OK || HPDF_Dict_Add(image, "DecodeParms", decoding) != HPDF_OK) {
+        HPDF_ResetError(doc);
+        return nullptr;
+    }
+    return image;
+}
+
+// Predicts the samples and lets them go before libharu takes its copy, so a large picture
+// is held at most twice at a time.
+HPDF_Image LoadSamples(HPDF_Doc doc, std::vector<unsigned char>& samples, int width, int height, int channels)
+{
+    if (!Valid(doc, width, height, channels))
+        return nullptr;
+    std::vector<unsigned char> predicted = PredictRows(samples.data(), width, height, channels);
+    samples = std::vector<unsigned char>();
+    return LoadPredicted(doc, predicted, width, height, channels);
+}
+
 HPDF_Image LoadDecoded(HPDF_Doc doc, const char* path)
 {
     PngPixels pixels;
@@ -84,9 +147,9 @@ HPDF_Image LoadDecoded(HPDF_Doc doc, const char* path)
     pixels.data.clear();
     pixels.data.shrink_to_fit();
 
-    HPDF_Image image = LoadCompressedImage(doc, colour.data(), pixels.width, pixels.height, colours);
+    HPDF_Image image = LoadSamples(doc, colour, pixels.width, pixels.height, colours);
     if (image && translucent) {
-        HPDF_Image mask = LoadCompressedImage(doc, alpha.data(), pixels.width, pixels.height, 1);
+        HPDF_Image mask = LoadSamples(doc, alpha, pixels.width, pixels.height, 1);
         if (!mask || HPDF_Image_AddSMask(image, mask) != HPDF_OK)
             image = nullptr;
     }
@@ -97,42 +160,9 @@ HPDF_Image LoadDecoded(HPDF_Doc doc, const char* path)
 
 HPDF_Image LoadCompressedImage(HPDF_Doc doc, const unsigned char* samples, int width, int height, int channels)
 {
-    if (!doc || !samples || width <= 0 || height <= 0 || (channels != 1 && channels != 3))
+    if (!samples || !Valid(doc, width, height, channels))
         return nullptr;
-    const size_t rowBytes = static_cast<size_t>(width) * static_cast<size_t>(channels);
-    std::vector<unsigned char> predicted;
-    std::vector<unsigned char> trial;
-    predicted.reserve((rowBytes + 1) * static_cast<size_t>(height));
-    for (int y = 0; y < height; ++y) {
-        const unsigned char* row = samples + rowBytes * static_cast<size_t>(y);
-        PredictRow(row, y > 0 ? row - rowBytes : nullptr, rowBytes, static_cast<size_t>(channels), predicted, trial);
-    }
-    // libharu makes the image's dictionary from the samples; its stream then takes the
-    // predicted rows instead, which libharu deflates on saving, and the predictor is named
-    // for readers.
-    HPDF_Image image = HPDF_LoadRawImageFromMem(doc, samples, static_cast<HPDF_UINT>(width),
-                                                static_cast<HPDF_UINT>(height),
-                                                channels == 1 ? HPDF_CS_DEVICE_GRAY : HPDF_CS_DEVICE_RGB, 8);
-    if (!image) {
-        HPDF_ResetError(doc);
-        return nullptr;
-    }
-    HPDF_MemStream_FreeData(image->stream);
-    // libharu names the filter in an array, so the parameters go in an array as well.
-    HPDF_Dict parameters = HPDF_Dict_New(image->mmgr);
-    HPDF_Array decoding = HPDF_Array_New(image->mmgr);
-    image->filter = HPDF_STREAM_FILTER_FLATE_DECODE;
-    if (!parameters || !decoding ||
-        HPDF_Stream_Write(image->stream, predicted.data(), static_cast<HPDF_UINT>(predicted.size())) != HPDF_OK ||
-        HPDF_Dict_AddNumber(parameters, "Predictor", 15) != HPDF_OK ||
-        HPDF_Dict_AddNumber(parameters, "Colors", channels) != HPDF_OK ||
-        HPDF_Dict_AddNumber(parameters, "BitsPerComponent", 8) != HPDF_OK ||
-        HPDF_Dict_AddNumber(parameters, "Columns", width) != HPDF_OK ||
-        HPDF_Array_Add(decoding, parameters) != HPDF_OK || HPDF_Dict_Add(image, "DecodeParms", decoding) != HPDF_OK) {
-        HPDF_ResetError(doc);
-        return nullptr;
-    }
-    return image;
+    return LoadPredicted(doc, PredictRows(samples, width, height, channels), width, height, channels);
 }
 
 HPDF_Image LoadPngImage(HPDF_Doc doc, const char* path)
