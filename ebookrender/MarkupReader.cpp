@@ -239,6 +239,9 @@ private:
             m_bold = std::max(0, m_bold + (tag.closing ? -1 : 1));
         } else if (name == "i" || name == "em" || name == "cite") {
             m_italic = std::max(0, m_italic + (tag.closing ? -1 : 1));
+        } else if (name == "td" || name == "th") {
+            // Cells of a row stay words apart.
+            m_writer.AddText(u" ", false, false);
         } else if (name == "br") {
             m_writer.LineBreak();
         } else if (name == "mbp:pagebreak") {

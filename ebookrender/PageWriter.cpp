@@ -2,11 +2,13 @@
 #include "PageWriter.h"
 
 #include "BookText.h"
+#include "GifDecode.h"
 #include "JpegFrame.h"
 #include "PngImage.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 #include <unistd.h>
@@ -361,6 +363,11 @@ void PageWriter::AddPicture(const unsigned char* data, size_t size, const std::s
         }
         image = pngdecode::LoadPngImage(doc, scratchFile.c_str());
         unlink(scratchFile.c_str());
+    } else if (size >= 6 && std::memcmp(data, "GIF8", 4) == 0) {
+        RgbPicture gif;
+        if (DecodeGif(data, size, gif))
+            image = HPDF_LoadRawImageFromMem(doc, gif.rgb.data(), static_cast<HPDF_UINT>(gif.width),
+                                             static_cast<HPDF_UINT>(gif.height), HPDF_CS_DEVICE_RGB, 8);
     }
     if (!image)
         HPDF_ResetError(doc);

@@ -228,6 +228,91 @@ std::string PalmDocCompress(const std::string& input) {
     return out;
 }
 
+std::string MakeGif(int width, int height, const std::string& palette, const std::function<int(int x, int y)>& index,
+                    bool interlaced) {
+    int bits = 1;
+    while ((3 << bits) < static_cast<int>(palette.size()))
+        ++bits;
+    std::string table = palette;
+    table.resize(3u << bits, '\0');
+    const int minimumSize = std::max(2, bits);
+
+    std::string gif = "GIF89a";
+    auto word = [&](int value) {
+        gif += static_cast<char>(value & 0xFF);
+        gif += static_cast<char>((value >> 8) & 0xFF);
+    };
+    word(width);
+    word(height);
+    gif += static_cast<char>(0x80 | (bits - 1));
+    gif += '\0';
+    gif += '\0';
+    gif += table;
+    gif += ',';
+    word(0);
+    word(0);
+    word(width);
+    word(height);
+    gif += static_cast<char>(interlaced ? 0x40 : 0);
+    gif += static_cast<char>(minimumSize);
+
+    // Codes as the reader sees them: its table grows by one with every code after the
+    // first, and its codes widen when the table fills their width.
+    std::string codes;
+    uint32_t buffer = 0;
+    int buffered = 0;
+    const int clear = 1 << minimumSize;
+    int codeSize = minimumSize + 1;
+    int next = clear + 2;
+    bool first = true;
+    auto emit = [&](int code) {
+        buffer |= static_cast<uint32_t>(code) << buffered;
+        buffered += codeSize;
+        while (buffered >= 8) {
+            codes += static_cast<char>(buffer & 0xFF);
+            buffer >>= 8;
+            buffered -= 8;
+        }
+    };
+    emit(clear);
+    std::vector<int> rows;
+    if (interlaced) {
+        const int starts[] = {0, 4, 2, 1};
+        const int steps[] = {8, 8, 4, 2};
+        for (int pass = 0; pass < 4; ++pass)
+            for (int row = starts[pass]; row < height; row += steps[pass])
+                rows.push_back(row);
+    } else {
+        for (int row = 0; row < height; ++row)
+            rows.push_back(row);
+    }
+    for (int y : rows) {
+        for (int x = 0; x < width; ++x) {
+            emit(index(x, y));
+            if (!first && ++next == (1 << codeSize) && codeSize < 12)
+                ++codeSize;
+            first = false;
+            if (next >= 4000) {
+                emit(clear);
+                codeSize = minimumSize + 1;
+                next = clear + 2;
+                first = true;
+            }
+        }
+    }
+    emit(clear + 1);
+    if (buffered > 0)
+        codes += static_cast<char>(buffer & 0xFF);
+    for (size_t at = 0; at < codes.size(); at += 255) {
+        const std::string block = codes.substr(at, 255);
+        gif += static_cast<char>(block.size());
+        gif += block;
+    }
+    gif += '\0';
+    gif += ';';
+    return gif;
+}
+
 std::string BuildBook(const Book& book) {
     std::vector<std::string> records;
     const size_t textRecords = (book.text.size() + kRecordSize - 1) / kRecordSize;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,5 +29,10 @@ std::string BuildBook(const Book& book);
 
 // PalmDOC (LZ77 with space pairs) compression of one text record of at most 4096 bytes.
 std::string PalmDocCompress(const std::string& record);
+
+// A GIF of a palette of up to 256 RGB colours (3 bytes each) and each pixel's index,
+// LZW-coded with literal codes only; `interlaced` stores the rows in the four passes.
+std::string MakeGif(int width, int height, const std::string& palette, const std::function<int(int x, int y)>& index,
+                    bool interlaced = false);
 
 }  // namespace bookfixture

@@ -2,6 +2,7 @@
 // line and a non-zero exit, and nothing left behind in the work folder or beside the output.
 #include "BookFixture.h"
 #include "PdfTools.h"
+#include "PngDecode.h"
 #include "PictureFiles.h"
 #include "TestSupport.h"
 
@@ -177,12 +178,21 @@ TEST(EbookrenderBooks, EachKindOfBookBecomesAReadablePdf) {
         rows.push_back(row);
     }
     {
-        // A JPEG cut short and bytes of no known kind: the book converts without them.
+        // A JPEG and a GIF cut short and bytes of no known kind: the book converts without them.
         GoodBook row{"broken pictures", "mobi", {}, {}, {}, 0, 0, "", ""};
-        row.book.text = "<p>Before</p><img recindex=\"00001\"><img recindex=\"00002\"><img recindex=\"00009\">"
+        row.book.text = "<p>Before</p><img recindex=\"00001\"><img recindex=\"00002\"><img recindex=\"00003\">"
+                        "<img recindex=\"00009\">"
                         "<p>After</p>";
-        row.book.pictures = {jpeg.substr(0, 200), std::string(300, '\x42')};
+        const std::string gif = bookfixture::MakeGif(40, 40, std::string("\xFF\x00\x00\x00\x00\xFF", 6),
+                                                     [](int x, int) { return x & 1; });
+        row.book.pictures = {jpeg.substr(0, 200), std::string(300, '\x42'), gif.substr(0, 30)};
         row.texts = {"Before", "After"};
+        rows.push_back(row);
+    }
+    {
+        GoodBook row{"a table", "mobi", {}, {}, {}, 0, 0, "", ""};
+        row.book.text = "<table><tr><td>alpha</td><td>beta</td></tr><tr><th>gamma</th><td>delta</td></tr></table>";
+        row.texts = {"alpha beta\ngamma delta"};
         rows.push_back(row);
     }
     {
@@ -243,6 +253,42 @@ TEST(EbookrenderBooks, LayoutFollowsTheMarkup) {
     EXPECT_GT(height("Section"), height("Plain") + 1);
     ASSERT_FALSE(words.empty());
     EXPECT_NEAR(words[0].xMin, 56, 1);
+}
+
+// GIF pictures are decoded: the picture in the PDF has the GIF's size and colours, rows in
+// their place also when the GIF stores them interlaced. Large enough for the coder to start
+// its table afresh several times.
+TEST(EbookrenderBooks, GifPicturesAreDecoded) {
+    const std::string palette("\xC8\x00\x00" "\x00\x00\xC8" "\x00\xA0\x00", 9);  // red, blue, green
+    auto index = [](int x, int y) { return y >= 20 && y < 24 ? 2 : x < 50 ? 0 : 1; };
+    for (bool interlaced : {false, true}) {
+        SCOPED_TRACE(interlaced ? "interlaced" : "row by row");
+        TempDir dir;
+        Book book;
+        book.text = "<p>Picture:</p><img recindex=\"00001\">";
+        book.pictures = {bookfixture::MakeGif(100, 60, palette, index, interlaced)};
+        testsupport::WriteFile(dir / "book.mobi", BuildBook(book));
+        const RunResult result = Convert(dir / "book.mobi", dir / "book.pdf", dir.path());
+        ASSERT_EQ(result.status, 0) << result.errors;
+
+        int status = -1;
+        RunCommand("pdfimages -png " + ShellQuote(dir / "book.pdf") + " " + ShellQuote(dir / "picture"), &status);
+        ASSERT_EQ(status, 0);
+        pngdecode::PngPixels pixels;
+        std::string error;
+        ASSERT_TRUE(pngdecode::DecodePng(dir / "picture-000.png", pixels, &error)) << error;
+        ASSERT_EQ(pixels.width, 100);
+        ASSERT_EQ(pixels.height, 60);
+        auto colour = [&](int x, int y) {
+            const unsigned char* at = &pixels.data[(static_cast<size_t>(y) * 100 + x) * pixels.channels];
+            return std::vector<int>{at[0], at[1], at[2]};
+        };
+        EXPECT_EQ(colour(10, 5), (std::vector<int>{200, 0, 0}));
+        EXPECT_EQ(colour(80, 50), (std::vector<int>{0, 0, 200}));
+        EXPECT_EQ(colour(10, 21), (std::vector<int>{0, 160, 0}));
+        EXPECT_EQ(colour(99, 23), (std::vector<int>{0, 160, 0}));
+        EXPECT_EQ(colour(99, 24), (std::vector<int>{0, 0, 200}));
+    }
 }
 
 TEST(EbookrenderBooks, AnExistingOutputIsReplaced) {
