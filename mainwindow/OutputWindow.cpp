@@ -21,6 +21,7 @@
 #include "MyStaticText.h"
 #include "ProductInfo.h"
 #include "SelectWindow.h"
+#include "ThemeButton.h"
 #include "WindowIds.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(OutputWindow, NyPieceWindow);
@@ -37,27 +38,6 @@ namespace {
 
 // Pixels between Browse and Open.
 constexpr int kOpenGap = 5;
-
-wxBitmap* Theme(const wxString& entry)
-{
-    return ImageUtil::CreateThemeBitmap(entry, wxBITMAP_TYPE_PNG);
-}
-
-// An image button with its three pictures over the piece of `skin` it covers.
-GaBitmapButton* MakeButton(wxWindow* parent, wxWindowID id, const wxString& name, const wxPoint& position,
-                           const wxBitmap& skin)
-{
-    wxBitmap* normal = Theme("image/output/" + name + "-normal.png");
-    wxBitmap* current = Theme("image/output/" + name + "-current.png");
-    wxBitmap* pressed = Theme("image/output/" + name + "-pressed.png");
-    auto* button = new GaBitmapButton(parent, id, position, normal->GetSize(), wxBORDER_NONE);
-    button->SetPressedBitmap(pressed);
-    button->SetCurrentBitmap(current);
-    button->SetNormalBitmap(normal);
-    button->SetBackground(
-        ImageUtil::GetSubBitmap(skin, position.x, position.y, normal->GetWidth(), normal->GetHeight()));
-    return button;
-}
 
 // A folder takes files when a file can really be made in it: the permission bits alone
 // say yes to root for any folder, also one on a file system that takes no files.
@@ -137,9 +117,9 @@ bool OutputWindow::Create(wxBitmap* skin, wxWindow* parent, wxWindowID id, const
     m_pathBox->SetBackgroundColour(*wxWHITE);
 
     const LayoutRect browseRect = DomainInterface::SkinRect("outputwindow:browsebutton");
-    m_browse = MakeButton(this, ID_BROWSE, "browse", wxPoint(browseRect.x, browseRect.y), piece);
+    m_browse = CreateThemeButton(this, ID_BROWSE, "image/output/browse", wxPoint(browseRect.x, browseRect.y), piece);
     const wxRect browse = m_browse->GetRect();
-    m_open = MakeButton(this, ID_OPEN_FOLDER, "open", wxPoint(browse.GetRight() + 1 + kOpenGap, browse.y), piece);
+    m_open = CreateThemeButton(this, ID_OPEN_FOLDER, "image/output/open", wxPoint(browse.GetRight() + 1 + kOpenGap, browse.y), piece);
 
     wxCommandEvent none;
     OnSourceFolder(none);
