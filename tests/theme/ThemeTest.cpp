@@ -1,9 +1,11 @@
 // The shipped default theme: every entry and layout element the program reads is there,
 // the pieces fit where the windows put them, and the outlines follow the mask rules.
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -143,9 +145,17 @@ wxRect ToRect(const LayoutRect& r)
     return wxRect(r.x, r.y, r.width, r.height);
 }
 
-TEST_F(ThemeTest, ButtonStatesShareTheirSize)
+bool SamePixels(const wxImage& a, const wxImage& b)
+{
+    return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize() &&
+           std::equal(a.GetData(), a.GetData() + size_t(a.GetWidth()) * a.GetHeight() * 3, b.GetData());
+}
+
+// A button whose hover or pressed look equals its normal one gives the user no answer.
+TEST_F(ThemeTest, ButtonStatesShareTheirSizeAndLookDifferent)
 {
     std::map<std::string, wxSize> first;
+    std::map<std::string, std::vector<std::string>> states;
     for (const auto& entry : themecatalog::kImages) {
         std::string path = entry.path;
         size_t dash = path.rfind('-');
@@ -158,7 +168,12 @@ TEST_F(ThemeTest, ButtonStatesShareTheirSize)
         wxSize size = SizeOf(path);
         auto [it, added] = first.emplace(base, size);
         EXPECT_EQ(it->second, size) << path;
+        states[base].push_back(path);
     }
+    for (const auto& [base, paths] : states)
+        for (size_t i = 0; i < paths.size(); ++i)
+            for (size_t k = i + 1; k < paths.size(); ++k)
+                EXPECT_FALSE(SamePixels(Images()[paths[i]], Images()[paths[k]])) << paths[i] << " and " << paths[k];
     EXPECT_EQ(SizeOf("image/start/start-normal.png"), SizeOf("image/start/stop-normal.png"));
     EXPECT_EQ(SizeOf("image/base/radio-uncheck.png"), SizeOf("image/base/radio-checked.png"));
 }
