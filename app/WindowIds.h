@@ -20,6 +20,12 @@ enum WindowId {
     ID_TITLE_MINIMIZE = 2012,
     ID_TITLE_LABEL = 2013,
 
+    // The tool bar's buttons.
+    ID_TOOL_ADD_FILE = 100,
+    ID_TOOL_ADD_FOLDER = 101,
+    ID_TOOL_DELETE = 102,
+    ID_TOOL_CLEAR_ALL = 103,
+
     // The file list's grid and its commands (menu command ids; the menu bar, the tool bar
     // and the list's pop-up menu send them to the file list).
     ID_FILE_GRID = 2014,

@@ -19,12 +19,14 @@
 #include "NyGridCellRenderer.h"
 #include "NyMenuBar.h"
 #include "NyPieceWindow.h"
+#include "NyToolBar.h"
 #include "OutputWindow.h"
 #include "ProductInfo.h"
 #include "PromptService.h"
 #include "PuGrid.h"
 #include "SelectWindowEPUB.h"
 #include "StartWindow.h"
+#include "TitleWindow.h"
 #include "WindowIds.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(MainFrame, wxFrame);
@@ -62,19 +64,6 @@ Piece CutPiece(const wxBitmap& skin, const wxString& path)
     const LayoutRect r = DomainInterface::SkinRect(path);
     wxBitmap* bitmap = ImageUtil::CreateSubBitmap(skin, r.x, r.y, r.width, r.height);
     return {bitmap, wxPoint(r.x, r.y), wxSize(r.width, r.height)};
-}
-
-// A panel that is, for now, only the piece of skin it stands on.
-wxWindow* CreatePlainPiece(wxWindow* root, const wxBitmap& skin, const wxString& path, wxWindowID id, long style)
-{
-    Piece piece = CutPiece(skin, path);
-    auto* panel = new NyPieceWindow;
-    if (!panel->Create(root, piece.bitmap, id, piece.position, piece.size, style)) {
-        delete piece.bitmap;
-        delete panel;
-        return nullptr;
-    }
-    return panel;
 }
 
 }  // namespace
@@ -180,7 +169,13 @@ bool MainFrameFOLIONIX::Create(wxWindowID id, const wxString& title)
     }
 
     const long panelStyle = wxTAB_TRAVERSAL | wxBORDER_NONE;
-    CreatePlainPiece(root, *skin, "titlebar", ID_TITLE_BAR, wxBORDER_NONE);
+    Piece titlePiece = CutPiece(*skin, "titlebar");
+    auto* titleBar = new TitleWindow;
+    if (!titleBar->Create(titlePiece.bitmap, root, ID_TITLE_BAR, titlePiece.position, titlePiece.size,
+                          wxBORDER_NONE)) {
+        delete titlePiece.bitmap;
+        delete titleBar;
+    }
     Piece menuPiece = CutPiece(*skin, "menubar");
     m_menuBar = new NyMenuBar;
     m_menuBar->SetShowPreference(true);
@@ -208,7 +203,14 @@ bool MainFrameFOLIONIX::Create(wxWindowID id, const wxString& title)
         delete list;
     }
 
-    CreatePlainPiece(root, *skin, "toolbar", ID_TOOL_BAR, panelStyle);
+    // In the main window the buttons start at the bar's corner and touch each other.
+    Piece toolPiece = CutPiece(*skin, "toolbar");
+    auto* toolBar = new NyToolBar;
+    toolBar->SetMargins(0, 0);
+    toolBar->SetGap(0);
+    toolBar->SetBitmap(toolPiece.bitmap);
+    if (!toolBar->Create(toolPiece.bitmap, root, ID_TOOL_BAR, toolPiece.position, toolPiece.size, panelStyle))
+        delete toolBar;  // deletes its piece
     Piece outputPiece = CutPiece(*skin, "outputwindow");
     auto* output = new OutputWindow;
     if (output->Create(outputPiece.bitmap, root, ID_OUTPUT_PANEL, outputPiece.position, outputPiece.size)) {
@@ -329,8 +331,8 @@ void MainFrameFOLIONIX::OnConversionStarted(wxCommandEvent&)
         modeBar->DisableButtons();
     if (auto* start = wxDynamicCast(FindWindow(ID_START_PANEL), StartWindow))
         start->ShowRunState();
-    if (wxWindow* toolBar = FindWindow(ID_TOOL_BAR))
-        toolBar->Disable();
+    if (auto* toolBar = dynamic_cast<NyToolBar*>(FindWindow(ID_TOOL_BAR)))
+        toolBar->DisableButtons();
     if (m_menuBar)
         m_menuBar->EnableCommands(false);
     if (OutputWindow* output = GetOutput())
@@ -345,8 +347,8 @@ void MainFrameFOLIONIX::OnConversionFinished(wxCommandEvent&)
         modeBar->EnableButtons();
     if (auto* start = wxDynamicCast(FindWindow(ID_START_PANEL), StartWindow))
         start->ShowRunStateAfterRun();
-    if (wxWindow* toolBar = FindWindow(ID_TOOL_BAR))
-        toolBar->Enable();
+    if (auto* toolBar = dynamic_cast<NyToolBar*>(FindWindow(ID_TOOL_BAR)))
+        toolBar->EnableButtons();
     if (m_menuBar)
         m_menuBar->EnableCommands(true);
     if (OutputWindow* output = GetOutput())

@@ -442,8 +442,13 @@ void SelectWindowEPUB::OnAddFile(wxCommandEvent&)
 
 void SelectWindowEPUB::OnAddFolder(wxCommandEvent&)
 {
+    ChooseFolderToScan(this);
+}
+
+void SelectWindowEPUB::ChooseFolderToScan(wxWindow* parent)
+{
     const wxString folder = TheDomainConfig ? TheDomainConfig->GetLastConvertDir() : wxString();
-    wxDirDialog dialog(this, "Select a folder", folder, 0);
+    wxDirDialog dialog(parent, "Select a folder", folder, 0);
     if (dialog.ShowModal() != wxID_OK)
         return;
     const wxString chosen = dialog.GetPath();

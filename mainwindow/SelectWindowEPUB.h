@@ -68,6 +68,10 @@ public:
     // Starts a run over the selected rows, ascending.
     void OnConvertSelected(wxCommandEvent& event);
 
+    // The folder dialog on `parent`; a chosen folder becomes the last input folder and is
+    // scanned on a worker, whose rows reach the list as EVT_ADD_FILES.
+    static void ChooseFolderToScan(wxWindow* parent);
+
     void OnAddFile(wxCommandEvent& event);
     void OnAddFolder(wxCommandEvent& event);
     void OnDelete(wxCommandEvent& event);

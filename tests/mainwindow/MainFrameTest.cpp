@@ -173,9 +173,10 @@ TEST_F(FrameTest, RunLocksPanelsAtOnceAndFinishUnlocks)
     // No event loop turn yet: the run already owns the list.
     EXPECT_EQ(RUN_RUNNING, RunState.load());
     EXPECT_TRUE(List()->IsBusy());
-    // Tool bar, mode bar; the output panel's radios, Browse and merge box; the menu bar's
-    // file-list commands (the bar itself stays usable: Exit, Help).
-    for (int id : {int(ID_TOOL_BAR), int(MODE_TEXT), int(MODE_IMAGE), int(MODE_WORD), int(MODE_MOBI),
+    // Tool bar buttons, mode bar; the output panel's radios, Browse and merge box; the menu
+    // bar's file-list commands (the bar itself stays usable: Exit, Help).
+    for (int id : {int(ID_TOOL_ADD_FILE), int(ID_TOOL_ADD_FOLDER), int(ID_TOOL_DELETE), int(ID_TOOL_CLEAR_ALL),
+                   int(MODE_TEXT), int(MODE_IMAGE), int(MODE_WORD), int(MODE_MOBI),
                    int(ID_SOURCE_RADIO), int(ID_CUSTOM_RADIO), int(ID_BROWSE), int(ID_MERGE_BOX)})
         EXPECT_FALSE(Panel(id)->IsEnabled()) << id;
     EXPECT_EQ(MenuItemStates(m_frame, 0), MenuItemStates(m_frame));
@@ -186,7 +187,8 @@ TEST_F(FrameTest, RunLocksPanelsAtOnceAndFinishUnlocks)
     FakeRun::release = true;
     ASSERT_TRUE(testsupport::PumpUntil([this] { return !List()->IsBusy(); }));
     EXPECT_EQ(RUN_FINISHED, RunState.load());
-    for (int id : {int(ID_MENU_BAR), int(ID_TOOL_BAR), int(MODE_TEXT), int(MODE_IMAGE), int(MODE_WORD), int(MODE_MOBI),
+    for (int id : {int(ID_MENU_BAR), int(ID_TOOL_ADD_FILE), int(ID_TOOL_ADD_FOLDER), int(ID_TOOL_DELETE),
+                   int(ID_TOOL_CLEAR_ALL), int(MODE_TEXT), int(MODE_IMAGE), int(MODE_WORD), int(MODE_MOBI),
                    int(ID_SOURCE_RADIO), int(ID_CUSTOM_RADIO), int(ID_MERGE_BOX)})
         EXPECT_TRUE(Panel(id)->IsEnabled()) << id;
     EXPECT_EQ(MenuItemStates(m_frame, 1), MenuItemStates(m_frame));
