@@ -339,3 +339,22 @@ TEST(DocmillUnicodeText, LettersBuiltFromPartsKeepTheirAccents)
         EXPECT_GT(DarkPixelsOf(row.accented), DarkPixelsOf(row.plain) + 20);
     }
 }
+
+TEST(DocmillUnicodeText, GreekInAnEncryptedPdfExtractsWithThePassword)
+{
+    // The UTF-8 font's character map is a stream of its own; it must be encrypted with the rest.
+    testsupport::TempDir dir;
+    DocxContent docx;
+    docx.body = P("Καλημέρα κόσμε, привет мир");
+    Conversion conversion = ConvertDocx(dir, docx, [](DocmillService* service) {
+        service->ownerPassword = "owner";
+        service->userPassword = "reader";
+    });
+    ASSERT_EQ(conversion.result, 0);
+    int status = -1;
+    std::string text = PdfText(conversion.pdf, UserPasswordOption("reader"), &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(text.find("Καλημέρα κόσμε, привет мир"), std::string::npos) << text;
+    std::string check = Qpdf("--check --password=reader", conversion.pdf, &status);
+    EXPECT_EQ(status, 0) << check;
+}
