@@ -265,6 +265,10 @@ TEST(PagesmithImage, UnreadablePictureIsRefusedAndTheDocumentStaysGood) {
         damaged[i] = static_cast<char>(damaged[i] ^ 0x5A);
     WriteFile(dir / "damaged.png", damaged);
     WriteFile(dir / "cut.png", whole.substr(0, data + 8));
+    // A JPEG whose frame claims more than viewers draw, on the data of a small picture.
+    std::string huge = ReadFile(jpeg);
+    SetJpegFrameSize(huge, 65535, 65535);
+    WriteFile(dir / "huge.jpg", huge);
 
     ServicePtr service = MakeService();
     const std::string pdf = dir / "mixed.pdf";
@@ -278,6 +282,7 @@ TEST(PagesmithImage, UnreadablePictureIsRefusedAndTheDocumentStaysGood) {
     EXPECT_NE(service->addPngFile(service.get(), (dir / "damaged.png").c_str(), 40, 20), 0);
     EXPECT_NE(service->addPngFile(service.get(), (dir / "cut.png").c_str(), 40, 20), 0);
     EXPECT_NE(service->addJpegFile(service.get(), (dir / "missing.jpg").c_str(), 40, 20), 0);
+    EXPECT_EQ(service->addJpegFile(service.get(), (dir / "huge.jpg").c_str(), 65535, 65535), PAGESMITH_ERROR_UNREADABLE);
     EXPECT_NE(service->addRgbImage(service.get(), nullptr, 40, 20), 0);
     EXPECT_EQ(service->addJpegFile(service.get(), jpeg.c_str(), 40, 20), 0);
     EXPECT_EQ(service->addMarkup(service.get(), "after the picture"), 0);
