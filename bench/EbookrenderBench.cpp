@@ -1,6 +1,7 @@
 // Speed and memory of ebookrender: converts a generated book of about 5 MB of markup
 // (chapters, headings, bold and italic runs, page breaks, pictures) and prints pages per
-// second and the converter's peak memory.
+// second and the converter's peak memory; with --hostile, the time and memory of books
+// built to make a careless reader slow (one endless word, markup that never closes).
 #include "BookFixture.h"
 #include "PictureFiles.h"
 
@@ -28,6 +29,7 @@ struct Options {
     size_t megabytes = 5;
     int rounds = 3;
     bool huff = false;
+    bool hostile = false;
 };
 
 void Usage() {
@@ -36,7 +38,8 @@ void Usage() {
                  "  --folder DIR    where the book and its PDF are written\n"
                  "  --program PATH  the converter (default: the staged ebookrender)\n"
                  "  --mb N          markup size in megabytes (default 5)\n"
-                 "  --huff          HUFF/CDIC text records instead of PalmDOC\n");
+                 "  --huff          HUFF/CDIC text records instead of PalmDOC\n"
+                 "  --hostile       time pathological books of the same size instead\n");
 }
 
 std::string ReadAll(const std::string& path) {
@@ -110,6 +113,43 @@ Round Convert(const Options& options, const std::string& book, const std::string
     return round;
 }
 
+// Each book is as large as the benchmark book; every one must end in about the time a
+// normal book of its size takes, and fail or succeed with bounded memory.
+int Hostile(const Options& options) {
+    const size_t size = options.megabytes * 1024 * 1024;
+    auto repeat = [&](const std::string& piece) {
+        std::string text;
+        text.reserve(size + piece.size());
+        while (text.size() < size)
+            text += piece;
+        return text;
+    };
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"one endless word", repeat("x")},
+        {"ampersands without entities", repeat("&amp")},
+        {"tags that never close", repeat("<")},
+        {"an unclosed comment", "<!--" + repeat("-")},
+        {"nested bold and italic", repeat("<b><i>")},
+        {"line breaks only", repeat("<br/>")},
+        {"page breaks only", repeat("<mbp:pagebreak/>x")},
+        {"headings only", repeat("<h1>h</h1>")},
+        {"pictures that are not there", repeat("<img recindex=\"00009\">")},
+    };
+    for (const auto& c : cases) {
+        bookfixture::Book book;
+        book.text = c.text;
+        const std::string path = options.folder + "/hostile.mobi";
+        const std::string bytes = bookfixture::BuildBook(book);
+        std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        const Round round = Convert(options, path, options.folder + "/hostile.pdf");
+        std::printf("%-30s status %d  %.2f s  peak %.1f MB\n", c.name, round.status, round.seconds, round.peakMegabytes);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -127,12 +167,16 @@ int main(int argc, char** argv) {
             options.rounds = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--huff")
             options.huff = true;
+        else if (arg == "--hostile")
+            options.hostile = true;
         else {
             Usage();
             return 2;
         }
     }
     std::system(("mkdir -p '" + options.folder + "'").c_str());
+    if (options.hostile)
+        return Hostile(options);
     const std::string book = options.folder + "/bench.mobi";
     const std::string pdf = options.folder + "/bench.pdf";
     const std::string bytes = MakeBook(options);

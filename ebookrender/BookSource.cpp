@@ -61,6 +61,7 @@ BookStatus BookSource::Open(const std::string& path, std::string& detail) {
         detail = "not a regular file";
         return BookStatus::Unreadable;
     }
+    m_fileSize = static_cast<size_t>(info.st_size);
     std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file) {
         detail = std::strerror(errno);

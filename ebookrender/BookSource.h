@@ -22,6 +22,8 @@ public:
     // Opens `path`; anything but Ok comes with a reason in `detail`.
     BookStatus Open(const std::string& path, std::string& detail);
 
+    // Size of the book's file in bytes.
+    size_t FileSize() const { return m_fileSize; }
     std::string Title() const;
     std::string Author() const;
     // A plain PalmDOC book holds text, not markup.
@@ -46,6 +48,7 @@ private:
     };
     Span PictureByUid(size_t uid) const;
 
+    size_t m_fileSize = 0;
     std::unique_ptr<MOBIData, MobiDeleter> m_book;
     std::unique_ptr<MOBIRawml, RawmlDeleter> m_rawml;
 };

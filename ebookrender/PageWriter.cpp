@@ -26,6 +26,8 @@ constexpr HPDF_UINT kPagesPerNode = 4096;
 // Pictures carry no resolution of their own in a book: a pixel is taken at 96 dpi.
 constexpr float kPointsPerPixel = 0.75f;
 constexpr size_t kOutlineTitleLength = 120;
+// Outline entries cost memory until the PDF is saved; headings beyond these are still drawn.
+constexpr int kMaxOutlineEntries = 20000;
 
 const char* const kFontFiles[4] = {"FreeSans.ttf", "FreeSansBold.ttf", "FreeSansOblique.ttf",
                                    "FreeSansBoldOblique.ttf"};
@@ -173,6 +175,13 @@ void PageWriter::PageBreak() {
 }
 
 bool PageWriter::NewPage() {
+    if (m_pageLimit > 0 && m_pageCount >= m_pageLimit) {
+        m_page = nullptr;
+        m_tooLong = true;
+        if (m_failure.empty())
+            m_failure = "the book needs more than " + std::to_string(m_pageLimit) + " pages";
+        return false;
+    }
     m_page = HPDF_AddPage(m_doc.get());
     if (!m_page || HPDF_Page_SetWidth(m_page, m_pageWidth) != HPDF_OK ||
         HPDF_Page_SetHeight(m_page, m_pageHeight) != HPDF_OK) {
@@ -230,6 +239,7 @@ void PageWriter::FlushParagraph() {
 
     const size_t n = m_text.size();
     size_t i = 0;
+    size_t wordEnd = 0;
     bool ok = true;
     while (ok && i < n) {
         if (m_text[i] == u'\n') {
@@ -241,11 +251,19 @@ void PageWriter::FlushParagraph() {
             ++i;
             continue;
         }
-        size_t end = i;
-        while (end < n && m_text[end] != u' ' && m_text[end] != u'\n')
-            ++end;
-        float width = WordWidth(i, end) * size;
+        // The word's end is found once, not again for each line a long word fills.
+        if (wordEnd <= i) {
+            wordEnd = i;
+            while (wordEnd < n && m_text[wordEnd] != u' ' && m_text[wordEnd] != u'\n')
+                ++wordEnd;
+        }
+        const size_t end = wordEnd;
         const float gap = line.empty() ? 0 : space;
+        // Measured only as far as the line has room: a word of a million letters must not
+        // be measured again for each line it fills.
+        float width = 0;
+        for (size_t k = i; k < end && lineWidth + gap + width <= room; ++k)
+            width += CharWidth(m_text[k], m_styles[k]) * size;
         if (lineWidth + gap + width <= room) {
             line.emplace_back(i, end);
             lineWidth += gap + width;
@@ -275,7 +293,7 @@ void PageWriter::FlushParagraph() {
     if (ok && !line.empty())
         emit();
 
-    if (m_level >= 1 && m_level <= 3 && firstPage)
+    if (m_level >= 1 && m_level <= 3 && firstPage && m_outlineCount < kMaxOutlineEntries)
         AddOutline(m_level, firstPage, firstTop, m_text);
     m_text.clear();
     m_styles.clear();
@@ -339,6 +357,7 @@ void PageWriter::AddOutline(int level, HPDF_Page page, float top, const std::u16
     for (int down = level + 1; down <= 3; ++down)
         m_outline[down] = nullptr;
     m_hasOutline = true;
+    ++m_outlineCount;
 }
 
 void PageWriter::AddPicture(const unsigned char* data, size_t size, const std::string& scratchFile) {

@@ -40,6 +40,10 @@ public:
     bool Save(const std::string& tempPath, std::string& error);
 
     int PageCount() const { return m_pageCount; }
+    // Pages cost memory until the PDF is saved: a book that would need more than `pages`
+    // fails (Save answers false and TooLong() is true) instead of growing without end.
+    void SetPageLimit(int pages) { m_pageLimit = pages; }
+    bool TooLong() const { return m_tooLong; }
 
     // Called by libharu for every error; the calls check their own results.
     void OnHaruError(HPDF_STATUS error, HPDF_STATUS detail);
@@ -74,6 +78,8 @@ private:
     bool m_pageEmpty = true;
     bool m_breakPending = false;
     int m_pageCount = 0;
+    int m_pageLimit = 0;  // 0: none
+    bool m_tooLong = false;
 
     // The paragraph being gathered: its characters and each one's style.
     std::u16string m_text;
@@ -85,6 +91,7 @@ private:
 
     HPDF_Outline m_outline[4] = {};  // the last entry of each heading level 1 to 3
     bool m_hasOutline = false;
+    int m_outlineCount = 0;
 
     std::string m_failure;  // first thing that went wrong while drawing
     HPDF_STATUS m_lastError = 0;

@@ -6,6 +6,7 @@
 #include "PageWriter.h"
 #include "RunFiles.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -25,7 +26,14 @@ enum ExitCode {
     kExitFont = 7,
     kExitWrite = 8,
     kExitWorkFolder = 9,
+    kExitTooLong = 10,
 };
+
+// The most pages a book may fill for each byte of its file. Real books take far more than
+// 64 bytes a page (about a kilobyte of compressed text, or a picture's bytes); markup made
+// to fill pages from almost nothing is stopped before its pages fill the memory.
+constexpr long long kBytesPerPage = 64;
+constexpr int kMinPageLimit = 2000;
 
 int Fail(int code, const std::string& message) {
     std::fprintf(stderr, "ebookrender: %s\n", message.c_str());
@@ -65,6 +73,9 @@ int Convert(const std::string& input, const std::string& output, const std::stri
     if (!writer.Begin(FontFolder(), detail))
         return Fail(kExitFont, detail);
     writer.SetInfo(book.Title(), book.Author());
+    const long long bookBytes = static_cast<long long>(book.FileSize());
+    writer.SetPageLimit(static_cast<int>(std::min<long long>(
+        std::max<long long>(kMinPageLimit, bookBytes / kBytesPerPage), 1000000)));
 
     const bool plain = book.IsPlainText();
     bool firstPart = true;
@@ -86,8 +97,11 @@ int Convert(const std::string& input, const std::string& output, const std::stri
 
     if (!files.MakeTemporaryOutput(output, detail))
         return Fail(kExitWrite, detail);
-    if (!writer.Save(files.TemporaryOutput(), detail))
+    if (!writer.Save(files.TemporaryOutput(), detail)) {
+        if (writer.TooLong())
+            return Fail(kExitTooLong, input + ": " + detail);
         return Fail(kExitWrite, "cannot write " + output + ": " + detail);
+    }
     if (!files.Commit(output, detail))
         return Fail(kExitWrite, detail);
     return kExitOk;

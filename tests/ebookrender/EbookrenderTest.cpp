@@ -362,6 +362,13 @@ TEST(EbookrenderErrors, BadInputEndsWithOneLineAndNoPdf) {
         }
         rows.push_back({"random records", noise, "", "damaged"});
     }
+    {
+        // Pages from almost nothing: far more pages than a book of this size can hold.
+        Book pages;
+        for (int i = 0; i < 3000; ++i)
+            pages.text += "<mbp:pagebreak/>x";
+        rows.push_back({"a page for every few bytes", BuildBook(pages), "", "needs more than 2000 pages"});
+    }
     for (const BadInput& row : rows)
         CheckBadInput(row);
 }
