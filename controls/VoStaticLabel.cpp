@@ -42,8 +42,8 @@ wxSize VoStaticLabel::MeasureText() const
 void VoStaticLabel::FitToText()
 {
     const wxSize size = MeasureText();
+    InvalidateBestSize();
     SetSize(-1, -1, size.x, size.y, 0);
-    SetMinSize(size);
 }
 
 void VoStaticLabel::SetLabel(const wxString& text)

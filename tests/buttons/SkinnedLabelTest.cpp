@@ -85,6 +85,7 @@ TEST_F(SkinnedLabelTest, LabelFitsItsTextAndKeepsItsPlace)
         EXPECT_EQ(c.text, label->GetLabel());
         EXPECT_EQ(wxPoint(30, 12), label->GetPosition());
         EXPECT_EQ(Extent(label, c.text, Font(c.points)), label->GetSize());
+        EXPECT_EQ(label->GetSize(), label->GetBestSize());
     }
 }
 
@@ -131,6 +132,8 @@ TEST_F(SkinnedLabelTest, TextIsPaintedOverThePieceOfSkinUnderIt)
         {"partly past the bottom edge", wxPoint(10, 50)},
         {"wholly past the right edge", wxPoint(120, 10)},
         {"wholly past the bottom edge", wxPoint(10, 60)},
+        {"far past the right edge", wxPoint(150, 10)},
+        {"far past the bottom edge", wxPoint(10, 90)},
     };
     for (const PlaceCase& c : cases)
         CheckPaintedOverSkin(m_panel, m_skin, c);
