@@ -53,6 +53,18 @@ enum WindowId {
     // Dialogs.
     ID_UPDATE_DIALOG = 1012,
     ID_PROXY_DIALOG = 1013,  // also what it ends with after OK
+    ID_PROXY_OK = 1014,
+    ID_PROXY_CANCEL = 1015,
+    ID_ABOUT_DIALOG = 301,
+    ID_ABOUT_OK = 311,
+    ID_ROUND_CLOSE = 101,    // a round dialog's close button, also what the dialog ends with
+    ID_DIALOG_CLOSE = 2,     // the close button of the skinned dialog base
+
+    // The PDF options dialog's buttons and its owner password box.
+    ID_OPTION_OK = 1,
+    ID_OPTION_CANCEL = 2,
+    ID_OPTION_RESET = 3,
+    ID_OPTION_OWNER = 4,
 };
 
 // The conversion modes: each is the id of its button on the mode bar and the id of the

@@ -1,12 +1,19 @@
 // The shared settings of the converter records.
 #include "RecordTexts.h"
 
-#include "AppGlobals.h"
-#include "DomainOption.h"
+#include <memory>
+
 #include "NarrowText.h"
 #include "ProductInfo.h"
+#include "RunView.h"
 
 namespace {
+
+PageOption RunPageOption()
+{
+    std::shared_ptr<RunView> view = GetRunView();
+    return view ? view->GetPageOption() : PageOption();
+}
 
 bool CarriedWhole(const wxString& password)
 {
@@ -17,7 +24,7 @@ bool CarriedWhole(const wxString& password)
 }  // namespace
 
 RecordTexts::RecordTexts(const wxString& title)
-    : option(TheDomainOption ? TheDomainOption->GetPageOption() : PageOption()),
+    : option(RunPageOption()),
       author(ToNarrowText(option.author)),
       creator(ToNarrowText(ProductInfo::GetProductDisplayName())),
       title(ToNarrowText(title)),

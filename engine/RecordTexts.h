@@ -10,8 +10,8 @@
 
 // A record points into these texts, so they must outlive the convert call that reads them.
 struct RecordTexts {
-    // A fresh copy of the page options for every record (the options dialog may have
-    // stored new ones since the last file) and the texts made from them.
+    // The page options of the current run (those stored when it started) and the texts
+    // made from them.
     explicit RecordTexts(const wxString& title);
 
     // Fills the fields that both records name alike: author, creator and producer (both

@@ -10,6 +10,7 @@
 #include <wx/event.h>
 #include <wx/string.h>
 
+#include "PageOption.h"
 #include "WindowIds.h"
 
 struct ConvertModeInfo;
@@ -37,6 +38,9 @@ public:
     // all its rows go into one output, as they were when the run started.
     virtual const ConvertModeInfo* GetMode() const = 0;
     virtual bool IsMerge() const = 0;
+    // The PDF page options of the run, as stored when the run started: options the user
+    // changes meanwhile reach the next run, never one already going.
+    virtual const PageOption& GetPageOption() const = 0;
 
     // The row the worker is converting; every row-status event addresses it.
     virtual int GetCurrentRow() const = 0;
@@ -69,6 +73,7 @@ public:
     void SetStatusColumn(int column) { m_statusColumn = column; }
     void SetMode(const ConvertModeInfo* mode) { m_mode = mode; }
     void SetMerge(bool merge) { m_merge = merge; }
+    void SetPageOption(const PageOption& option) { m_option = option; }
     void SetHandlers(wxEvtHandler* list, wxEvtHandler* top, int topId);
 
     const wxArrayInt& GetRunRows() const override { return m_rows; }
@@ -80,6 +85,7 @@ public:
     int GetStatusColumn() const override { return m_statusColumn; }
     const ConvertModeInfo* GetMode() const override { return m_mode; }
     bool IsMerge() const override { return m_merge; }
+    const PageOption& GetPageOption() const override { return m_option; }
     int GetCurrentRow() const override { return m_currentRow.load(); }
     void SetCurrentRow(int row) override { m_currentRow.store(row); }
     wxEvtHandler* GetListHandler() const override { return m_list; }
@@ -102,6 +108,7 @@ private:
     int m_statusColumn = 0;
     const ConvertModeInfo* m_mode = nullptr;
     bool m_merge = false;
+    PageOption m_option;
     std::atomic<int> m_currentRow{0};
     wxEvtHandler* m_list = nullptr;
     wxEvtHandler* m_top = nullptr;

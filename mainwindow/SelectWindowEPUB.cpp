@@ -15,6 +15,7 @@
 #include "ConvertRun.h"
 #include "DnDFile.h"
 #include "DomainConfig.h"
+#include "DomainOption.h"
 #include "FileAdder.h"
 #include "FileType.h"
 #include "FileUtil.h"
@@ -371,6 +372,8 @@ std::shared_ptr<RunSnapshot> SelectWindowEPUB::MakeSnapshot() const
     snapshot->SetStatusColumn(m_statusColumn);
     snapshot->SetMode(ConvertMode::Current());
     snapshot->SetMerge(MergeFlag);
+    if (TheDomainOption)
+        snapshot->SetPageOption(TheDomainOption->GetPageOption());
     wxWindow* top = wxGetTopLevelParent(const_cast<SelectWindowEPUB*>(this));
     snapshot->SetHandlers(const_cast<SelectWindowEPUB*>(this)->GetEventHandler(),
                           top ? top->GetEventHandler() : nullptr, top ? top->GetId() : 0);

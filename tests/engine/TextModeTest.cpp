@@ -103,7 +103,7 @@ protected:
 
 }  // namespace
 
-TEST_F(TextModeTest, EachRecordTakesAFreshCopyOfThePageOptions)
+TEST_F(TextModeTest, EveryRecordOfARunTakesTheOptionsTheRunStartedWith)
 {
     DomainOption options("/nonexistent/option.cfg", "/nonexistent/page.xml", home.path() + "/page.xml");
     const PageOption first = SamplePageOption();
@@ -115,7 +115,9 @@ TEST_F(TextModeTest, EachRecordTakesAFreshCopyOfThePageOptions)
     second.width = 300.5f;
     options.SetPageOption(first);
     TheDomainOption = &options;
-    // The options dialog stores new options while the first file converts.
+    snapshot->SetPageOption(options.GetPageOption());
+    // The options dialog stores new options while the first file converts: they wait for
+    // the next run.
     fake.during = [&](int call) {
         if (call == 0)
             options.SetPageOption(second);
@@ -124,8 +126,8 @@ TEST_F(TextModeTest, EachRecordTakesAFreshCopyOfThePageOptions)
 
     ASSERT_EQ(fake.converts.size(), 3u);
     ExpectSettings(fake.converts[0], first, "b");
-    ExpectSettings(fake.converts[1], second, "e");
-    ExpectSettings(fake.converts[2], second, "g");
+    ExpectSettings(fake.converts[1], first, "e");
+    ExpectSettings(fake.converts[2], first, "g");
     EXPECT_EQ(fake.converts[1].inputs, std::vector<std::string>{in + "/e.txt"});
     EXPECT_EQ(fake.converts[1].output, out + "/e.pdf");
     EXPECT_EQ(fake.created, 3);
@@ -367,7 +369,7 @@ TEST_F(TextModePdfTest, OnePdfPerFileAndOneMerged)
     PageOption option;
     option.author = "Ann Author";
     options.SetPageOption(option);
-    TheDomainOption = &options;
+    snapshot->SetPageOption(options.GetPageOption());
 
     TextMode::ConvertEach(Rows());
     for (const char* name : {"b", "e", "g"}) {
@@ -386,7 +388,6 @@ TEST_F(TextModePdfTest, OnePdfPerFileAndOneMerged)
     snapshot->SetMerge(true);
     snapshot->SetMergedName("together");
     TextMode::Start(Rows());
-    TheDomainOption = nullptr;
     const std::string pdf = out + "/together.pdf";
     const std::string text = testsupport::PdfText(pdf);
     const size_t b = text.find("text of b.txt");

@@ -155,12 +155,12 @@ TEST_F(WordModeTest, EachRecordCarriesThePageOptionsBitForBit)
     // Below 0 leaves docmill's bit as it is: the value goes over unchanged.
     option.edit = -1;
     options.SetPageOption(option);
-    TheDomainOption = &options;
     // The row's name as the list gives it, blanks and all, is the title of its own PDF.
     auto view = std::make_shared<RunSnapshot>();
     view->AddRow(3, wxString::FromUTF8(in + "/b.docx"), "b  ", wxString::FromUTF8(out));
     view->SetStatusColumn(5);
     view->SetHandlers(&list, &top, ID_MAIN_FRAME);
+    view->SetPageOption(options.GetPageOption());
     SetRunView(view);
     WordMode::Start(view->GetRunRows());
 
@@ -200,8 +200,6 @@ TEST_F(WordModeTest, PasswordsGoOverOnlyWhenSet)
         {"same", "same", "same", "same"},
         {"ö€", "ü", "ö€", "ü"},
     };
-    DomainOption options("/nonexistent/option.cfg", "/nonexistent/page.xml", home.path() + "/page.xml");
-    TheDomainOption = &options;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.owner) + "/" + c.user);
         ResetRun();
@@ -209,7 +207,7 @@ TEST_F(WordModeTest, PasswordsGoOverOnlyWhenSet)
         PageOption option;
         option.owner = wxString::FromUTF8(c.owner);
         option.user = wxString::FromUTF8(c.user);
-        options.SetPageOption(option);
+        snapshot->SetPageOption(option);
         WordMode::ConvertEach(Rows());
         ASSERT_EQ(fake.converts.size(), 3u);
         for (const SeenConvert& seen : fake.converts) {
@@ -224,9 +222,7 @@ TEST_F(WordModeTest, APasswordThatCannotGoOverFailsTheRowInsteadOfDroppingIt)
     PageOption option;
     option.user = "pass";
     option.user += wxUniChar(0xD800);
-    DomainOption options("/nonexistent/option.cfg", "/nonexistent/page.xml", home.path() + "/page.xml");
-    options.SetPageOption(option);
-    TheDomainOption = &options;
+    snapshot->SetPageOption(option);
     WordMode::ConvertEach(Rows());
     EXPECT_TRUE(fake.converts.empty());
     EXPECT_EQ(Log(), ExpectedLog({"C b", "F 101", "C e", "F 101", "C g", "F 101"}));

@@ -2,13 +2,22 @@
 // Start pressed, the questions answered; the PDFs are read back with pdftotext.
 #include "ConvertMode.h"
 #include "ConvertRun.h"
+#include "AppGlobals.h"
+#include "DomainOption.h"
+#include "GaOptionDialog.h"
 #include "GuiTestSupport.h"
 #include "MainWindowTestSupport.h"
+#include "NyMenuBar.h"
 #include "PdfTools.h"
 #include "OutputWindow.h"
 #include "SelectWindowEPUB.h"
 #include "WindowIds.h"
 
+#include <sstream>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/textctrl.h>
 #include <wx/textdlg.h>
 
 using namespace mainwindowtest;
@@ -81,6 +90,59 @@ TEST_F(TextRunTest, OnePdfEachAndAnExistingOneKeptOnNo)
     const std::string log = NewLog();
     EXPECT_EQ(2, Count(log, "Converting [")) << log;
     EXPECT_EQ(1, Count(log, "Finished [] [0]")) << log;
+}
+
+// The qpdf lines that say whether text may be copied out, and with which password it opened.
+std::string CopyLines(const std::string& pdf, const std::string& password)
+{
+    std::string lines;
+    std::istringstream report(testsupport::Qpdf("--show-encryption --password=" + password, pdf));
+    for (std::string line; std::getline(report, line);)
+        if (line.find("extract") != std::string::npos || line.find("password") != std::string::npos)
+            lines += line + "\n";
+    return lines;
+}
+
+TEST_F(TextRunTest, PasswordAndNoCopySetInPreferenceReachTheNextRun)
+{
+    const std::string a = MakeFile("a.txt", "alpha line\n");
+    Drop({a});
+    auto* output = wxDynamicCast(Panel(ID_OUTPUT_PANEL), OutputWindow);
+    ASSERT_NE(nullptr, output);
+    output->SetMerge(false);
+    const PageOption before = TheDomainOption->GetPageOption();
+
+    // The user types the passwords, withholds copying and presses Ok.
+    m_dialogs.OnShow([](wxDialog* dialog) {
+        if (!wxDynamicCast(dialog, GaOptionDialog))
+            return;
+        wxDynamicCast(dialog->FindWindow("owner"), wxTextCtrl)->SetValue("boss");
+        wxDynamicCast(dialog->FindWindow("user"), wxTextCtrl)->SetValue("reader");
+        wxDynamicCast(dialog->FindWindow("copy"), wxCheckBox)->SetValue(true);
+        wxWindow* ok = dialog->FindWindow(ID_OPTION_OK);
+        wxCommandEvent click(wxEVT_BUTTON, ID_OPTION_OK);
+        click.SetEventObject(ok);
+        ok->ProcessWindowEvent(click);
+    });
+    wxWindow* bar = Panel(ID_MENU_BAR);
+    ASSERT_NE(nullptr, bar);
+    wxCommandEvent choose(wxEVT_MENU, ID_ITEM_PREFERENCE);
+    choose.SetEventObject(bar);
+    bar->GetEventHandler()->ProcessEvent(choose);
+    m_dialogs.OnShow(nullptr);
+    ASSERT_EQ(std::vector<std::string>{"GaOptionDialog"}, m_dialogs.Shown());
+
+    PressStartAndWait();
+    TheDomainOption->SetPageOption(before);
+
+    const std::string pdf = m_dir / "a.pdf";
+    int status = 0;
+    testsupport::PdfText(pdf, std::string(), &status);
+    EXPECT_NE(0, status) << "opens without the user password";
+    const std::string lines = CopyLines(pdf, "reader");
+    EXPECT_NE(std::string::npos, lines.find("User password = reader")) << lines;
+    EXPECT_NE(std::string::npos, lines.find("extract for any purpose: not allowed")) << lines;
+    EXPECT_NE(std::string::npos, testsupport::PdfText(pdf, testsupport::UserPasswordOption("reader")).find("alpha line"));
 }
 
 }  // namespace

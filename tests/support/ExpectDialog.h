@@ -1,4 +1,4 @@
-// wxTEST_DIALOG for these tests: an unexpected or a missing dialog is a test failure, and a
+// wxTEST_DIALOG for the GUI tests: an unexpected or a missing dialog is a test failure, and a
 // message box can be expected with its exact text.
 #pragma once
 
@@ -18,15 +18,22 @@ protected:
     void ReportFailure(const wxString& message) override { ADD_FAILURE() << message.utf8_string(); }
 };
 
-// A message box showing exactly `text`, answered with `answer`.
+// A message box showing exactly `text` (and `caption`, when one is given), answered with
+// `answer`.
 class ExpectMessage : public wxExpectModalBase<wxMessageDialog, ExpectMessage> {
 public:
-    explicit ExpectMessage(const wxString& text, int answer = wxID_OK) : m_text(text), m_answer(answer) {}
+    explicit ExpectMessage(const wxString& text, int answer = wxID_OK, const wxString& caption = wxString())
+        : m_text(text), m_answer(answer), m_caption(caption)
+    {
+    }
 
 protected:
     int OnInvoked(wxMessageDialog* dialog) const override
     {
         EXPECT_EQ(m_text.utf8_string(), dialog->GetMessage().utf8_string());
+        if (!m_caption.empty()) {
+            EXPECT_EQ(m_caption.utf8_string(), dialog->GetTitle().utf8_string());
+        }
         return m_answer;
     }
     wxString GetDefaultDescription() const override { return "message box \"" + m_text + "\""; }
@@ -34,6 +41,7 @@ protected:
 private:
     wxString m_text;
     int m_answer;
+    wxString m_caption;
 };
 
 // Runs `code` and fails the test if it shows any modal dialog.
