@@ -525,13 +525,11 @@ TEST_F(ImageModeTest, ReplaceRefusedWritesNothing)
     }
 }
 
-TEST_F(ImageModeTest, SettingsComeFromAFreshCopyOfThePageOptions)
+TEST_F(ImageModeTest, SettingsComeFromThePageOptionsOfTheRun)
 {
-    DomainOption options("/nonexistent/option.cfg", "/nonexistent/page.xml", home.path() + "/page.xml");
     const PageOption option = SamplePageOption();
-    options.SetPageOption(option);
-    TheDomainOption = &options;
     UsePictures({{"holiday.2024.png", Kind::Png}});
+    snapshot->SetPageOption(option);
     ImageMode::Start(Rows());
 
     ASSERT_EQ(recorder->begun.size(), 1u);
