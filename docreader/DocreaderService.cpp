@@ -106,12 +106,12 @@ int RunUnguarded(DocreaderService* self, const char* workFolder, DrSectionFn sec
 
     WorkSubFolderGuard guard(*state);
     state->workFolder = workFolder ? workFolder : "";
-    // A document's records are released once the layout has its last block and the next
-    // document's first block has gone out with it as the previous one. The emptied objects
-    // stay to the end of the run, so no later document gets a released one's address.
+    // A document's records are released as soon as it is laid out; its last block lives on
+    // as a copy, the next document's previous block. The emptied objects stay to the end of
+    // the run, so no later document gets a released one's address.
     std::vector<std::unique_ptr<Document>> documents;
     DrBlock* previous = nullptr;
-    Document* previousOwner = nullptr;
+    std::unique_ptr<Arena> previousCopy;
 
     for (size_t index = 0; index < state->paths.size(); ++index) {
         int docIndex = static_cast<int>(index);
@@ -133,11 +133,6 @@ int RunUnguarded(DocreaderService* self, const char* workFolder, DrSectionFn sec
             DrBlockHolder holder{document.record(), document.numbering(), blocks[i].block, previous};
             blockCb(&holder, context);
             previous = blocks[i].block;
-            if (previousOwner != &document) {
-                if (previousOwner)
-                    previousOwner->Release();
-                previousOwner = &document;
-            }
             if (blocks[i].endsSection && i + 1 < blocks.size())
                 sectionCb(&section, context);
             int done = static_cast<int>(i + 1);
@@ -153,7 +148,10 @@ int RunUnguarded(DocreaderService* self, const char* workFolder, DrSectionFn sec
             return DR_ERROR_CALLBACK;
         state->current = nullptr;
         RemoveExtracted(*state);
-        document.ClosePackage();
+        auto copy = std::make_unique<Arena>();
+        previous = CopyBlock(previous, *copy);
+        previousCopy = std::move(copy);
+        document.Release();
     }
     return 0;
 }

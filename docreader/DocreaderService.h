@@ -213,7 +213,8 @@ typedef struct DrSection {
 } DrSection;
 
 // First argument of the block callback. previous is the block before (also across the
-// documents of one run); null for the first block of the run.
+// documents of one run, as a copy: an earlier document's records are freed once it has been
+// laid out); null for the first block of the run.
 typedef struct DrBlockHolder {
     DrDocument* doc;
     DrNumbering* numbering;

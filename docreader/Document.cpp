@@ -507,6 +507,138 @@ Document::Document()
     m_styles.defaults = defaults;
 }
 
+namespace {
+
+template <class T>
+T* CopyRecord(const T* record, Arena& arena)
+{
+    if (!record)
+        return nullptr;
+    T* copy = arena.New<T>();
+    *copy = *record;
+    return copy;
+}
+
+const char* CopyText(const char* text, Arena& arena)
+{
+    return text ? arena.Copy(text) : nullptr;
+}
+
+DrParagraphProperties* CopyParagraphProperties(const DrParagraphProperties* properties, Arena& arena)
+{
+    DrParagraphProperties* copy = CopyRecord(properties, arena);
+    if (copy) {
+        copy->spacing = CopyRecord(properties->spacing, arena);
+        copy->styleId = CopyText(properties->styleId, arena);
+        copy->indent = CopyRecord(properties->indent, arena);
+        copy->numbering = CopyRecord(properties->numbering, arena);
+    }
+    return copy;
+}
+
+DrRun* CopyRuns(const DrRun* run, Arena& arena)
+{
+    DrRun* first = nullptr;
+    DrRun** tail = &first;
+    for (; run; run = run->next) {
+        DrRun* copy = CopyRecord(run, arena);
+        if (run->properties) {
+            copy->properties = CopyRecord(run->properties, arena);
+            copy->properties->styleId = CopyText(run->properties->styleId, arena);
+            copy->properties->color = CopyRecord(run->properties->color, arena);
+            if (copy->properties->color)
+                copy->properties->color->value = CopyText(run->properties->color->value, arena);
+        }
+        copy->text = CopyText(run->text, arena);
+        copy->picture = CopyRecord(run->picture, arena);
+        if (copy->picture) {
+            copy->picture->referenceId = CopyText(run->picture->referenceId, arena);
+            copy->picture->extent = CopyRecord(run->picture->extent, arena);
+        }
+        copy->next = nullptr;
+        *tail = copy;
+        tail = &copy->next;
+    }
+    return first;
+}
+
+// The paragraph and those after it through next (the paragraphs of a table cell).
+DrParagraph* CopyParagraphs(const DrParagraph* paragraph, Arena& arena)
+{
+    DrParagraph* first = nullptr;
+    DrParagraph** tail = &first;
+    for (; paragraph; paragraph = paragraph->next) {
+        DrParagraph* copy = arena.New<DrParagraph>();
+        copy->properties = CopyParagraphProperties(paragraph->properties, arena);
+        DrItem** itemTail = &copy->items;
+        for (const DrItem* item = paragraph->items; item; item = item->next) {
+            DrItem* itemCopy = CopyRecord(item, arena);
+            itemCopy->next = nullptr;
+            if (item->kind == DR_ITEM_HYPERLINK && item->data.hyperlink) {
+                DrHyperlink* link = CopyRecord(item->data.hyperlink, arena);
+                link->reference = CopyText(link->reference, arena);
+                link->anchor = CopyText(link->anchor, arena);
+                link->runs = CopyRuns(item->data.hyperlink->runs, arena);
+                itemCopy->data.hyperlink = link;
+            } else if (item->kind == DR_ITEM_RUN) {
+                itemCopy->data.run = CopyRuns(item->data.run, arena);
+            }
+            *itemTail = itemCopy;
+            itemTail = &itemCopy->next;
+        }
+        *tail = copy;
+        tail = &copy->next;
+    }
+    return first;
+}
+
+}  // namespace
+
+DrBlock* CopyBlock(const DrBlock* block, Arena& arena)
+{
+    if (!block)
+        return nullptr;
+    DrBlock* copy = arena.New<DrBlock>();
+    copy->kind = block->kind;
+    if (block->kind == DR_BLOCK_PARAGRAPH) {
+        if (block->body.paragraph) {
+            // A body paragraph stands alone: its next is not followed.
+            DrParagraph alone = *block->body.paragraph;
+            alone.next = nullptr;
+            copy->body.paragraph = CopyParagraphs(&alone, arena);
+        }
+        return copy;
+    }
+    const DrTable* table = block->body.table;
+    if (!table)
+        return copy;
+    DrTable* tableCopy = arena.New<DrTable>();
+    DrGridColumn** columnTail = &tableCopy->columns;
+    for (const DrGridColumn* column = table->columns; column; column = column->next) {
+        DrGridColumn* columnCopy = CopyRecord(column, arena);
+        columnCopy->next = nullptr;
+        *columnTail = columnCopy;
+        columnTail = &columnCopy->next;
+    }
+    DrRow** rowTail = &tableCopy->rows;
+    for (const DrRow* row = table->rows; row; row = row->next) {
+        DrRow* rowCopy = CopyRecord(row, arena);
+        rowCopy->next = nullptr;
+        rowCopy->cells = nullptr;
+        DrCell** cellTail = &rowCopy->cells;
+        for (const DrCell* cell = row->cells; cell; cell = cell->next) {
+            DrCell* cellCopy = arena.New<DrCell>();
+            cellCopy->paragraphs = CopyParagraphs(cell->paragraphs, arena);
+            *cellTail = cellCopy;
+            cellTail = &cellCopy->next;
+        }
+        *rowTail = rowCopy;
+        rowTail = &rowCopy->next;
+    }
+    copy->body.table = tableCopy;
+    return copy;
+}
+
 void Document::Release()
 {
     std::vector<BodyBlock>().swap(m_blocks);

@@ -32,6 +32,10 @@ struct BodyBlock {
     bool endsSection;
 };
 
+// A copy of block, with everything it points to, made in arena: the last block of a
+// document outlives the document's own records as the next document's previous block.
+DrBlock* CopyBlock(const DrBlock* block, Arena& arena);
+
 class Document {
 public:
     Document();

@@ -424,6 +424,44 @@ TEST(DocreaderRun, MergedRunKeepsPreviousBlockAcrossDocuments)
     EXPECT_NE(std::find(reading.progress.begin(), reading.progress.end(), "0:2/2!"), reading.progress.end());
 }
 
+// The first document's records are freed before the second is read: the block the second
+// gets as its previous one is a copy, whole whatever its shape.
+TEST(DocreaderRun, PreviousBlockOfAFreedDocumentIsAWholeCopy)
+{
+    const BodyCase rows[] = {
+        {"styled paragraph with a link, a break, a tab and a picture",
+         "<w:p><w:pPr><w:pStyle w:val=\"Quote\"/><w:spacing w:after=\"240\"/></w:pPr>"
+         "<w:hyperlink r:id=\"rId9\"><w:r><w:t>link</w:t></w:r><w:r><w:br/><w:t>more</w:t></w:r></w:hyperlink>"
+         "<w:r><w:rPr><w:color w:val=\"FF0000\"/></w:rPr><w:tab/><w:t>red</w:t>" + std::string(kDrawing) + "</w:r></w:p>",
+         "P<Quote>{rId9:[link][^more]}[>red#rId5]"},
+        {"table of two rows",
+         "<w:tbl><w:tblGrid><w:gridCol w:w=\"2000\"/><w:gridCol w:w=\"3000\"/></w:tblGrid>"
+         "<w:tr><w:tc>" + P("a") + P("b") + "</w:tc><w:tc>" + P("c") + "</w:tc></w:tr>"
+         "<w:tr><w:tc>" + P("d") + "</w:tc></w:tr></w:tbl>",
+         "Tc2000c3000(2|P[a]P[b]|P[c])(1|P[d])"},
+    };
+    for (const BodyCase& row : rows) {
+        SCOPED_TRACE(row.name);
+        testsupport::TempDir dir;
+        DocxContent first, second;
+        first.body = P("one") + row.body;
+        second.body = P("three");
+        docxfixture::WriteDocx(dir / "a.docx", first);
+        docxfixture::WriteDocx(dir / "b.docx", second);
+        Reading reading;
+        std::vector<std::string> lastAndPrevious;
+        reading.onBlock = [&](DrBlockHolder* holder) {
+            if (reading.dump.size() > 2 && reading.dump.find("P[three]") != std::string::npos)
+                lastAndPrevious.push_back(holder->previous ? DumpBlock(holder->previous) : "none");
+            else
+                lastAndPrevious = {DumpBlock(holder->block)};
+        };
+        RunPaths(reading, {dir / "a.docx", dir / "b.docx"}, dir.path());
+        EXPECT_EQ(reading.result, 0);
+        EXPECT_EQ(lastAndPrevious, (std::vector<std::string>{row.expected, row.expected}));
+    }
+}
+
 TEST(DocreaderRun, ProgressAnswerOfMinusTwoStops)
 {
     testsupport::TempDir dir;
@@ -779,8 +817,8 @@ TEST(DocreaderWorkFolder, ADocumentExtractsAtMost128MB)
     EXPECT_EQ(ExtractEach(parts), (std::vector<bool>{true, true, false}));
 }
 
-// In a merged run a document's pictures are gone from the work folder once it is laid out,
-// and its records once the next document's first block has been handed over.
+// In a merged run a document's pictures and records are gone once it is laid out; the next
+// document still gets its last block as the previous one.
 TEST(DocreaderRun, EachDocumentIsReleasedOnceLaidOut)
 {
     testsupport::TempDir dir;
@@ -815,8 +853,6 @@ TEST(DocreaderRun, EachDocumentIsReleasedOnceLaidOut)
     };
     RunPaths(reading, {dir / "a.docx", dir / "b.docx"}, work);
     EXPECT_EQ(reading.result, 0);
-    // The first block of the second document still has the last block of the first as its
-    // previous one.
-    EXPECT_EQ(seen, (std::vector<std::string>{"records kept, picture removed", "records released, picture removed"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"records released, picture removed", "records released, picture removed"}));
     EXPECT_TRUE(Listing(work).empty());
 }
