@@ -62,9 +62,11 @@ void GuiPromptService::InstallPresenter(Presenter presenter)
 namespace {
 
 // A process without a GUI event loop (a console tool, a headless test) has nobody to ask.
+// Its application object is a console one: wxTheApp would cast it to wxApp, which it is not.
 bool HasGui()
 {
-    return wxTheApp && wxTheApp->IsGUI();
+    const wxAppConsole* app = wxAppConsole::GetInstance();
+    return app && app->IsGUI();
 }
 
 }  // namespace

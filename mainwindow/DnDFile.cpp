@@ -58,6 +58,6 @@ void DnDFile::Deliver(wxWindow* list, const Dropped& dropped)
         Tell("No " + DomainProduct::GetFilterName() + " Files Added !");
         return;
     }
-    if (auto* files = wxDynamicCast(list, SelectWindow))
+    if (auto* files = dynamic_cast<SelectWindow*>(list))
         files->AddFiles(dropped.joined);
 }

@@ -266,7 +266,7 @@ void MainFrameFOLIONIX::ResetRows(const wxString& types)
         if (wxGridCellEditor* editor = grid->GetEditor(row, COLUMN_OUTPUT_TYPE)) {
             editor->SetParameters(types);
             if (editor->IsCreated()) {
-                if (auto* combo = wxDynamicCast(editor->GetControl(), wxComboBox)) {
+                if (auto* combo = dynamic_cast<wxComboBox*>(editor->GetControl())) {
                     combo->Clear();
                     combo->Append(choices);
                 }

@@ -31,7 +31,9 @@ const wxColour kProgressColour(252, 156, 0);
 wxTextCtrl* FindTextCtrl(wxWindow* window)
 {
     for (wxWindow* child : window->GetChildren()) {
-        if (auto* text = wxDynamicCast(child, wxTextCtrl))
+        // Not wxDynamicCast: it first static_casts its argument to the class asked for,
+        // undefined for a child of another class.
+        if (auto* text = dynamic_cast<wxTextCtrl*>(child))
             return text;
         if (wxTextCtrl* text = FindTextCtrl(child))
             return text;

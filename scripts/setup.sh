@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Shared set-up for convertdesk.sh and test.sh: installs the Debian packages that are
 # missing (checked with dpkg-query, so a second run is quick and works offline), then
-# configures and builds into build/.
+# configures and builds into build/ (or $BUILD_DIR).
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
@@ -22,5 +22,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 build_type=${BUILD_TYPE:-RelWithDebInfo}
-cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE="$build_type" >/dev/null
-cmake --build "$top/build" -j"$(nproc)"
+build_dir=${BUILD_DIR:-$top/build}
+# SANITIZE=ON builds with AddressSanitizer and UndefinedBehaviorSanitizer (test.sh --sanitize).
+cmake -S "$top" -B "$build_dir" -DCMAKE_BUILD_TYPE="$build_type" -DCD_SANITIZE="${SANITIZE:-OFF}" >/dev/null
+cmake --build "$build_dir" -j"$(nproc)"

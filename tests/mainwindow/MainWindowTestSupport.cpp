@@ -50,7 +50,7 @@ const testsupport::TempHome& AppGlobals()
 
 int DialogScript::Enter(wxDialog* dialog)
 {
-    if (auto* box = wxDynamicCast(dialog, wxMessageDialog))
+    if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
         m_shown.push_back(box->GetMessage().utf8_string());
     else
         m_shown.push_back(wxString(dialog->GetClassInfo()->GetClassName()).utf8_string());

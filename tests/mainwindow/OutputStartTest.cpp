@@ -41,7 +41,7 @@ protected:
     wxTextCtrl* PathBoxOf() const
     {
         for (wxWindow* child : Output()->GetChildren())
-            if (auto* box = wxDynamicCast(child, wxTextCtrl))
+            if (auto* box = dynamic_cast<wxTextCtrl*>(child))
                 return box;
         return nullptr;
     }
@@ -148,7 +148,7 @@ TEST_F(PanelTest, BrowseAsksForAFolderAndCancelChangesNothing)
     const wxString before = PathBoxOf()->GetValue();
     std::string offered;
     m_dialogs.OnShow([&](wxDialog* dialog) {
-        if (auto* chooser = wxDynamicCast(dialog, wxDirDialog))
+        if (auto* chooser = dynamic_cast<wxDirDialog*>(dialog))
             offered = chooser->GetMessage().utf8_string();
     });
     m_dialogs.Answer(wxID_CANCEL);
@@ -345,7 +345,7 @@ TEST_F(PanelTest, RunTakesTheMergedNameAndTheChosenFolder)
     ASSERT_TRUE(MergeFlag.load());
 
     m_dialogs.OnShow([](wxDialog* dialog) {
-        if (auto* entry = wxDynamicCast(dialog, wxTextEntryDialog)) {
+        if (auto* entry = dynamic_cast<wxTextEntryDialog*>(dialog)) {
             EXPECT_EQ("first", entry->GetValue());
             entry->SetValue("  together");
         }
@@ -378,14 +378,14 @@ TEST_F(PanelTest, MergedNameOfBlanksIsRefused)
     m_dialogs.Answer(wxID_NONE);
     bool stayedOpen = false;
     m_dialogs.OnShow([&stayedOpen](wxDialog* dialog) {
-        auto* entry = wxDynamicCast(dialog, wxTextEntryDialog);
+        auto* entry = dynamic_cast<wxTextEntryDialog*>(dialog);
         if (!entry)
             return;
         wxTheApp->CallAfter([entry, &stayedOpen] {
             wxTextCtrl* text = nullptr;
             for (wxWindow* child : entry->GetChildren())
                 if (!text)
-                    text = wxDynamicCast(child, wxTextCtrl);
+                    text = dynamic_cast<wxTextCtrl*>(child);
             ASSERT_NE(nullptr, text);
             text->SetValue("   ");
             wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
@@ -417,14 +417,14 @@ TEST_F(PanelTest, MergedNameWithExcludedCharactersIsRefused)
     const std::vector<wxString> refused = {"../elsewhere", "sub/name", "a:b", "what?", "back\\slash"};
     std::vector<bool> stayedOpen;
     m_dialogs.OnShow([&](wxDialog* dialog) {
-        auto* entry = wxDynamicCast(dialog, wxTextEntryDialog);
+        auto* entry = dynamic_cast<wxTextEntryDialog*>(dialog);
         if (!entry)
             return;
         wxTheApp->CallAfter([entry, &refused, &stayedOpen] {
             wxTextCtrl* text = nullptr;
             for (wxWindow* child : entry->GetChildren())
                 if (!text)
-                    text = wxDynamicCast(child, wxTextCtrl);
+                    text = dynamic_cast<wxTextCtrl*>(child);
             ASSERT_NE(nullptr, text);
             wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
             for (const wxString& name : refused) {

@@ -157,8 +157,11 @@ public:
         Fact(wxString::Format("merge %d", MergeFlag ? 1 : 0));
         Drop({"long.txt"});
         PrintRows();
+        // Closed once the long file's row has started: the worker is past its last look at
+        // the closing flag before that file.
+        testsupport::EventCounter rowsStarted(m_list->GetEventHandler(), EVT_ROW_STARTED);
         Click(m_frame->FindWindow(ID_START_BUTTON));
-        if (!testsupport::PumpUntil([] { return RunState == RUN_RUNNING; }, 5000))
+        if (!rowsStarted.WaitFor(1, 20000))
             Fail("the long run did not start");
         wxTEST_DIALOG(m_frame->Close(), BoxAnswer(wxID_OK));
         Fact(wxString::Format("closing shown %d worker idle %d", m_frame->IsShown() ? 1 : 0, WorkerIdle.load()));

@@ -43,7 +43,7 @@ TEST_F(TextRunTest, DroppedFilesMergeIntoOnePdf)
     ASSERT_TRUE(MergeFlag.load());
 
     m_dialogs.OnShow([](wxDialog* dialog) {
-        if (auto* entry = wxDynamicCast(dialog, wxTextEntryDialog))
+        if (auto* entry = dynamic_cast<wxTextEntryDialog*>(dialog))
             entry->SetValue("together");
     });
     PressStartAndWait();

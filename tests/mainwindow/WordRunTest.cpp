@@ -72,7 +72,7 @@ TEST_F(WordRunTest, OneEachIntoTheirOwnFoldersThenMergedIntoOne)
 
     Output()->SetMerge(true);
     m_dialogs.OnShow([](wxDialog* dialog) {
-        if (auto* entry = wxDynamicCast(dialog, wxTextEntryDialog))
+        if (auto* entry = dynamic_cast<wxTextEntryDialog*>(dialog))
             entry->SetValue("together");
     });
     PressStartAndWait();
