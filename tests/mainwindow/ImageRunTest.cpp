@@ -93,7 +93,7 @@ TEST_F(ImageRunTest, DroppedPicturesMergeIntoOnePdf)
           MakePicture("c.tif", wxBITMAP_TYPE_TIFF)});
     ASSERT_TRUE(MergeFlag.load());
     m_dialogs.OnShow([](wxDialog* dialog) {
-        if (auto* entry = wxDynamicCast(dialog, wxTextEntryDialog))
+        if (auto* entry = dynamic_cast<wxTextEntryDialog*>(dialog))
             entry->SetValue("album");
     });
     PressStartAndWait();

@@ -257,7 +257,7 @@ TEST_F(ListCommandTest, EditedOutputNameIsCheckedAndRestored)
         Grid()->SetGridCursor(0, 3);
         Grid()->EnableCellEditControl(true);
         ASSERT_TRUE(Grid()->IsCellEditControlShown());
-        auto* text = wxDynamicCast(Grid()->GetEditor(0, COLUMN_OUTPUT_NAME)->GetControl(), wxTextCtrl);
+        auto* text = dynamic_cast<wxTextCtrl*>(Grid()->GetEditor(0, COLUMN_OUTPUT_NAME)->GetControl());
         ASSERT_NE(nullptr, text);
         text->SetFocus();
         ASSERT_TRUE(testsupport::PumpUntil([text] { return wxWindow::FindFocus() == text; }, 2000));
