@@ -57,15 +57,14 @@ bool FileUtil::IsExists(const wxString& path)
 int64_t FileUtil::GetFileSize(const wxString& path)
 {
     // Only plain files have a size worth showing; opening a FIFO or a device could block.
+    // Asked for every file added to the list: two system calls, no file opened.
+    const std::string narrow = Narrow(path);
     struct stat st;
-    if (!StatPath(path, st) || !S_ISREG(st.st_mode))
+    if (narrow.empty() || stat(narrow.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return -1;
-    int fd = open(Narrow(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    if (faccessat(AT_FDCWD, narrow.c_str(), R_OK, AT_EACCESS) != 0)
         return -1;  // unreadable
-    int64_t size = fstat(fd, &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
-    close(fd);
-    return size;
+    return static_cast<int64_t>(st.st_size);
 }
 
 void FileUtil::MakeDir(const wxString& path)

@@ -6,6 +6,8 @@
 #include <wx/grid.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/evtloop.h>
+#include <wx/stopwatch.h>
 #include <wx/tokenzr.h>
 
 #include "AppEvents.h"
@@ -49,6 +51,10 @@ wxEND_EVENT_TABLE()
 namespace {
 
 constexpr int kRowHeight = 28;
+// The longest stretch of adding rows before the window gets a turn to repaint.
+constexpr long kAddSliceMs = 20;
+// Above this many separate runs of rows, a deletion rebuilds the rows that stay.
+constexpr size_t kMaxDeletedRuns = 8;
 
 const wxColour kLabelColour(232, 232, 232);
 
@@ -180,8 +186,18 @@ void SelectWindowEPUB::AddFiles(const wxString& joined)
     // Rows wait here and go into the grid together: a grid change and a repaint per row
     // would freeze the window for seconds on a large folder.
     std::vector<PendingRow> pending;
+    const int rowsBefore = GetRowCount();
+    wxStopWatch slice;
     wxStringTokenizer pieces(joined, "|");
     while (pieces.HasMoreTokens()) {
+        // A long list goes in slice by slice, the window repainting between them.
+        if (slice.Time() > kAddSliceMs && !pending.empty()) {
+            FlushPendingRows(pending);
+            // The grid repaints its new rows in this turn; the panel is repainted at the end.
+            if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+                loop->YieldFor(wxEVT_CATEGORY_UI);
+            slice.Start();
+        }
         const wxString path = pieces.GetNextToken();
         if (TheDomainConfig)
             TheDomainConfig->SetLastConvertDir(path.BeforeLast('/'));
@@ -200,12 +216,18 @@ void SelectWindowEPUB::AddFiles(const wxString& joined)
         }
         pending.push_back({rowPath, info[FILE_ROW_NAME], info[FILE_ROW_SIZE]});
     }
+    const bool added = !pending.empty() || rowsBefore != GetRowCount();
     FlushPendingRows(pending);
+    if (added) {
+        Refresh(true);
+        Update();
+    }
 }
 
 void SelectWindowEPUB::RefuseAfter(std::vector<PendingRow>& pending, const wxString& message)
 {
     FlushPendingRows(pending);
+    Update();
     Refuse(message, this);
 }
 
@@ -224,9 +246,10 @@ void SelectWindowEPUB::FlushPendingRows(std::vector<PendingRow>& pending)
     }
     m_grid->EndBatch();
     pending.clear();
-    m_grid->Show();
-    Refresh(true);
-    Update();
+    if (!m_grid->IsShown()) {
+        m_grid->Show();
+        Refresh(true);
+    }
 }
 
 void SelectWindowEPUB::AddRowIfNew(const FileRowInfo& info)
@@ -286,6 +309,12 @@ void SelectWindowEPUB::RemoveRow(int row)
 void SelectWindowEPUB::RemoveRows(const wxArrayInt& rows)
 {
     const auto runs = RowRuns(rows);
+    // Every grid deletion renumbers the cells after it: thousands of scattered rows would
+    // take minutes one run at a time, so then the rows that stay are laid in anew.
+    if (runs.size() > kMaxDeletedRuns) {
+        KeepOnlyRowsNotIn(rows);
+        return;
+    }
     m_grid->BeginBatch();
     // From the bottom up, so the rows still to go keep their numbers.
     for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
@@ -297,6 +326,66 @@ void SelectWindowEPUB::RemoveRows(const wxArrayInt& rows)
         if (static_cast<size_t>(first) < m_paths.size())
             m_paths.RemoveAt(first, std::min<size_t>(count, m_paths.size() - first));
         m_grid->DeleteRows(first, count);
+    }
+    m_grid->EndBatch();
+    if (GetRowCount() == 0)
+        m_grid->Hide();
+}
+
+void SelectWindowEPUB::KeepOnlyRowsNotIn(const wxArrayInt& rows)
+{
+    struct KeptRow {
+        wxString path;
+        std::vector<wxString> cells;
+        int percent = 0;
+        wxString label;
+        wxColour colour;
+    };
+    const int count = GetRowCount();
+    const int columns = m_grid->GetNumberCols();
+    std::vector<KeptRow> kept;
+    kept.reserve(count);
+    size_t next = 0;
+    for (int row = 0; row < count; ++row) {
+        if (next < rows.size() && rows[next] == row) {
+            ++next;
+            continue;
+        }
+        KeptRow keep;
+        keep.path = GetFilePath(row);
+        for (int column = 0; column < columns; ++column)
+            keep.cells.push_back(m_grid->GetCellValue(row, column));
+        if (auto* status = dynamic_cast<NyGridCellRenderer*>(m_grid->GetRenderer(row, COLUMN_STATUS))) {
+            keep.percent = status->m_percent;
+            keep.label = status->GetLabel();
+            keep.colour = status->GetColour();
+        }
+        kept.push_back(std::move(keep));
+    }
+
+    m_grid->BeginBatch();
+    m_grid->ClearSelection();
+    m_grid->DeleteRows(0, count);
+    m_paths.Clear();
+    m_pathSet.clear();
+    if (!kept.empty())
+        m_grid->AppendRows(static_cast<int>(kept.size()));
+    for (size_t i = 0; i < kept.size(); ++i) {
+        const int row = static_cast<int>(i);
+        const KeptRow& keep = kept[i];
+        m_paths.Add(keep.path);
+        m_pathSet.insert(keep.path);
+        const wxString& name = keep.cells.size() > COLUMN_FILE_NAME ? keep.cells[COLUMN_FILE_NAME] : wxString();
+        const wxString& size = keep.cells.size() > COLUMN_SIZE ? keep.cells[COLUMN_SIZE] : wxString();
+        const wxString& type = keep.cells.size() > COLUMN_OUTPUT_TYPE ? keep.cells[COLUMN_OUTPUT_TYPE] : wxString();
+        FillRow(row, name, size, type);
+        for (int column = 0; column < columns; ++column)
+            m_grid->SetCellValue(row, column, keep.cells[column]);
+        if (auto* status = dynamic_cast<NyGridCellRenderer*>(m_grid->GetRenderer(row, COLUMN_STATUS))) {
+            status->m_percent = keep.percent;
+            status->SetLabel(keep.label);
+            status->SetColour(keep.colour);
+        }
     }
     m_grid->EndBatch();
     if (GetRowCount() == 0)

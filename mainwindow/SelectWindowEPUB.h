@@ -92,6 +92,8 @@ private:
     void FillRow(int row, const wxString& name, const wxString& sizeText, const wxString& outputType);
     // Shows a refusal with the rows accepted so far already in the list.
     void RefuseAfter(std::vector<PendingRow>& pending, const wxString& message);
+    // Deletes `rows` (ascending) by laying in the other rows anew, with all they hold.
+    void KeepOnlyRowsNotIn(const wxArrayInt& rows);
     // Selects exactly `rows` (ascending), one block per run of neighbouring rows.
     void SelectOnly(const wxArrayInt& rows);
     void MoveSelected(bool up);

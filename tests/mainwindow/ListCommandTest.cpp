@@ -173,6 +173,56 @@ TEST_F(ListCommandTest, DeleteKeyRemovesSelectedRowsWithTheirPathsAndStatus)
     wxTEST_DIALOG(Command(ID_DELETE_ROWS), ExpectMessage("Delete failed! No file!"));
 }
 
+// Ten thousand rows: they go in together, and the commands that remove and move rows
+// keep paths, cells and status together and the duplicate test in step with them.
+TEST_F(ListCommandTest, TenThousandRowsStayAlignedThroughDeleteAndMove)
+{
+    const int count = 10000;
+    std::vector<std::string> files;
+    for (int i = 0; i < count; ++i)
+        files.push_back(MakeFile("f" + std::to_string(i) + ".txt"));
+    EXPECT_NO_DIALOG(Add(files));
+    ASSERT_EQ(count, List()->GetRowCount());
+    EXPECT_EQ(files, Paths());
+    EXPECT_TRUE(Grid()->IsShown());
+    wxTEST_DIALOG(Add({files[5000]}), ExpectMessage(" This file already exists  \n " + files[5000]));
+
+    for (int row : {3, 4, 9998})
+        Status(row, STATUS_PERCENT, row % 100);
+    std::vector<std::string> before = Rows();
+
+    // Every third row, and the last row: thousands of separate runs.
+    std::vector<int> selected;
+    std::vector<std::string> kept;
+    for (int row = 0; row < count; ++row) {
+        if (row % 3 == 0 || row == count - 1)
+            selected.push_back(row);
+        else
+            kept.push_back(before[row]);
+    }
+    Grid()->BeginBatch();
+    Grid()->ClearSelection();
+    for (int row : selected)
+        Grid()->SelectBlock(row, 0, row, 4, true);
+    Grid()->EndBatch();
+    wxTEST_DIALOG(Command(2018), ExpectMessage(kDeleteQuestion));
+    ASSERT_EQ(kept, Rows());
+    EXPECT_TRUE(Selected().empty());
+
+    // A deleted file can come back (at the end); a kept one is still refused.
+    wxTEST_DIALOG(Add({files[4]}), ExpectMessage(" This file already exists  \n " + files[4]));
+    EXPECT_NO_DIALOG(Add({files[0]}));
+    kept.push_back(Describe(List()->GetRowCount() - 1));
+    EXPECT_EQ(files[0], List()->GetFilePath(List()->GetRowCount() - 1).utf8_string());
+
+    // Row 2 (f4.txt, 4%) moves up over row 1 (f2.txt).
+    Select({2});
+    Command(2019);
+    std::swap(kept[1], kept[2]);
+    EXPECT_EQ(kept, Rows());
+    EXPECT_EQ(std::vector<int>{1}, Selected());
+}
+
 TEST_F(ListCommandTest, ClearAllAsksAndEmptiesTheList)
 {
     wxTEST_DIALOG(Command(ID_CLEAR_ALL), ExpectMessage("Clear failed! No file!"));
@@ -285,14 +335,18 @@ TEST_F(ListCommandTest, ConvertSelectedConvertsEachSelectedRowOnce)
     Grid()->ClearSelection();
     // Rows picked with the pointer: a click, then Ctrl-clicks, the way a person adds rows.
     m_frame->Raise();
-    for (int row : {3, 0, 2}) {
+    const std::pair<int, std::vector<int>> clicks[] = {{3, {3}}, {0, {0, 3}}, {2, {0, 2, 3}}};
+    for (const auto& [row, selectedAfter] : clicks) {
         testsupport::MoveMouse(m_sim, CellOnScreen(row, 1));
-        if (row != 3)
+        if (row != 3) {
             m_sim.KeyDown(WXK_CONTROL);
+            testsupport::Settle();
+        }
         testsupport::ClickLeft(m_sim);
         if (row != 3)
             m_sim.KeyUp(WXK_CONTROL);
-        testsupport::Settle();
+        EXPECT_TRUE(testsupport::PumpUntil([&, &after = selectedAfter] { return Selected() == after; }, 3000))
+            << "after the click on row " << row;
     }
     ASSERT_EQ((std::vector<int>{0, 2, 3}), Selected());
 
