@@ -250,6 +250,9 @@ private:
         } else if (name == "img" && !tag.closing && m_pictures) {
             const std::vector<std::string> recindex = Attributes(tag.attributes, "recindex");
             m_pictures(Attributes(tag.attributes, "src"), recindex.empty() ? std::string() : recindex.front());
+        } else if (name == "image" && !tag.closing && m_pictures) {
+            // The cover page of a KF8 book is an SVG picture element.
+            m_pictures(Attributes(tag.attributes, "xlink:href"), std::string());
         }
     }
 

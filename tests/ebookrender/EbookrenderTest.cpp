@@ -155,8 +155,9 @@ TEST(EbookrenderBooks, EachKindOfBookBecomesAReadablePdf) {
         rows.push_back(row);
     }
     {
-        GoodBook row{"KF8, HUFF/CDIC, PNG picture", "azw3", {}, {}, {}, 1, 1, "Huffman", "B"};
-        row.book.text = WithPicture("<img src=\"kindle:embed:0001?mime=image/png\"/>");
+        GoodBook row{"KF8, HUFF/CDIC, PNG cover picture", "azw3", {}, {}, {}, 1, 1, "Huffman", "B"};
+        row.book.text = "<svg><image width=\"24\" height=\"16\" xlink:href=\"kindle:embed:0001?mime=image/png\"/></svg>" +
+                        WithPicture("");
         row.book.compression = Compression::HuffCdic;
         row.book.version = 8;
         row.book.title = "Huffman";
