@@ -276,7 +276,15 @@ public:
     {
         auto* paragraph = m_arena.New<DrParagraph>();
         pugi::xml_node pPr = Child(p, "pPr");
-        paragraph->properties = ParagraphProperties(pPr, true);
+        // Paragraphs without properties of their own share one record: the layout only reads
+        // them, and a document of empty paragraphs then costs a few words each.
+        if (pPr) {
+            paragraph->properties = ParagraphProperties(pPr, true);
+        } else {
+            if (!m_plainProperties)
+                m_plainProperties = ParagraphProperties(pPr, true);
+            paragraph->properties = m_plainProperties;
+        }
         m_itemTail = &paragraph->items;
         m_groupTail = nullptr;
         WalkInline(p, 0);
@@ -488,6 +496,7 @@ private:
     const std::string& m_defaultParagraphStyle;
     DrItem** m_itemTail = nullptr;
     DrRun** m_groupTail = nullptr;
+    DrParagraphProperties* m_plainProperties = nullptr;
 };
 
 }  // namespace
