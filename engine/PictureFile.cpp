@@ -9,6 +9,7 @@
 #include <string>
 
 #include <jpeglib.h>
+#include <wx/filefn.h>
 #include <wx/log.h>
 #include <wx/wfstream.h>
 
@@ -103,6 +104,10 @@ bool PictureFile::Load(const wxString& path, Picture& picture)
 {
     wxLogNull quiet;
     picture = Picture();
+    // Only regular files: opening a FIFO would wait for a writer forever, and a folder
+    // holds no picture.
+    if (!wxFileExists(path))
+        return false;
     const wxBitmapType type = FindType(path);
     if (type == wxBITMAP_TYPE_INVALID)
         return false;

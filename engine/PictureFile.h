@@ -25,7 +25,8 @@ public:
     // the file, or wxBITMAP_TYPE_INVALID when no handler recognises it.
     static wxBitmapType FindType(const wxString& path);
 
-    // Reads the picture. False when no handler recognises the file, it cannot be decoded
+    // Reads the picture. False when the path is no regular file, no handler recognises it,
+    // it cannot be decoded
     // (also a truncated or corrupt file), or its decoded size cannot be held in memory.
     // wxWidgets' own log messages are kept quiet meanwhile, also on a worker thread.
     static bool Load(const wxString& path, Picture& picture);

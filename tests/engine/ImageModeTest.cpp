@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 #include <wx/image.h>
 #include <wx/palette.h>
@@ -129,7 +131,7 @@ int RecordMarkup(PagesmithService*, const char*)
 }
 
 // How a fixture picture is made.
-enum class Kind { Png, Jpeg, Bmp, Gif, JpegNamedPng, RandomBytes, TruncatedPng, HugePng, Xbm, Empty };
+enum class Kind { Png, Jpeg, Bmp, Gif, JpegNamedPng, RandomBytes, TruncatedPng, HugePng, HugeBmp, Xbm, Empty, Fifo, Folder };
 
 // The test picture: left half kLeft, right half kRight.
 wxImage TwoHalves()
@@ -207,6 +209,27 @@ std::string PngHeader(unsigned width, unsigned height)
            std::string("\x00\x00\x00\x04IDAT\x78\x9c\x03\x00", 12);
 }
 
+// A 24-bit BMP whose header claims width x height over a few bytes of data.
+std::string BmpHeader(int width, int height)
+{
+    std::string header = "BM";
+    const auto put = [&header](unsigned value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            header += static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    put(154, 4);  // file size
+    put(0, 4);
+    put(54, 4);  // where the pixels start
+    put(40, 4);  // info header size
+    put(static_cast<unsigned>(width), 4);
+    put(static_cast<unsigned>(height), 4);
+    put(1, 2);   // planes
+    put(24, 2);  // bits a pixel
+    for (int i = 0; i < 6; ++i)
+        put(0, 4);
+    return header + std::string(100, '\x40');
+}
+
 void MakePicture(const std::string& path, Kind kind)
 {
     switch (kind) {
@@ -230,6 +253,9 @@ void MakePicture(const std::string& path, Kind kind)
         return testsupport::WriteFile(path, whole.substr(0, whole.size() / 2));
     }
     case Kind::Empty: return testsupport::WriteFile(path, "");
+    case Kind::Fifo: ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); return;
+    case Kind::Folder: return testsupport::MakeDirs(path);
+    case Kind::HugeBmp: return testsupport::WriteFile(path, BmpHeader(100000, 100000));
     case Kind::HugePng: return testsupport::WriteFile(path, PngHeader(100000, 100000));
     case Kind::Xbm:
         return testsupport::WriteFile(path, "#define x_width 8\n#define x_height 2\n"
@@ -648,6 +674,9 @@ TEST_F(ImageModeTest, PicturesThatCannotBeReadAreRefused)
         {"random.jpg", Kind::RandomBytes},
         {"cut.png", Kind::TruncatedPng},
         {"huge.png", Kind::HugePng},
+        {"huge.bmp", Kind::HugeBmp},
+        {"pipe.png", Kind::Fifo},
+        {"folder.jpg", Kind::Folder},
         {"x.xbm", Kind::Xbm},
         {"empty.tga", Kind::Empty},
     };
