@@ -17,11 +17,15 @@ BatchDriver::RowStart BatchDriver::StartRow(RunView& view, int row, wxString& na
     input = view.GetFilePath(row);
     const wxString folder = view.GetOutputDir(row);
     ConvertJob::LogStatus(kLogConverting, input, 0);
+    // The row drops its "Not Converted" text before it is marked, so that a "Stop" or
+    // "Failed" never stands over it.
     if (RunState == RUN_STOP_REQUESTED) {
+        PostCurrentRow(row);
         ReportRowStopped();
         return RowStart::End;
     }
     if (!ConvertJob::MakeOutputPath(folder, name, output)) {
+        PostCurrentRow(row);
         ConvertJob::LogStatus(kLogFail, wxString(), ConvertJob::kBadOutputName);
         ReportRowFailed();
         return RowStart::Skip;

@@ -36,7 +36,8 @@ public:
     // The start every per-file driver makes on a row: makes it current, logs "Converting",
     // ends on a stop request (the row shows "Stop") or a closing program, fails a row whose
     // output name cannot be used, and asks before an existing output is replaced (Skip
-    // when refused). Fills the row's output name, input path and output path.
+    // when refused). Fills the row's output name, input path and output path. A row it
+    // marks is started first; a row to convert is left for the caller to start.
     static RowStart StartRow(RunView& view, int row, wxString& name, wxString& input, wxString& output,
                              Existing existing = Existing::Ask);
 

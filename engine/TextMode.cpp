@@ -58,6 +58,9 @@ void TextMode::ConvertEach(const wxArrayInt& rows)
             return;
         if (start == BatchDriver::RowStart::Skip)
             continue;
+        // Started before anything marks it, so that a "Failed" never stands over
+        // "Not Converted".
+        PostCurrentRow(row);
 
         std::string narrowPath;
         std::string narrowOutput;
@@ -73,7 +76,6 @@ void TextMode::ConvertEach(const wxArrayInt& rows)
         const RecordTexts texts(name);
         texts.FillAll(*service);
 
-        PostCurrentRow(row);
         const int result = service->convert(service.get(), narrowOutput.c_str(), &context, &TextMode::OnProgress);
         service.reset();
         if (ClosingFlag)
@@ -101,6 +103,7 @@ void TextMode::ConvertMerged(const wxArrayInt& rows)
     ServicePtr service = g_service.Create();
     if (!service) {
         view->SetCurrentRow(rows[0]);
+        PostCurrentRow(rows[0]);
         ConvertJob::LogFailed(kNoService);
         return;
     }
@@ -111,6 +114,7 @@ void TextMode::ConvertMerged(const wxArrayInt& rows)
         ConvertJob::LogStatus(kLogConverting, path, 0);
         std::string narrowPath;
         if (!ToNarrowPath(path, narrowPath)) {
+            PostCurrentRow(row);
             ConvertJob::LogFailed(TEXTMILL_ERROR_INPUT);
             continue;
         }
@@ -135,11 +139,16 @@ void TextMode::ConvertMerged(const wxArrayInt& rows)
     service.reset();
     if (ClosingFlag)
         return;
+    // A conversion that ended before its first progress call never started the row
+    // it marks.
+    const bool stopped = RunState == RUN_STOP_REQUESTED;
+    if (result != 0 || stopped)
+        PostCurrentRow(view->GetCurrentRow());
     if (result != 0) {
         ConvertJob::LogFailed(result);
         return;
     }
-    if (RunState == RUN_STOP_REQUESTED)
+    if (stopped)
         ReportRowStopped();
     ConvertJob::LogStatus(kLogFinished, wxString(), 0);
 }

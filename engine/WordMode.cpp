@@ -138,8 +138,8 @@ void WordMode::ConvertEach(const wxArrayInt& rows)
         // The row drops its "Not Converted" text before anything marks it, so that a
         // "Failed" or "Stop" never stands over it. A stop between rows marks the row that
         // would have come next.
-        PostCurrentRow(row);
         if (RunState == RUN_STOP_REQUESTED) {
+            PostCurrentRow(row);
             ReportRowStopped();
             return;
         }
@@ -152,6 +152,7 @@ void WordMode::ConvertEach(const wxArrayInt& rows)
             return;
         if (start == BatchDriver::RowStart::Skip)
             continue;
+        PostCurrentRow(row);
 
         std::string narrowPath;
         std::string narrowOutput;

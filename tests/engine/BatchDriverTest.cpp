@@ -184,7 +184,7 @@ const PerFileCase kPerFileCases[] = {
      {"b"}},
     {"stop during a failing file stops at the next row", {}, {}, {5}, -1, 0, -1, true,
      {"C b", "F 5", "C e"},
-     {"started 1", "failed 1 0", "stopped 4 0"},
+     {"started 1", "failed 1 0", "started 4", "stopped 4 0"},
      {"b"}},
     {"closing during file 2 ends silently", {}, {}, {0, 0}, -1, -1, 1, true,
      {"C b", "OK", "C e"},
@@ -243,5 +243,5 @@ TEST_F(DriverFixture, OutputNamesThatLeaveTheFolderFailTheirRow)
     BatchDriver::RunPerFile(view->GetRunRows(), convertOne);
     EXPECT_EQ(outputs, std::vector<std::string>{out + "/g.pdf"});
     EXPECT_EQ(Log(), ExpectedLog({"C b", "F 2", "C g", "OK"}));
-    EXPECT_EQ(RowEvents(), (std::vector<std::string>{"failed 1 0", "started 6"}));
+    EXPECT_EQ(RowEvents(), (std::vector<std::string>{"started 1", "failed 1 0", "started 6"}));
 }

@@ -194,6 +194,10 @@ const TextRunCase kTextRunCases[] = {
      {"C b"},
      {"started 1", "stopped 1 0"},
      {"b"}},
+    {"stop during a failing file starts and stops the next row", false, "", {}, {}, {5}, 0, -1,
+     {"C b", "F 5", "C e"},
+     {"started 1", "failed 1 0", "started 4", "stopped 4 0"},
+     {"b"}},
     {"closing during file 2 ends silently", false, "", {}, {}, {}, -1, 1,
      {"C b", "OK", "C e"},
      {"started 1", "percent 1 100", "started 4"},
@@ -212,12 +216,13 @@ const TextRunCase kTextRunCases[] = {
      {}},
     {"merged, stop during the conversion", true, "all", {}, {}, {}, 0, -1,
      {"C b", "OK", "C e", "OK", "C g", "OK", "OK"},
-     {"stopped 6 0"},
+     {"started 6", "stopped 6 0"},
      {"all"}},
     {"merged, failing", true, "all", {}, {}, {9}, -1, -1,
      {"C b", "OK", "C e", "OK", "C g", "OK", "F 9"},
      [] {
          auto events = MergedProgress(3);
+         events.push_back("started 6");
          events.push_back("failed 6 0");
          return events;
      }(),
@@ -331,7 +336,7 @@ TEST_F(TextModeTest, APathUtf8CannotCarryFailsItsRow)
     const LogLines log = Log();
     EXPECT_NE(std::find(log.begin(), log.end(), "# Fail [] [1]"), log.end());
     EXPECT_EQ(log.back(), "# Finished [] [0]");
-    EXPECT_EQ(RowEvents(), (std::vector<std::string>{"failed 2 0", "started 4", "percent 4 100"}));
+    EXPECT_EQ(RowEvents(), (std::vector<std::string>{"started 2", "failed 2 0", "started 4", "percent 4 100"}));
 }
 
 TEST_F(TextModeTest, OutputNamesThatLeaveTheFolderFailTheirRow)
@@ -348,7 +353,7 @@ TEST_F(TextModeTest, OutputNamesThatLeaveTheFolderFailTheirRow)
     TextMode::ConvertEach(view->GetRunRows());
     ASSERT_EQ(fake.converts.size(), 1u);
     EXPECT_EQ(fake.converts[0].inputs, std::vector<std::string>{in + "/e.txt"});
-    EXPECT_EQ(RowEvents(), (std::vector<std::string>{"failed 2 0", "started 4", "percent 4 100"}));
+    EXPECT_EQ(RowEvents(), (std::vector<std::string>{"started 2", "failed 2 0", "started 4", "percent 4 100"}));
 
     // A merged name that would leave the folder writes nothing.
     ResetRun();
