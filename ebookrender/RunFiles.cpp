@@ -25,6 +25,26 @@ bool Remember(char (&slot)[4096], const std::string& path) {
     return true;
 }
 
+// Holds back the ending signals while a file or folder comes into being and the handler's
+// slot is filled: a signal in between would find a half-written slot or the mkdtemp pattern
+// instead of the real name, and leave the new file or folder behind.
+class EndingSignalsHeld {
+public:
+    EndingSignalsHeld() {
+        sigset_t ending;
+        sigemptyset(&ending);
+        for (int signal : {SIGTERM, SIGINT, SIGHUP})
+            sigaddset(&ending, signal);
+        sigprocmask(SIG_BLOCK, &ending, &m_previous);
+    }
+    ~EndingSignalsHeld() { sigprocmask(SIG_SETMASK, &m_previous, nullptr); }
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+private:
+    sigset_t m_previous;
+};
+
 extern "C" void OnSignal(int signal) {
     if (g_tempPath[0])
         unlink(g_tempPath);
@@ -61,6 +81,7 @@ bool RunFiles::MakeWorkFolder(const std::string& workFolder, std::string& error)
     while (base.size() > 1 && base.back() == '/')
         base.pop_back();
     std::string pattern = base + "/ebookrender-XXXXXX";
+    const EndingSignalsHeld held;
     if (!Remember(g_workPath, pattern) || !Remember(g_scratchPath, pattern + "/picture")) {
         error = "the work folder path is too long";
         return false;
@@ -78,15 +99,12 @@ bool RunFiles::MakeWorkFolder(const std::string& workFolder, std::string& error)
 }
 
 bool RunFiles::MakeTemporaryOutput(const std::string& output, std::string& error) {
-    // No signal may end the program between the file's creation and the handler knowing it.
-    sigset_t ending, previous;
-    sigemptyset(&ending);
-    for (int signal : {SIGTERM, SIGINT, SIGHUP})
-        sigaddset(&ending, signal);
-    sigprocmask(SIG_BLOCK, &ending, &previous);
-    m_output = std::make_unique<pdfsafe::AtomicOutput>(output);
-    const bool made = !m_output->TempPath().empty() && Remember(g_tempPath, m_output->TempPath());
-    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    bool made = false;
+    {
+        const EndingSignalsHeld held;
+        m_output = std::make_unique<pdfsafe::AtomicOutput>(output);
+        made = !m_output->TempPath().empty() && Remember(g_tempPath, m_output->TempPath());
+    }
     if (!made) {
         const int reason = errno;
         m_output.reset();
