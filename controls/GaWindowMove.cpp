@@ -35,6 +35,16 @@ void GaWindowMove::BeginMove(wxWindow* window, wxWindow* source, wxMouseEvent& e
     offset = PointerOnScreen(source, event) - window->GetPosition();
 }
 
+void GaWindowMove::BeginBandMove(wxWindow* window, wxWindow* source, wxMouseEvent& event, int bandHeight,
+                                 wxPoint& offset)
+{
+    if (event.GetY() > bandHeight)
+        return;
+    // The band's owner receives the motion and the release, wherever the press was.
+    Capture(window);
+    offset = PointerOnScreen(source, event) - window->GetPosition();
+}
+
 void GaWindowMove::DoMove(wxWindow* window, wxWindow* source, wxMouseEvent& event, const wxPoint& offset)
 {
     if (event.GetEventType() != wxEVT_MOTION || !event.LeftIsDown() || !source->HasCapture())

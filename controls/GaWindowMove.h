@@ -16,6 +16,11 @@ public:
     static void BeginMove(wxWindow* window, wxWindow* source, wxMouseEvent& event, wxPoint& offset);
     static void DoMove(wxWindow* window, wxWindow* source, wxMouseEvent& event, const wxPoint& offset);
     static void EndMove(wxWindow* window, wxWindow* source, wxMouseEvent& event, const wxPoint& offset);
+    // BeginMove for a dialog dragged by a band along its top: only a press whose y lies
+    // within `bandHeight` (inclusive) starts the drag. `source` covers the window from its
+    // top left corner (the window itself or a panel filling it).
+    static void BeginBandMove(wxWindow* window, wxWindow* source, wxMouseEvent& event, int bandHeight,
+                              wxPoint& offset);
 
     // A variant that drags an inverted outline over the screen and moves the window only on
     // release; `last` is where the outline was drawn last.

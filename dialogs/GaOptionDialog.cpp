@@ -69,8 +69,10 @@ bool GaOptionDialog::Create(wxWindow* parent, wxWindowID id, const wxString& tit
     if (!wxDialog::Create(parent, id, title, pos, size, wxDEFAULT_DIALOG_STYLE))
         return false;
 
+    // Page size and margins across the whole width (GTK's spin controls are wide), then
+    // the author, then the passwords beside the permissions.
     auto* sizeBox = new wxStaticBoxSizer(wxVERTICAL, this, "Page Size(A4 Default)");
-    auto* sizeGrid = new wxFlexGridSizer(3, 4, 6);
+    auto* sizeGrid = new wxFlexGridSizer(6, 4, 6);
     m_width = AddSpin(sizeBox->GetStaticBox(), sizeGrid, "Width:", "width", 2, 2380, true);
     m_height = AddSpin(sizeBox->GetStaticBox(), sizeGrid, "Hieght:", "height", 2, 3364, true);
     sizeBox->Add(sizeGrid, 0, wxALL, 4);
@@ -81,8 +83,6 @@ bool GaOptionDialog::Create(wxWindow* parent, wxWindowID id, const wxString& tit
     m_bottom = AddSpin(marginBox->GetStaticBox(), marginGrid, "Bottom:", "bottom", 0, 841, false);
     m_left = AddSpin(marginBox->GetStaticBox(), marginGrid, "Left:", "left", 0, 595, false);
     m_right = AddSpin(marginBox->GetStaticBox(), marginGrid, "Right:", "right", 0, 595, false);
-    for (wxSpinCtrl* spin : {m_top, m_bottom, m_left, m_right})
-        spin->SetMinSize(wxSize(70, -1));
     marginBox->Add(marginGrid, 0, wxALL, 4);
 
     auto* describeBox = new wxStaticBoxSizer(wxVERTICAL, this, "Document Description");
@@ -102,14 +102,19 @@ bool GaOptionDialog::Create(wxWindow* parent, wxWindowID id, const wxString& tit
     securityBox->Add(securityGrid, 1, wxALL | wxEXPAND, 4);
 
     auto* permissionBox = new wxStaticBoxSizer(wxVERTICAL, this, "Permission(not allowed):");
-    m_copy = new wxCheckBox(permissionBox->GetStaticBox(), wxID_ANY, "Copy", wxDefaultPosition, wxDefaultSize, 0,
+    wxWindow* permissionParent = permissionBox->GetStaticBox();
+    m_copy = new wxCheckBox(permissionParent, wxID_ANY, "Copy", wxDefaultPosition, wxDefaultSize, 0,
                             wxDefaultValidator, "copy");
-    m_print = new wxCheckBox(permissionBox->GetStaticBox(), wxID_ANY, "Print", wxDefaultPosition, wxDefaultSize, 0,
-                            wxDefaultValidator, "print");
-    m_edit = new wxCheckBox(permissionBox->GetStaticBox(), wxID_ANY, "Edit", wxDefaultPosition, wxDefaultSize, 0,
+    m_print = new wxCheckBox(permissionParent, wxID_ANY, "Print", wxDefaultPosition, wxDefaultSize, 0,
+                             wxDefaultValidator, "print");
+    m_edit = new wxCheckBox(permissionParent, wxID_ANY, "Edit", wxDefaultPosition, wxDefaultSize, 0,
                             wxDefaultValidator, "edit");
+    auto* boxes = new wxBoxSizer(wxHORIZONTAL);
     for (wxCheckBox* box : {m_copy, m_print, m_edit})
-        permissionBox->Add(box, 0, wxALL, 3);
+        boxes->Add(box, 0, wxALL, 3);
+    permissionBox->Add(boxes);
+    // The group's own label is not counted in its width.
+    permissionBox->Add(permissionParent->GetTextExtent(permissionBox->GetStaticBox()->GetLabel()).x + 16, 0);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(new wxButton(this, ID_OPTION_RESET, "Reset"));
@@ -117,22 +122,20 @@ bool GaOptionDialog::Create(wxWindow* parent, wxWindowID id, const wxString& tit
     buttons->Add(new wxButton(this, ID_OPTION_OK, "Ok"), 0, wxRIGHT, 6);
     buttons->Add(new wxButton(this, ID_OPTION_CANCEL, "Cancel"));
 
-    auto* top = new wxBoxSizer(wxHORIZONTAL);
-    top->Add(sizeBox, 0, wxEXPAND | wxRIGHT, 6);
-    top->Add(marginBox, 1, wxEXPAND);
     auto* bottom = new wxBoxSizer(wxHORIZONTAL);
     bottom->Add(securityBox, 1, wxEXPAND | wxRIGHT, 6);
     bottom->Add(permissionBox, 0, wxEXPAND);
 
     auto* all = new wxBoxSizer(wxVERTICAL);
-    all->Add(top, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 8);
-    all->Add(describeBox, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 8);
-    all->Add(bottom, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 8);
+    for (wxSizer* group : {static_cast<wxSizer*>(sizeBox), static_cast<wxSizer*>(marginBox),
+                           static_cast<wxSizer*>(describeBox), static_cast<wxSizer*>(bottom)})
+        all->Add(group, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 8);
+    all->AddStretchSpacer();
     all->Add(buttons, 0, wxEXPAND | wxALL, 8);
-    SetSizer(all);
-    // The asked size, or more when the theme's fonts need more room.
-    const wxSize best = all->GetMinSize() + (GetSize() - GetClientSize());
-    SetSize(wxSize(std::max(size.x, best.x), std::max(size.y, best.y)));
+    // The asked size, or more when the fonts and controls need more room.
+    SetSizerAndFit(all);
+    const wxSize fitted = GetSize();
+    SetSize(wxSize(std::max(size.x, fitted.x), std::max(size.y, fitted.y)));
     Layout();
 
     ShowOption(TheDomainOption ? TheDomainOption->GetPageOption() : PageOption());

@@ -3,9 +3,14 @@
 
 #include <wx/app.h>
 
+#include "AboutDialog.h"
 #include "GaOptionDialog.h"
+#include "SettingProxy.h"
 
-void ShowProxyDialog(wxWindow*) {}
+void ShowProxyDialog(wxWindow* menuBar)
+{
+    OpenProxySettings(menuBar);
+}
 
 void ShowPreferenceDialog()
 {
@@ -14,4 +19,7 @@ void ShowPreferenceDialog()
 
 void ShowUpdateDialog() {}
 
-void ShowAboutDialog() {}
+void ShowAboutDialog()
+{
+    OpenAboutBox(nullptr);
+}

@@ -1,6 +1,9 @@
 // GTK implementation of child-window outlines.
 #include "WindowShape.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <gtk/gtk.h>
 
 namespace platform {
@@ -61,6 +64,40 @@ bool SetWindowRgn(wxWindow* window, const wxRegion& region, bool redraw)
     // The connection owns the copy and frees it with the widget.
     g_signal_connect_data(widget, "realize", G_CALLBACK(OnRealize), shape, FreeShape, GConnectFlags(0));
     return true;
+}
+
+wxRegion CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight)
+{
+    wxRegion region;
+    const int width = right - left;
+    const int height = bottom - top;
+    if (width <= 0 || height <= 0)
+        return region;
+    const double rx = std::min(std::max(ellipseWidth, 0), width) / 2.0;
+    const double ry = std::min(std::max(ellipseHeight, 0), height) / 2.0;
+    // One rectangle per run of rows that share their inset.
+    int runStart = 0;
+    int runInset = -1;
+    for (int row = 0; row <= height; ++row) {
+        int inset = 0;
+        if (row < height && rx > 0 && ry > 0) {
+            const double centre = row + 0.5;
+            double dy = 0;
+            if (centre < ry)
+                dy = ry - centre;
+            else if (centre > height - ry)
+                dy = centre - (height - ry);
+            const double dx = rx * std::sqrt(std::max(0.0, 1.0 - (dy / ry) * (dy / ry)));
+            inset = static_cast<int>(std::lround(rx - dx));
+        }
+        if (row == height || inset != runInset) {
+            if (runInset >= 0 && width - 2 * runInset > 0)
+                region.Union(left + runInset, top + runStart, width - 2 * runInset, row - runStart);
+            runStart = row;
+            runInset = inset;
+        }
+    }
+    return region;
 }
 
 }  // namespace platform

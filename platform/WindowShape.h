@@ -13,4 +13,9 @@ namespace platform {
 // shape. Answers false when the window has no native window of its own to shape.
 bool SetWindowRgn(wxWindow* window, const wxRegion& region, bool redraw);
 
+// The region of a rectangle from (left, top) to (right, bottom), right and bottom excluded,
+// whose corners are quarters of an ellipse `ellipseWidth` x `ellipseHeight` (the platform's
+// CreateRoundRectRgn). A pixel is inside when its centre is.
+wxRegion CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight);
+
 }  // namespace platform

@@ -14,29 +14,18 @@
 
 #include "AppGlobals.h"
 #include "DomainOption.h"
-#include "ExpectDialog.h"
+#include "DialogTestSupport.h"
 #include "GaOptionDialog.h"
 #include "TestSupport.h"
 #include "WindowIds.h"
 
 namespace {
 
-// Acts on the options dialog while it is "shown" and answers what the dialog ends with.
-class WithOptionDialog : public wxExpectModalBase<GaOptionDialog, WithOptionDialog> {
-public:
-    explicit WithOptionDialog(std::function<void(GaOptionDialog*)> act) : m_act(std::move(act)) {}
-
-protected:
-    int OnInvoked(GaOptionDialog* dialog) const override
-    {
-        m_act(dialog);
-        return wxID_OK;
-    }
-    wxString GetDefaultDescription() const override { return "the PDF options dialog"; }
-
-private:
-    std::function<void(GaOptionDialog*)> m_act;
-};
+// The options dialog, acted on and then answered with OK.
+WithDialog<GaOptionDialog> WithOptionDialog(std::function<void(GaOptionDialog*)> act)
+{
+    return WithDialog<GaOptionDialog>(std::move(act), wxID_OK);
+}
 
 wxSpinCtrl* Spin(wxWindow* dialog, const char* name)
 {
@@ -57,15 +46,6 @@ wxCheckBox* Box(wxWindow* dialog, const char* name)
     auto* box = wxDynamicCast(dialog->FindWindow(name), wxCheckBox);
     EXPECT_NE(nullptr, box) << name;
     return box;
-}
-
-void Press(wxWindow* dialog, int id)
-{
-    wxWindow* button = dialog->FindWindow(id);
-    ASSERT_NE(nullptr, wxDynamicCast(button, wxButton)) << id;
-    wxCommandEvent click(wxEVT_BUTTON, id);
-    click.SetEventObject(button);
-    button->ProcessWindowEvent(click);
 }
 
 std::string PageXml(const char* size, const char* margin, const char* document)
