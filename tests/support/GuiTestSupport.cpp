@@ -6,9 +6,9 @@
 
 #include <gtk/gtk.h>
 #include <wx/app.h>
-#include <wx/toplevel.h>
 #include <wx/evtloop.h>
 #include <wx/settings.h>
+#include <wx/toplevel.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 #include <wx/window.h>

@@ -38,7 +38,7 @@ bool WaitForPaint(wxWindow* window, int timeoutMs = 3000);
 // The left button through the simulator, each waiting until the server reports the
 // button's new state. Two presses at one place within the double-click time make a double
 // click, so a press first waits out that time since the last press made here: separate
-// clicks stay separate, as a person's are. DoubleClick is the one way to make a double click.
+// clicks stay separate, as a person's are; DoubleClickLeft makes a double click.
 void PressLeft(wxUIActionSimulator& sim);
 void ReleaseLeft(wxUIActionSimulator& sim);
 void ClickLeft(wxUIActionSimulator& sim);
