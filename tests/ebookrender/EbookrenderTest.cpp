@@ -400,7 +400,9 @@ TEST(EbookrenderErrors, UnusableFoldersAndArguments) {
 TEST(EbookrenderErrors, EndedBySignalLeavesNothingBehind) {
     TempDir dir;
     Book book;
-    for (int i = 0; i < 20000; ++i)
+    // Large enough that the book cannot be laid out before the signal arrives, also on a
+    // loaded machine.
+    for (int i = 0; i < 200000; ++i)
         book.text += "<p>Paragraph " + std::to_string(i) + " with <b>some</b> words to lay out on the page.</p>";
     testsupport::WriteFile(dir / "book.mobi", BuildBook(book));
     testsupport::MakeDirs(dir / "work");
