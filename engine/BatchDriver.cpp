@@ -71,15 +71,18 @@ bool BatchDriver::MergedOutput(const wxString& folder, const wxString& mergedNam
     if (mergedName.empty())
         return false;
     wxString output;
+    // The current row may not have started yet.
+    std::shared_ptr<RunView> view = GetRunView();
+    const int row = view ? view->GetCurrentRow() : 0;
     if (!ConvertJob::MakeOutputPath(folder, mergedName, output)) {
-        ConvertJob::LogFailed(ConvertJob::kBadOutputName);
+        ConvertJob::FailRow(row, ConvertJob::kBadOutputName);
         return false;
     }
     // A closing program writes no merged file.
     if (ConvertJob::ConfirmReplace(output) || ClosingFlag)
         return false;
     if (!ToNarrowPath(output, narrowOutput)) {
-        ConvertJob::LogFailed(unwritableCode);
+        ConvertJob::FailRow(row, unwritableCode);
         return false;
     }
     return true;

@@ -63,3 +63,11 @@ void ConvertJob::LogFailed(int code)
     LogStatus(kLogFail, wxString(), code);
     ReportRowFailed();
 }
+
+void ConvertJob::FailRow(int row, int code)
+{
+    if (std::shared_ptr<RunView> view = GetRunView())
+        view->SetCurrentRow(row);
+    PostCurrentRow(row);
+    LogFailed(code);
+}

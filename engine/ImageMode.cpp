@@ -138,7 +138,7 @@ void ImageMode::ConvertMerged(const wxArrayInt& rows)
         return;
     PagesmithService* service = GetPdfService();
     if (!service) {
-        ConvertJob::LogFailed(kNoService);
+        ConvertJob::FailRow(rows[0], kNoService);
         return;
     }
     const wxString merged = view->GetMergedName();

@@ -102,9 +102,7 @@ void TextMode::ConvertMerged(const wxArrayInt& rows)
 
     ServicePtr service = g_service.Create();
     if (!service) {
-        view->SetCurrentRow(rows[0]);
-        PostCurrentRow(rows[0]);
-        ConvertJob::LogFailed(kNoService);
+        ConvertJob::FailRow(rows[0], kNoService);
         return;
     }
     int added = 0;
@@ -114,8 +112,7 @@ void TextMode::ConvertMerged(const wxArrayInt& rows)
         ConvertJob::LogStatus(kLogConverting, path, 0);
         std::string narrowPath;
         if (!ToNarrowPath(path, narrowPath)) {
-            PostCurrentRow(row);
-            ConvertJob::LogFailed(TEXTMILL_ERROR_INPUT);
+            ConvertJob::FailRow(row, TEXTMILL_ERROR_INPUT);
             continue;
         }
         service->addInput(service.get(), narrowPath.c_str());

@@ -80,13 +80,6 @@ private:
 
 // A row that fails before docmill is reached: it starts (its "Not Converted" text goes)
 // and shows "Failed".
-void FailRow(RunView& view, int row, int code)
-{
-    view.SetCurrentRow(row);
-    PostCurrentRow(row);
-    ConvertJob::LogFailed(code);
-}
-
 // The work folder docmill hands to the Word reading service.
 wxString WorkFolder()
 {
@@ -210,7 +203,7 @@ void WordMode::ConvertMerged(const wxArrayInt& rows)
     // Until the documents are read, a failure belongs to the first run row.
     wxString output;
     if (!ConvertJob::MakeOutputPath(folder, merged, output)) {
-        FailRow(*view, rows[0], ConvertJob::kBadOutputName);
+        ConvertJob::FailRow(rows[0], ConvertJob::kBadOutputName);
         return;
     }
     // A closing program converts nothing more.
@@ -218,12 +211,12 @@ void WordMode::ConvertMerged(const wxArrayInt& rows)
         return;
     std::string narrowOutput;
     if (!ToNarrowPath(output, narrowOutput)) {
-        FailRow(*view, rows[0], DM_ERROR_SAVE);
+        ConvertJob::FailRow(rows[0], DM_ERROR_SAVE);
         return;
     }
     ServicePtr service = g_service.Create();
     if (!service) {
-        FailRow(*view, rows[0], kNoService);
+        ConvertJob::FailRow(rows[0], kNoService);
         return;
     }
 
@@ -233,7 +226,7 @@ void WordMode::ConvertMerged(const wxArrayInt& rows)
     for (int row : rows) {
         std::string narrowPath;
         if (!ToNarrowPath(view->GetFilePath(row), narrowPath)) {
-            FailRow(*view, row, DR_ERROR_OPEN);
+            ConvertJob::FailRow(row, DR_ERROR_OPEN);
             continue;
         }
         service->addInput(service.get(), narrowPath.c_str());
@@ -243,7 +236,7 @@ void WordMode::ConvertMerged(const wxArrayInt& rows)
         return;
     const RecordTexts texts(merged);
     if (!texts.passwordsWhole) {
-        FailRow(*view, added[0], DM_ERROR_ARGUMENT);
+        ConvertJob::FailRow(added[0], DM_ERROR_ARGUMENT);
         return;
     }
     const std::string fontFolder = FontFolder();

@@ -363,6 +363,7 @@ TEST_F(TextModeTest, OutputNamesThatLeaveTheFolderFailTheirRow)
     EXPECT_TRUE(fake.converts.empty());
     const LogLines log = Log();
     EXPECT_EQ(log.back(), "# Fail [] [2]");
+    EXPECT_EQ(RowEvents(), (std::vector<std::string>{"started 4", "failed 4 0"}));
 }
 
 // Whole conversions through the real textmill, checked by opening the PDFs.
