@@ -192,7 +192,7 @@ TEST_F(SkinnedDialogTest, ProxyPartsStandWhereTheSkinHasRoomForThem)
     const char* const fields[] = {"type", "address", "port", "user", "password"};
     int labelRight = 0;
     for (wxWindow* child : dialog->GetChildren())
-        if (auto* label = wxDynamicCast(child, MyStaticText); label && label != dialog->GetTitleText()) {
+        if (auto* label = dynamic_cast<MyStaticText*>(child); label && label != dialog->GetTitleText()) {
             EXPECT_EQ(60, label->GetPosition().x);
             EXPECT_GE(label->GetSize().x, 80);
             // The label shows its whole text.
@@ -219,7 +219,7 @@ TEST_F(SkinnedDialogTest, AboutShowsNameOwnerAndCentredLink)
     EXPECT_EQ(ID_ABOUT_DIALOG, about->GetId());
     std::vector<std::string> texts;
     for (wxWindow* child : about->GetPanel()->GetChildren())
-        if (auto* text = wxDynamicCast(child, wxStaticText)) {
+        if (auto* text = dynamic_cast<wxStaticText*>(child)) {
             texts.push_back(text->GetLabel().utf8_string());
             EXPECT_EQ((width - text->GetSize().x) / 2, text->GetPosition().x) << texts.back();
             EXPECT_GE(text->GetSize().x, text->GetTextExtent(text->GetLabel()).x) << texts.back();

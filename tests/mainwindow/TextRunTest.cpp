@@ -114,7 +114,7 @@ TEST_F(TextRunTest, PasswordAndNoCopySetInPreferenceReachTheNextRun)
 
     // The user types the passwords, withholds copying and presses Ok.
     m_dialogs.OnShow([](wxDialog* dialog) {
-        if (!wxDynamicCast(dialog, GaOptionDialog))
+        if (!dynamic_cast<GaOptionDialog*>(dialog))
             return;
         wxDynamicCast(dialog->FindWindow("owner"), wxTextCtrl)->SetValue("boss");
         wxDynamicCast(dialog->FindWindow("user"), wxTextCtrl)->SetValue("reader");

@@ -363,7 +363,7 @@ TEST_F(ToolBarTest, FourButtonsReachTheList)
     // Add Folder, cancelled: nothing changes, not even the remembered folder.
     std::string offered;
     m_dialogs.OnShow([&](wxDialog* dialog) {
-        if (auto* chooser = wxDynamicCast(dialog, wxDirDialog))
+        if (auto* chooser = dynamic_cast<wxDirDialog*>(dialog))
             offered = chooser->GetMessage().utf8_string();
     });
     m_dialogs.Answer(wxID_CANCEL);
@@ -375,7 +375,7 @@ TEST_F(ToolBarTest, FourButtonsReachTheList)
     // Add Folder, the prepared folder chosen in the real dialog: its text files arrive
     // from the scan.
     m_dialogs.OnShow([&](wxDialog* dialog) {
-        auto* chooser = wxDynamicCast(dialog, wxDirDialog);
+        auto* chooser = dynamic_cast<wxDirDialog*>(dialog);
         if (!chooser)
             return;
         chooser->SetPath(wxString::FromUTF8(folder.path()));
