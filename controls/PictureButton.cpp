@@ -38,7 +38,7 @@ bool PictureButton::ReleasedInside(const wxMouseEvent& event) const
 
 void PictureButton::ShapeTo(const wxBitmap& bitmap)
 {
-    platform::SetWindowRgn(this, ImageUtil::CreateMaskRegion(bitmap), true);
+    platform::SetInputShape(this, ImageUtil::CreateMaskRegion(bitmap));
 }
 
 void PictureButton::DrawPicture(wxDC& dc, const wxBitmap* bitmap)

@@ -21,7 +21,8 @@ protected:
     // GTK hands the release to the pressed window wherever the pointer is: only a release
     // over the button completes a click.
     bool ReleasedInside(const wxMouseEvent& event) const;
-    // Outline: the pixels of `bitmap` that differ from its mask colour.
+    // Outline: the pixels of `bitmap` that differ from its mask colour. The button draws
+    // nothing outside them, so the outline only needs to keep the mouse out.
     void ShapeTo(const wxBitmap& bitmap);
     // Draws `bitmap` at (0, 0) with its mask; a null or empty bitmap draws nothing.
     static void DrawPicture(wxDC& dc, const wxBitmap* bitmap);

@@ -20,32 +20,42 @@ cairo_region_t* ToCairoRegion(const wxRegion& region)
     return shape;
 }
 
-void ApplyShape(GdkWindow* window, cairo_region_t* shape, bool redraw)
+// Which parts of a window an outline cuts.
+enum class Cut { InputAndOutput, InputOnly };
+
+void ApplyShape(GdkWindow* window, cairo_region_t* shape, Cut cut, bool redraw)
 {
-    // GTK draws client-side child windows clipped to their rectangle only; a native window
-    // gets its outline from the X server.
-    gdk_window_ensure_native(window);
-    gdk_window_shape_combine_region(window, shape, 0, 0);
+    if (cut == Cut::InputAndOutput) {
+        // GTK draws client-side child windows clipped to their rectangle only; a native
+        // window gets its outline from the X server.
+        gdk_window_ensure_native(window);
+        gdk_window_shape_combine_region(window, shape, 0, 0);
+    }
     gdk_window_input_shape_combine_region(window, shape, 0, 0);
     if (redraw)
         gdk_window_invalidate_rect(window, nullptr, TRUE);
 }
 
+struct PendingShape {
+    cairo_region_t* shape;
+    Cut cut;
+};
+
 void OnRealize(GtkWidget* widget, gpointer data)
 {
-    auto* shape = static_cast<cairo_region_t*>(data);
+    auto* pending = static_cast<PendingShape*>(data);
     if (GdkWindow* window = gtk_widget_get_window(widget))
-        ApplyShape(window, shape, true);
+        ApplyShape(window, pending->shape, pending->cut, true);
 }
 
 void FreeShape(gpointer data, GClosure*)
 {
-    cairo_region_destroy(static_cast<cairo_region_t*>(data));
+    auto* pending = static_cast<PendingShape*>(data);
+    cairo_region_destroy(pending->shape);
+    delete pending;
 }
 
-}  // namespace
-
-bool SetWindowRgn(wxWindow* window, const wxRegion& region, bool redraw)
+bool Shape(wxWindow* window, const wxRegion& region, Cut cut, bool redraw)
 {
     if (!window)
         return false;
@@ -54,7 +64,7 @@ bool SetWindowRgn(wxWindow* window, const wxRegion& region, bool redraw)
         return false;
     cairo_region_t* shape = region.IsEmpty() ? nullptr : ToCairoRegion(region);
     if (gtk_widget_get_realized(widget)) {
-        ApplyShape(gtk_widget_get_window(widget), shape, redraw);
+        ApplyShape(gtk_widget_get_window(widget), shape, cut, redraw);
         if (shape)
             cairo_region_destroy(shape);
         return true;
@@ -62,8 +72,21 @@ bool SetWindowRgn(wxWindow* window, const wxRegion& region, bool redraw)
     if (!shape)
         return true;
     // The connection owns the copy and frees it with the widget.
-    g_signal_connect_data(widget, "realize", G_CALLBACK(OnRealize), shape, FreeShape, GConnectFlags(0));
+    g_signal_connect_data(widget, "realize", G_CALLBACK(OnRealize), new PendingShape{shape, cut}, FreeShape,
+                          GConnectFlags(0));
     return true;
+}
+
+}  // namespace
+
+bool SetWindowRgn(wxWindow* window, const wxRegion& region, bool redraw)
+{
+    return Shape(window, region, Cut::InputAndOutput, redraw);
+}
+
+bool SetInputShape(wxWindow* window, const wxRegion& region)
+{
+    return Shape(window, region, Cut::InputOnly, true);
 }
 
 wxRegion CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight)
