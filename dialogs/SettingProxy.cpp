@@ -7,6 +7,7 @@
 #include <wx/choice.h>
 #include <wx/settings.h>
 #include <wx/textctrl.h>
+#include <wx/toplevel.h>
 
 #include "AppGlobals.h"
 #include "DomainConfig.h"
@@ -110,7 +111,14 @@ bool SettingProxy::Create(wxBitmap* skin, wxWindow* parent, wxWindowID id, const
     VODecorationButton* cancel = MakeButton("image/about/cancel");
     cancel->Create(this, ID_PROXY_CANCEL, wxPoint(skinWidth - 20 - okWidth, okAt.y), wxBORDER_NONE);
 
-    Centre(wxBOTH);
+    // The menu bar opens the dialog: it is centred over the bar's window, not over the
+    // thin bar, which would put it half above the window.
+    if (wxWindow* over = parent ? wxGetTopLevelParent(parent) : nullptr) {
+        const wxRect area = over->GetScreenRect();
+        Move(area.x + (area.width - GetSize().x) / 2, area.y + (area.height - GetSize().y) / 2);
+    } else {
+        Centre(wxBOTH);
+    }
     return true;
 }
 

@@ -1,10 +1,13 @@
 // The main window's menu bar as a person uses it: the menus and their items, commands that
 // reach the file list, the log folder and web pages opened through the desktop's opener (a
 // stand-in on PATH records what it is asked to open), Exit, the start-up update offer, the
-// commands locked during a run, Preference following the mode, and dragging the window.
+// commands locked during a run, where Set Proxy's dialog lands, Preference following the mode,
+// and dragging the window.
 #include <cstdlib>
 
+#include <wx/dialog.h>
 #include <wx/menu.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include "AppEvents.h"
@@ -296,6 +299,36 @@ TEST_F(MainMenuTest, RunLocksTheListCommandsAndExitAsksFirst)
         Choose(ID_ITEM_EXIT);
         EXPECT_TRUE(testsupport::PumpUntil([this] { return !m_frameRef; }, 3000));
     });
+}
+
+TEST_F(MainMenuTest, SetProxyShowsItsDialogCentredOverTheWindow)
+{
+    // Where the dialog lands is only known once it is on the screen: it is really shown,
+    // looked at and closed.
+    const wxRect area = m_frame->GetScreenRect();
+    wxRect shown;
+    const wxDateTime deadline = wxDateTime::UNow() + wxTimeSpan::Seconds(10);
+    wxTimer watch;
+    watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        auto* dialog = wxDynamicCast(wxWindow::FindWindowById(ID_PROXY_DIALOG), wxDialog);
+        if (!dialog || !dialog->IsModal())
+            return;
+        if (dialog->IsShownOnScreen())
+            shown = dialog->GetScreenRect();
+        if (!shown.IsEmpty() || wxDateTime::UNow() > deadline)
+            dialog->EndModal(wxID_CANCEL);
+    });
+    watch.Start(50);
+    m_dialogs.Answer(wxID_NONE);
+    // The item is done once the menu has closed.
+    Choose(ID_ITEM_SET_PROXY);
+    testsupport::PumpUntil([&] { return !shown.IsEmpty() && !wxWindow::FindWindowById(ID_PROXY_DIALOG); }, 10000);
+    watch.Stop();
+    ASSERT_FALSE(shown.IsEmpty());
+    const wxPoint centre(shown.x + shown.width / 2, shown.y + shown.height / 2);
+    const wxPoint wanted(area.x + area.width / 2, area.y + area.height / 2);
+    EXPECT_LE(std::abs(centre.x - wanted.x), 2) << centre.x << " " << wanted.x;
+    EXPECT_LE(std::abs(centre.y - wanted.y), 2) << centre.y << " " << wanted.y;
 }
 
 TEST_F(MainMenuTest, PreferenceFollowsTheMode)
