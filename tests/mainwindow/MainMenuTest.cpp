@@ -360,3 +360,33 @@ TEST_F(MainMenuTest, DraggingTheBarMovesTheWindow)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainMenuTest, PreferenceSetProxyAndAboutOpenTheirDialogs)
+{
+    struct Case {
+        int item;
+        const char* dialogClass;
+        int dialogId;  // 0: any
+    };
+    const Case cases[] = {
+        {ID_ITEM_PREFERENCE, "GaOptionDialog", 0},
+        {ID_ITEM_SET_PROXY, "InfoDialog", ID_PROXY_DIALOG},
+        {ID_ITEM_ABOUT, "NyRoundDialog", ID_ABOUT_DIALOG},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialogClass);
+        m_dialogs.Clear();
+        int shownId = -1;
+        m_dialogs.OnShow([&](wxDialog* dialog) { shownId = dialog->GetId(); });
+        Choose(c.item);
+        m_dialogs.OnShow(nullptr);
+        EXPECT_EQ(std::vector<std::string>{c.dialogClass}, m_dialogs.Shown());
+        if (c.dialogId) {
+            EXPECT_EQ(c.dialogId, shownId);
+        }
+    }
+}
+
+}  // namespace
