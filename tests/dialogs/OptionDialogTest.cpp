@@ -226,3 +226,19 @@ TEST_F(OptionDialogTest, ARefusedOkStoresNothingAndTheDialogGoesOn)
     EXPECT_EQ("92.00", stored.at("down"));
     EXPECT_EQ("boss", stored.at("owner"));
 }
+
+TEST_F(OptionDialogTest, OptionsThatCannotBeSavedHoldForThisRunAndTheUserIsTold)
+{
+    m_options = std::make_unique<DomainOption>(wxString::FromUTF8(testsupport::StageDir() + "/option.cfg"),
+                                               wxString::FromUTF8(m_dir / "template.xml"),
+                                               wxString::FromUTF8(m_dir / "no-such-folder/page.xml"));
+    m_options->Load();
+    TheDomainOption = m_options.get();
+    wxTEST_DIALOG(ShowOptionDialog(nullptr), WithOptionDialog([&](GaOptionDialog* dialog) {
+                      Text(dialog, "author")->SetValue("Ann");
+                      Press(dialog, ID_OPTION_OK);
+                  }),
+                  ExpectMessage("The PDF options could not be saved; they hold until the program ends."));
+    EXPECT_EQ("Ann", TheDomainOption->GetPageOption().author);
+    EXPECT_FALSE(testsupport::Exists(m_dir / "no-such-folder/page.xml"));
+}
