@@ -65,6 +65,10 @@ enum WindowId {
     ID_OPTION_CANCEL = 2,
     ID_OPTION_RESET = 3,
     ID_OPTION_OWNER = 4,
+
+    // The update dialog's buttons.
+    ID_UPDATE_CANCEL = 10,
+    ID_UPDATE_OK = 11,
 };
 
 // The conversion modes: each is the id of its button on the mode bar and the id of the

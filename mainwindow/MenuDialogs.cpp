@@ -6,6 +6,7 @@
 #include "AboutDialog.h"
 #include "GaOptionDialog.h"
 #include "SettingProxy.h"
+#include "TevProgressDialog.h"
 
 void ShowProxyDialog(wxWindow* menuBar)
 {
@@ -17,7 +18,10 @@ void ShowPreferenceDialog()
     ShowOptionDialog(wxTheApp->GetTopWindow());
 }
 
-void ShowUpdateDialog() {}
+void ShowUpdateDialog()
+{
+    TevProgressDialog::ShowFor(wxTheApp->GetTopWindow());
+}
 
 void ShowAboutDialog()
 {

@@ -17,19 +17,35 @@
 #include "ExpectDialog.h"
 #include "FileUtil.h"
 #include "GuiTestSupport.h"
+#include "LocalHttpServer.h"
 #include "MainWindowTestSupport.h"
 #include "MenuPopup.h"
 #include "NyMenuBar.h"
 #include "ProductInfo.h"
 #include "PuGrid.h"
 #include "SelectWindowEPUB.h"
+#include "TaskGroup.h"
+#include "TevProgressDialog.h"
 #include "UiScript.h"
+#include "UpdateCheck.h"
 #include "VoMenuButton.h"
 #include "WindowIds.h"
 
 using namespace mainwindowtest;
 
 namespace {
+
+// The update dialog, answered at once.
+class ExpectUpdateDialog : public wxExpectModalBase<TevProgressDialog, ExpectUpdateDialog> {
+protected:
+    int OnInvoked(TevProgressDialog* dialog) const override
+    {
+        EXPECT_EQ(ID_UPDATE_DIALOG, dialog->GetId());
+        EXPECT_EQ("Check for update", dialog->GetTitle());
+        return wxID_OK;
+    }
+    wxString GetDefaultDescription() const override { return "the update dialog"; }
+};
 
 class MainMenuTest : public MainFrameTest {
 protected:
@@ -357,6 +373,42 @@ TEST_F(MainMenuTest, DraggingTheBarMovesTheWindow)
     EXPECT_TRUE(testsupport::PumpUntil([&] { return m_frame->GetPosition() == before + wxPoint(60, 40); }, 3000))
         << m_frame->GetPosition().x << "," << m_frame->GetPosition().y;
     EXPECT_FALSE(Bar()->HasCapture());
+}
+
+TEST_F(MainMenuTest, StartUpCheckOnALocalServerOffersTheNewVersion)
+{
+    testsupport::LocalHttpServer server;
+    server.Set("/folionix-update.xml",
+               {200, "<products><product name=\"Brivexa Folionix\" version=\"99.0.1\"/></products>", "", false});
+    // The installed option file with its update address on the local server.
+    const std::string installed = testsupport::StageDir() + "/option.cfg";
+    std::string option = testsupport::ReadFile(installed);
+    const std::string base = "https://www.example.com/folionix/folionix";
+    ASSERT_NE(std::string::npos, option.find(base));
+    option.replace(option.find(base), base.size(), server.Url("/folionix"));
+    testsupport::WriteFile(m_dir / "option.cfg", option);
+    TheDomainOption->SetPath(m_dir / "option.cfg");
+    TheDomainOption->Load();
+
+    const wxString offer = "A new version of " + ProductInfo::GetProductName() +
+                           "(99.0.1) is available. Click Yes to open download page.";
+    Bar()->GetHelpMenu()->Enable(ID_ITEM_CHECK_UPDATE, false);
+    static wxString winmain = "winmain";
+    wxTEST_DIALOG(
+        {
+            ASSERT_TRUE(UpdateCheck::Start(&winmain));
+            testsupport::PumpUntil([&] { return Bar()->GetHelpMenu()->IsEnabled(ID_ITEM_CHECK_UPDATE); }, 10000);
+        },
+        ExpectMessage(offer, wxID_YES));
+    TheDomainOption->SetPath(installed);
+    TheDomainOption->Load();
+    EXPECT_TRUE(Bar()->GetHelpMenu()->IsEnabled(ID_ITEM_CHECK_UPDATE));
+    EXPECT_EQ(std::vector<std::string>{"GET /folionix-update.xml HTTP/1.1"}, server.Requests());
+    EXPECT_EQ("https://www.example.com/folionix/download.html\n", Opened(1));
+
+    // "Check for Update" opens the update dialog over the main window.
+    wxTEST_DIALOG(Choose(ID_ITEM_CHECK_UPDATE), ExpectUpdateDialog());
+    EXPECT_TRUE(UpdateCheck::Workers().WaitUntilIdle(std::chrono::steady_clock::now() + std::chrono::seconds(5)));
 }
 
 }  // namespace

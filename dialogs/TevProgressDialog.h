@@ -1,0 +1,45 @@
+// The update dialog: runs one update check of its own and shows what it found; when a newer
+// version exists, Ok opens the download page.
+#pragma once
+
+#include <wx/dialog.h>
+
+class wxButton;
+class wxGauge;
+class wxStaticText;
+
+class TevProgressDialog : public wxDialog {
+public:
+    TevProgressDialog() = default;
+
+    virtual bool Create(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position,
+                        const wxSize& size, long style = wxDEFAULT_DIALOG_STYLE,
+                        const wxString& name = wxDialogNameStr);
+
+    // Opens the dialog as the Help menu does (id 1012, "Check for update", 400 x 170,
+    // centred), shows it modally and destroys it; answers what it ended with.
+    static int ShowFor(wxWindow* parent);
+
+    // Whether the result has arrived; until then the dialog cannot be dismissed.
+    bool IsDone() const { return m_done; }
+
+private:
+    void OnFirstIdle(wxIdleEvent& event);
+    void OnResult(wxCommandEvent& event);
+    void OnCancel(wxCommandEvent& event);
+    void OnOk(wxCommandEvent& event);
+    void OnClose(wxCloseEvent& event);
+    // Shows the outcome for the offered version (empty: the check failed).
+    void ShowResult(const wxString& offered);
+
+    wxStaticText* m_first = nullptr;
+    wxStaticText* m_second = nullptr;
+    wxGauge* m_gauge = nullptr;
+    wxButton* m_cancel = nullptr;
+    wxButton* m_ok = nullptr;
+    bool m_done = false;
+    bool m_started = false;
+
+    wxDECLARE_DYNAMIC_CLASS(TevProgressDialog);
+    wxDECLARE_EVENT_TABLE();
+};
