@@ -69,6 +69,16 @@ enum WindowId {
     // The update dialog's buttons.
     ID_UPDATE_CANCEL = 10,
     ID_UPDATE_OK = 11,
+
+    // The control library's question box: its buttons, and what it ends with.
+    ID_MESSAGE_OK = 50,
+    ID_MESSAGE_CANCEL = 51,
+
+    // The PDF-to-ePub mode dialog: its OK button (and what it ends with), mode choice and
+    // "do not show again" box.
+    ID_EPUB_OK = 5120,
+    ID_EPUB_MODE = 5121,
+    ID_EPUB_DONT_SHOW = 20,
 };
 
 // The conversion modes: each is the id of its button on the mode bar and the id of the
