@@ -12,6 +12,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "LocalHttpServer.h"
 #include "TestSupport.h"
 
 extern char** environ;
@@ -106,6 +107,10 @@ public:
     StagedProgram()
     {
         fs::copy(StageDir(), m_install.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        // The start-up update check asks a server of the test's own.
+        m_server.Set("/folionix-update.xml",
+                     {200, "<products><product name=\"Brivexa Folionix\" version=\"2.1.26\"/></products>", "", false});
+        PointUpdateAt(m_install.path(), m_server.Url("/folionix"));
         m_display = XOpenDisplay(nullptr);
     }
     ~StagedProgram()
@@ -119,6 +124,7 @@ public:
     }
 
     const std::string& install() const { return m_install.path(); }
+    const LocalHttpServer& server() const { return m_server; }
     Display* display() const { return m_display; }
 
     bool Start()
@@ -146,6 +152,7 @@ public:
     }
 
 private:
+    LocalHttpServer m_server;
     TempDir m_install;
     Display* m_display = nullptr;
     pid_t m_pid = 0;
@@ -174,8 +181,11 @@ TEST(Startup, OpensTheMainWindowAndSavesSettingsOnClose)
     EXPECT_GT(attributes.width, 700);  // the skinned frame, not a placeholder
     // Close once the skin is painted: the program is past its start-up and running its loop.
     EXPECT_TRUE(WaitUntil([&] { return Painted(program.display(), window); }, 10000));
+    // Once running, it asked the update server which version is current (its own: no offer).
+    EXPECT_TRUE(WaitUntil([&] { return !program.server().Requests().empty(); }, 10000));
     AskToClose(program.display(), window);
     EXPECT_EQ(program.WaitExit(15000), 0);
+    EXPECT_EQ(std::vector<std::string>{"GET /folionix-update.xml HTTP/1.1"}, program.server().Requests());
 
     const std::string settings = ReadFile(data + "/FOLIONIX_BRIVEXA.cfg");
     EXPECT_NE(settings.find("<last-convert-dir>/some/input</last-convert-dir>"), std::string::npos) << settings;

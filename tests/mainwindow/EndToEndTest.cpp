@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "LocalHttpServer.h"
 #include "PdfTools.h"
 #include "TestSupport.h"
 
@@ -39,6 +40,8 @@ TEST(EndToEnd, StagedProgramConvertsDroppedTextFilesAndClosesAfterTheWorker)
     TempDir install;
     TempDir work;
     fs::copy(StageDir(), install.path(), fs::copy_options::recursive);
+    // No update server: the start-up check fails at once on a closed loopback port.
+    PointUpdateAt(install.path(), "http://127.0.0.1:" + std::to_string(UnusedLoopbackPort()) + "/folionix");
     const std::string program = install / "bin/mainwindow_scripted";
     fs::copy_file(CD_SCRIPTED_PROGRAM, program);
     WriteFile(work / "a.txt", "alpha line\n");

@@ -382,11 +382,8 @@ TEST_F(MainMenuTest, StartUpCheckOnALocalServerOffersTheNewVersion)
                {200, "<products><product name=\"Brivexa Folionix\" version=\"99.0.1\"/></products>", "", false});
     // The installed option file with its update address on the local server.
     const std::string installed = testsupport::StageDir() + "/option.cfg";
-    std::string option = testsupport::ReadFile(installed);
-    const std::string base = "https://www.example.com/folionix/folionix";
-    ASSERT_NE(std::string::npos, option.find(base));
-    option.replace(option.find(base), base.size(), server.Url("/folionix"));
-    testsupport::WriteFile(m_dir / "option.cfg", option);
+    testsupport::WriteFile(m_dir / "option.cfg", testsupport::ReadFile(installed));
+    testsupport::PointUpdateAt(m_dir.path(), server.Url("/folionix"));
     TheDomainOption->SetPath(m_dir / "option.cfg");
     TheDomainOption->Load();
 

@@ -162,4 +162,16 @@ std::string StageDir()
     return CD_STAGE_DIR;
 }
 
+void PointUpdateAt(const std::string& install, const std::string& base)
+{
+    const std::string path = install + "/option.cfg";
+    std::string option = ReadFile(path);
+    const size_t open = option.find("<update>");
+    const size_t close = option.find("</update>");
+    if (open == std::string::npos || close == std::string::npos || close < open)
+        return;
+    option.replace(open + 8, close - open - 8, base);
+    WriteFile(path, option);
+}
+
 }  // namespace testsupport

@@ -58,6 +58,11 @@ std::string ShellQuote(const std::string& text);
 // messages in *log) when pandoc failed.
 bool MakeDocx(const std::string& docx, const std::string& markdown, std::string* log = nullptr);
 
+// Points the update address of an option file (`install`/option.cfg) at `base` (the
+// program asks `base` + "-update.xml"), so a test's program asks a loopback server, never
+// the internet.
+void PointUpdateAt(const std::string& install, const std::string& base);
+
 // The folder of the running test program (where the staged build put it).
 std::string SelfDir();
 // The staged install folder of the build (holds bin/, option.cfg, page.xml, Themes/, font/).
