@@ -69,7 +69,7 @@ protected:
         testsupport::DestroyAndWait(m_frame);
     }
 
-    VoMenuButton* Button(int id) const { return wxDynamicCast(m_bar->FindWindow(id), VoMenuButton); }
+    VoMenuButton* Button(int id) const { return dynamic_cast<VoMenuButton*>(m_bar->FindWindow(id)); }
     wxPoint Centre(int id) const
     {
         return Button(id)->GetScreenRect().GetPosition() + wxPoint(Button(id)->GetSize().x / 2, 10);

@@ -42,14 +42,14 @@ template <typename T>
 T* Find(wxWindow* parent)
 {
     for (wxWindow* child : parent->GetChildren())
-        if (auto* found = wxDynamicCast(child, T))
+        if (auto* found = dynamic_cast<T*>(child))
             return found;
     return nullptr;
 }
 
 PuMessageDialog* Dialog()
 {
-    return wxDynamicCast(wxWindow::FindWindowById(kDialogId), PuMessageDialog);
+    return dynamic_cast<PuMessageDialog*>(wxWindow::FindWindowById(kDialogId));
 }
 
 class MessageDialogTest : public ::testing::Test {
@@ -108,7 +108,7 @@ TEST_F(MessageDialogTest, EndsWithTheCodeOfItsButton)
                                   Dialog()->FindWindow(ID_MESSAGE_CANCEL)->GetLabel());
                         // New labels fit their buttons.
                         for (int id : {ID_MESSAGE_OK, ID_MESSAGE_CANCEL}) {
-                            auto* button = wxDynamicCast(Dialog()->FindWindow(id), wxButton);
+                            auto* button = dynamic_cast<wxButton*>(Dialog()->FindWindow(id));
                             EXPECT_GE(button->GetSize().x, button->GetBestSize().x) << id;
                         }
                         if (c.press)

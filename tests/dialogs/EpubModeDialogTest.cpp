@@ -50,7 +50,7 @@ void CheckLayout(NyDialog& dialog)
         SCOPED_TRACE(controls[i]->GetLabel().utf8_string());
         EXPECT_TRUE(client.Contains(controls[i]->GetRect()));
         // A text is at least as wide as its words.
-        if (wxDynamicCast(controls[i], wxStaticText)) {
+        if (dynamic_cast<wxStaticText*>(controls[i])) {
             EXPECT_GE(controls[i]->GetSize().x, controls[i]->GetTextExtent(controls[i]->GetLabel()).x);
         }
         for (size_t j = i + 1; j < controls.size(); ++j)
@@ -73,7 +73,7 @@ TEST(EpubModeDialog, OpensWithItsTextsAndControls)
     NyDialog dialog(nullptr, kDialogId, Modes(), "Image Mode", "PDF to ePub");
     std::vector<std::string> labels;
     for (wxWindow* control : Controls(dialog))
-        if (wxDynamicCast(control, wxStaticText))
+        if (dynamic_cast<wxStaticText*>(control))
             labels.push_back(control->GetLabel().utf8_string());
     EXPECT_EQ((std::vector<std::string>{"To convert PDF to ePub,please select conversion mode: ", "Text Mode:",
                                         "All contents of PDF will be converted except for images in PDF.",
@@ -81,7 +81,7 @@ TEST(EpubModeDialog, OpensWithItsTextsAndControls)
                                         "Convert PDF to ePub without any changes, but the output",
                                         "ePub files' contents can't be copied."}),
               labels);
-    auto* combo = wxDynamicCast(dialog.FindWindow(ID_EPUB_MODE), wxComboBox);
+    auto* combo = dynamic_cast<wxComboBox*>(dialog.FindWindow(ID_EPUB_MODE));
     ASSERT_NE(nullptr, combo);
     EXPECT_TRUE(combo->HasFlag(wxCB_READONLY));
     EXPECT_EQ(2u, combo->GetCount());
@@ -135,7 +135,7 @@ TEST(EpubModeDialog, ModeAndBoxFollowTheControlsAndOkEndsTheDialog)
         .When("box ticked", [&] { return dialog->IsDontShowAgain(); },
               [&] {
                   // The mode chosen from the list, as its selection event reports it.
-                  auto* combo = wxDynamicCast(dialog->FindWindow(ID_EPUB_MODE), wxComboBox);
+                  auto* combo = dynamic_cast<wxComboBox*>(dialog->FindWindow(ID_EPUB_MODE));
                   combo->SetSelection(1);
                   EXPECT_TRUE(WaitForPaint(dialog));
                   // The theme draws a ticked box filled with its accent colour.

@@ -29,21 +29,21 @@ WithDialog<GaOptionDialog> WithOptionDialog(std::function<void(GaOptionDialog*)>
 
 wxSpinCtrl* Spin(wxWindow* dialog, const char* name)
 {
-    auto* spin = wxDynamicCast(dialog->FindWindow(name), wxSpinCtrl);
+    auto* spin = dynamic_cast<wxSpinCtrl*>(dialog->FindWindow(name));
     EXPECT_NE(nullptr, spin) << name;
     return spin;
 }
 
 wxTextCtrl* Text(wxWindow* dialog, const char* name)
 {
-    auto* text = wxDynamicCast(dialog->FindWindow(name), wxTextCtrl);
+    auto* text = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(name));
     EXPECT_NE(nullptr, text) << name;
     return text;
 }
 
 wxCheckBox* Box(wxWindow* dialog, const char* name)
 {
-    auto* box = wxDynamicCast(dialog->FindWindow(name), wxCheckBox);
+    auto* box = dynamic_cast<wxCheckBox*>(dialog->FindWindow(name));
     EXPECT_NE(nullptr, box) << name;
     return box;
 }

@@ -38,7 +38,7 @@ const char* const kSupportUrl = "https://www.example.com/folionix/support.html";
 
 wxTextCtrl* Field(wxWindow* dialog, const char* name)
 {
-    auto* field = wxDynamicCast(dialog->FindWindow(name), wxTextCtrl);
+    auto* field = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(name));
     EXPECT_NE(nullptr, field) << name;
     return field;
 }
@@ -133,7 +133,7 @@ TEST_F(SkinnedDialogTest, ProxyOkStoresTheFieldsAndReopensWithoutUserAndPassword
                                                       EXPECT_EQ(ID_PROXY_DIALOG, dialog->GetId());
                                                       EXPECT_EQ("Proxy Settings", dialog->GetTitle());
                                                       EXPECT_EQ(30, dialog->GetDragHeight());
-                                                      auto* type = wxDynamicCast(dialog->FindWindow("type"), wxChoice);
+                                                      auto* type = dynamic_cast<wxChoice*>(dialog->FindWindow("type"));
                                                       ASSERT_NE(nullptr, type);
                                                       EXPECT_EQ("HTTP", type->GetStringSelection());
                                                       EXPECT_TRUE(Field(dialog, "password")->HasFlag(wxTE_PASSWORD));

@@ -71,7 +71,7 @@ protected:
     }
 
     static wxWindow* Dialog() { return wxWindow::FindWindowById(ID_UPDATE_DIALOG); }
-    static TevProgressDialog* Update() { return wxDynamicCast(Dialog(), TevProgressDialog); }
+    static TevProgressDialog* Update() { return dynamic_cast<TevProgressDialog*>(Dialog()); }
     static wxWindow* Child(int id) { return Dialog() ? Dialog()->FindWindow(id) : nullptr; }
     // The dialog's two text lines, top to bottom.
     static std::vector<wxStaticText*> Lines()
@@ -79,7 +79,7 @@ protected:
         std::vector<wxStaticText*> lines;
         for (wxWindow* panel : Dialog()->GetChildren())
             for (wxWindow* child : panel->GetChildren())
-                if (auto* text = wxDynamicCast(child, wxStaticText))
+                if (auto* text = dynamic_cast<wxStaticText*>(child))
                     lines.push_back(text);
         return lines;
     }
@@ -87,7 +87,7 @@ protected:
     {
         for (wxWindow* panel : Dialog()->GetChildren())
             for (wxWindow* child : panel->GetChildren())
-                if (auto* gauge = wxDynamicCast(child, wxGauge))
+                if (auto* gauge = dynamic_cast<wxGauge*>(child))
                     return gauge;
         return nullptr;
     }

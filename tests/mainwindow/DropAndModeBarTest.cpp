@@ -102,7 +102,7 @@ TEST_F(DropTest, DroppedFilesAndFoldersBecomeRows)
 
 class ModeBarTest : public DropTest {
 protected:
-    FolionixRadioBar* Bar() const { return wxDynamicCast(Panel(ID_MODE_BAR), FolionixRadioBar); }
+    FolionixRadioBar* Bar() const { return dynamic_cast<FolionixRadioBar*>(Panel(ID_MODE_BAR)); }
     NyButton* Button(int id) const { return Bar()->GetButton(id); }
 };
 

@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         RunThroughWindowTest::SetUp();
-        auto* bar = wxDynamicCast(Panel(ID_MODE_BAR), FolionixRadioBar);
+        auto* bar = dynamic_cast<FolionixRadioBar*>(Panel(ID_MODE_BAR));
         ASSERT_NE(nullptr, bar);
         Click(bar->GetButton(MODE_IMAGE));
         ASSERT_TRUE(testsupport::PumpUntil([] { return ConvertMode::GetModeId() == MODE_IMAGE; }, 5000));
@@ -64,7 +64,7 @@ TEST_F(ImageRunTest, DroppedPicturesOneEachWithHonestStatuses)
     Drop({MakePicture("a.png", wxBITMAP_TYPE_PNG), MakePicture("b.jpg", wxBITMAP_TYPE_JPEG), bad,
           MakePicture("c.bmp", wxBITMAP_TYPE_BMP), xbm});
     ASSERT_EQ(5, List()->GetRowCount());
-    auto* output = wxDynamicCast(Panel(ID_OUTPUT_PANEL), OutputWindow);
+    auto* output = dynamic_cast<OutputWindow*>(Panel(ID_OUTPUT_PANEL));
     ASSERT_NE(nullptr, output);
     output->SetMerge(false);
 

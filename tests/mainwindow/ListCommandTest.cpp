@@ -329,7 +329,7 @@ TEST_F(ListCommandTest, ConvertSelectedConvertsEachSelectedRowOnce)
 {
     AddFourRows();
     testsupport::MakeDirs(m_dir / "out");
-    auto* output = wxDynamicCast(Panel(ID_OUTPUT_PANEL), OutputWindow);
+    auto* output = dynamic_cast<OutputWindow*>(Panel(ID_OUTPUT_PANEL));
     ASSERT_NE(nullptr, output);
     output->SetMerge(false);
     Grid()->ClearSelection();
@@ -413,7 +413,7 @@ TEST_F(ListCommandTest, PopupMenuOffersTheCommandsAndIsRefusedDuringARun)
     // During a run a right-click opens nothing: the next left click selects a row at once.
     FakeRun::Reset();
     ConvertMode::Install(&FakeRun::Mode());
-    wxDynamicCast(Panel(ID_OUTPUT_PANEL), OutputWindow)->SetMerge(false);
+    dynamic_cast<OutputWindow*>(Panel(ID_OUTPUT_PANEL))->SetMerge(false);
     Grid()->ClearSelection();
     wxCommandEvent start(EVT_CONVERT_ALL, ID_FILE_LIST);
     List()->GetEventHandler()->ProcessEvent(start);

@@ -133,7 +133,7 @@ TEST_F(FrameTest, ModeSwitchResetsRowsAndFollowsMerge)
         SwitchTo(c.mode);
         EXPECT_EQ(c.mode, ConvertMode::GetModeId());
         EXPECT_EQ(c.merge, MergeFlag.load());
-        auto* merge = wxDynamicCast(Panel(ID_MERGE_BOX), wxCheckBox);
+        auto* merge = dynamic_cast<wxCheckBox*>(Panel(ID_MERGE_BOX));
         ASSERT_NE(nullptr, merge);
         EXPECT_EQ(c.merge, merge->IsShown());
         EXPECT_EQ(c.merge, merge->GetValue());

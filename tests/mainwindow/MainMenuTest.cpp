@@ -70,7 +70,7 @@ protected:
     }
 
     NyMenuBar* Bar() const { return m_frame->GetSkinMenuBar(); }
-    VoMenuButton* Button(int id) const { return wxDynamicCast(Bar()->FindWindow(id), VoMenuButton); }
+    VoMenuButton* Button(int id) const { return dynamic_cast<VoMenuButton*>(Bar()->FindWindow(id)); }
     wxPoint Centre(int id) const { return Button(id)->GetScreenRect().GetPosition() + Button(id)->GetSize() / 2; }
 
     void Click(int button)
@@ -326,7 +326,7 @@ TEST_F(MainMenuTest, SetProxyShowsItsDialogCentredOverTheWindow)
     const wxDateTime deadline = wxDateTime::UNow() + wxTimeSpan::Seconds(10);
     wxTimer watch;
     watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        auto* dialog = wxDynamicCast(wxWindow::FindWindowById(ID_PROXY_DIALOG), wxDialog);
+        auto* dialog = dynamic_cast<wxDialog*>(wxWindow::FindWindowById(ID_PROXY_DIALOG));
         if (!dialog || !dialog->IsModal())
             return;
         if (dialog->IsShownOnScreen())

@@ -90,7 +90,7 @@ void MainFrameTest::TearDown()
 
 SelectWindowEPUB* MainFrameTest::List() const
 {
-    return wxDynamicCast(m_frame->FindWindow(ID_FILE_LIST), SelectWindowEPUB);
+    return dynamic_cast<SelectWindowEPUB*>(m_frame->FindWindow(ID_FILE_LIST));
 }
 
 wxWindow* MainFrameTest::Panel(int id) const

@@ -27,7 +27,7 @@ protected:
         RunThroughWindowTest::SetUp();
         // The test program does not stand in the install's bin/ folder; the staged one does.
         MobiMode::SetProgramPath(wxString::FromUTF8(testsupport::StageDir() + "/bin/ebookrender"));
-        auto* bar = wxDynamicCast(Panel(ID_MODE_BAR), FolionixRadioBar);
+        auto* bar = dynamic_cast<FolionixRadioBar*>(Panel(ID_MODE_BAR));
         ASSERT_NE(nullptr, bar);
         Click(bar->GetButton(MODE_MOBI));
         ASSERT_TRUE(testsupport::PumpUntil([] { return ConvertMode::GetModeId() == MODE_MOBI; }, 5000));

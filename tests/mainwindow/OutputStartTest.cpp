@@ -36,8 +36,8 @@ namespace {
 
 class PanelTest : public MainFrameTest {
 protected:
-    OutputWindow* Output() const { return wxDynamicCast(Panel(ID_OUTPUT_PANEL), OutputWindow); }
-    StartWindow* Start() const { return wxDynamicCast(Panel(ID_START_PANEL), StartWindow); }
+    OutputWindow* Output() const { return dynamic_cast<OutputWindow*>(Panel(ID_OUTPUT_PANEL)); }
+    StartWindow* Start() const { return dynamic_cast<StartWindow*>(Panel(ID_START_PANEL)); }
     wxTextCtrl* PathBoxOf() const
     {
         for (wxWindow* child : Output()->GetChildren())
@@ -45,7 +45,7 @@ protected:
                 return box;
         return nullptr;
     }
-    GaRadioButton* Radio(int id) const { return wxDynamicCast(Panel(id), GaRadioButton); }
+    GaRadioButton* Radio(int id) const { return dynamic_cast<GaRadioButton*>(Panel(id)); }
 
     // A click on a radio's picture.
     void ClickRadio(int id)
@@ -76,7 +76,7 @@ TEST_F(PanelTest, StartsInSourceFolderModeWithMergeOn)
     EXPECT_TRUE(Panel(ID_OPEN_FOLDER)->IsEnabled());
     EXPECT_EQ(TheDomainConfig->GetLastOutputDir(), PathBoxOf()->GetValue());
 
-    auto* merge = wxDynamicCast(Panel(ID_MERGE_BOX), wxCheckBox);
+    auto* merge = dynamic_cast<wxCheckBox*>(Panel(ID_MERGE_BOX));
     ASSERT_NE(nullptr, merge);
     EXPECT_TRUE(merge->IsShown());
     EXPECT_TRUE(merge->GetValue());
@@ -115,7 +115,7 @@ TEST_F(PanelTest, MergeBoxSetsTheMergeFlag)
     wxWindow* merge = Panel(ID_MERGE_BOX);
     ASSERT_TRUE(MergeFlag.load());
     Click(merge);
-    EXPECT_FALSE(wxDynamicCast(merge, wxCheckBox)->GetValue());
+    EXPECT_FALSE(dynamic_cast<wxCheckBox*>(merge)->GetValue());
     EXPECT_FALSE(MergeFlag.load());
     Click(merge);
     EXPECT_TRUE(MergeFlag.load());

@@ -103,14 +103,14 @@ public:
 
     void Run()
     {
-        m_frame = wxDynamicCast(wxTheApp->GetTopWindow(), MainFrameFOLIONIX);
+        m_frame = dynamic_cast<MainFrameFOLIONIX*>(wxTheApp->GetTopWindow());
         if (!m_frame) {
             Fail("no main frame");
             return;
         }
         Fact(wxString::Format("frame %s %d", m_frame->GetClassInfo()->GetClassName(), m_frame->GetId()));
-        m_list = wxDynamicCast(m_frame->FindWindow(ID_FILE_LIST), SelectWindowEPUB);
-        auto* bar = wxDynamicCast(m_frame->FindWindow(ID_MODE_BAR), FolionixRadioBar);
+        m_list = dynamic_cast<SelectWindowEPUB*>(m_frame->FindWindow(ID_FILE_LIST));
+        auto* bar = dynamic_cast<FolionixRadioBar*>(m_frame->FindWindow(ID_MODE_BAR));
         if (!m_list || !bar) {
             Fail("no file list or mode bar");
             return;

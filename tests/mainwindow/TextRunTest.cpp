@@ -73,7 +73,7 @@ TEST_F(TextRunTest, OnePdfEachAndAnExistingOneKeptOnNo)
     const std::string b = MakeFile("b.txt", "bravo line\n");
     testsupport::WriteFile(m_dir / "b.pdf", "old file");
     Drop({a, b});
-    auto* output = wxDynamicCast(Panel(ID_OUTPUT_PANEL), OutputWindow);
+    auto* output = dynamic_cast<OutputWindow*>(Panel(ID_OUTPUT_PANEL));
     ASSERT_NE(nullptr, output);
     output->SetMerge(false);
 
@@ -107,7 +107,7 @@ TEST_F(TextRunTest, PasswordAndNoCopySetInPreferenceReachTheNextRun)
 {
     const std::string a = MakeFile("a.txt", "alpha line\n");
     Drop({a});
-    auto* output = wxDynamicCast(Panel(ID_OUTPUT_PANEL), OutputWindow);
+    auto* output = dynamic_cast<OutputWindow*>(Panel(ID_OUTPUT_PANEL));
     ASSERT_NE(nullptr, output);
     output->SetMerge(false);
     const PageOption before = TheDomainOption->GetPageOption();
@@ -116,9 +116,9 @@ TEST_F(TextRunTest, PasswordAndNoCopySetInPreferenceReachTheNextRun)
     m_dialogs.OnShow([](wxDialog* dialog) {
         if (!dynamic_cast<GaOptionDialog*>(dialog))
             return;
-        wxDynamicCast(dialog->FindWindow("owner"), wxTextCtrl)->SetValue("boss");
-        wxDynamicCast(dialog->FindWindow("user"), wxTextCtrl)->SetValue("reader");
-        wxDynamicCast(dialog->FindWindow("copy"), wxCheckBox)->SetValue(true);
+        dynamic_cast<wxTextCtrl*>(dialog->FindWindow("owner"))->SetValue("boss");
+        dynamic_cast<wxTextCtrl*>(dialog->FindWindow("user"))->SetValue("reader");
+        dynamic_cast<wxCheckBox*>(dialog->FindWindow("copy"))->SetValue(true);
         wxWindow* ok = dialog->FindWindow(ID_OPTION_OK);
         wxCommandEvent click(wxEVT_BUTTON, ID_OPTION_OK);
         click.SetEventObject(ok);

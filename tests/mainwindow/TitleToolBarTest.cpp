@@ -78,7 +78,7 @@ int WhitePixels(const wxImage& shot, const wxRect& area)
 
 class TitleBarTest : public MainFrameTest {
 protected:
-    TitleWindow* Bar() const { return wxDynamicCast(Panel(ID_TITLE_BAR), TitleWindow); }
+    TitleWindow* Bar() const { return dynamic_cast<TitleWindow*>(Panel(ID_TITLE_BAR)); }
 
     wxImage Shot(wxWindow* window)
     {

@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         RunThroughWindowTest::SetUp();
-        auto* bar = wxDynamicCast(Panel(ID_MODE_BAR), FolionixRadioBar);
+        auto* bar = dynamic_cast<FolionixRadioBar*>(Panel(ID_MODE_BAR));
         ASSERT_NE(nullptr, bar);
         Click(bar->GetButton(MODE_WORD));
         ASSERT_TRUE(testsupport::PumpUntil([] { return ConvertMode::GetModeId() == MODE_WORD; }, 5000));
@@ -41,7 +41,7 @@ protected:
         return m_dir / name;
     }
 
-    OutputWindow* Output() const { return wxDynamicCast(Panel(ID_OUTPUT_PANEL), OutputWindow); }
+    OutputWindow* Output() const { return dynamic_cast<OutputWindow*>(Panel(ID_OUTPUT_PANEL)); }
 };
 
 TEST_F(WordRunTest, OneEachIntoTheirOwnFoldersThenMergedIntoOne)
