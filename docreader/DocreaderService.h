@@ -34,7 +34,8 @@ typedef struct DocreaderService DocreaderService;
 typedef struct DrParagraph DrParagraph;
 typedef struct DrRun DrRun;
 
-// A length in twips (1/20 point) from w:spacing: the space after a paragraph.
+// A length in twips (1/20 point) from w:spacing: the space after a paragraph. Given only
+// when w:spacing sets w:after.
 typedef struct DrSpacing {
     int before;
     int after;

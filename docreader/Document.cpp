@@ -167,10 +167,14 @@ public:
                     properties->outlineLevelSet = 1;
                 }
             } else if (Is(child, "spacing")) {
-                auto* spacing = m_arena.New<DrSpacing>();
-                spacing->before = ToInt(Attr(child, "before"));
-                spacing->after = ToInt(Attr(child, "after"));
-                properties->spacing = spacing;
+                // Only a space after counts: a spacing that gives line spacing or space
+                // before alone leaves the space after to the layout's default.
+                if (const char* after = Attr(child, "after")) {
+                    auto* spacing = m_arena.New<DrSpacing>();
+                    spacing->before = ToInt(Attr(child, "before"));
+                    spacing->after = ToInt(after);
+                    properties->spacing = spacing;
+                }
             } else if (Is(child, "ind")) {
                 const char* left = Attr(child, "left");
                 if (!left)

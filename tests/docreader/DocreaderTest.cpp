@@ -144,6 +144,24 @@ Reading ReadSpec(const DocxContent& docx, std::function<void(DrBlockHolder*)> on
     return reading;
 }
 
+// Reads docx and hands the service and the first block to check; the reading must succeed.
+void CheckFirstBlock(const DocxContent& docx, const std::function<void(DocreaderService*, DrBlockHolder*)>& check)
+{
+    testsupport::TempDir dir;
+    docxfixture::WriteDocx(dir / "in.docx", docx);
+    bool checked = false;
+    Reading reading;
+    reading.onBlock = [&](DrBlockHolder* holder) {
+        if (!checked) {
+            checked = true;
+            check(reading.service, holder);
+        }
+    };
+    RunPaths(reading, {dir / "in.docx"}, dir.path());
+    EXPECT_EQ(reading.result, 0);
+    EXPECT_TRUE(checked);
+}
+
 const char* kDrawing =
     "<w:drawing><wp:inline><wp:extent cx=\"914400\" cy=\"457200\"/><a:graphic><a:graphicData>"
     "<pic:pic><pic:blipFill><a:blip r:embed=\"rId5\"/></pic:blipFill></pic:pic></a:graphicData></a:graphic>"
@@ -330,27 +348,56 @@ TEST(DocreaderStyles, PackageWithoutStylesStillHasEmptyRecords)
 {
     DocxContent docx;
     docx.body = P("x", "Anything");
-    bool checked = false;
-    Reading reading;
-    testsupport::TempDir dir;
-    docxfixture::WriteDocx(dir / "in.docx", docx);
-    reading.onBlock = [&](DrBlockHolder* holder) {
-        checked = true;
-        DrStyles* styles = reading.service->styles(holder->doc, 0);
+    CheckFirstBlock(docx, [](DocreaderService* service, DrBlockHolder* holder) {
+        DrStyles* styles = service->styles(holder->doc, 0);
         ASSERT_NE(styles, nullptr);
         ASSERT_NE(styles->defaults, nullptr);
         EXPECT_EQ(styles->defaults->run->properties->size, 0);
         EXPECT_EQ(styles->defaults->paragraph->properties->spacing, nullptr);
-        DrStyle* style = reading.service->style(styles, "Anything");
+        DrStyle* style = service->style(styles, "Anything");
         ASSERT_NE(style, nullptr);
         EXPECT_NE(style->run, nullptr);
-        ASSERT_NE(reading.service->numbering(holder->doc, 0), nullptr);
-        EXPECT_EQ(reading.service->numberingEntry(holder->numbering, 1), nullptr);
-        EXPECT_EQ(reading.service->lookUp(holder->doc, "rId404"), nullptr);
+        ASSERT_NE(service->numbering(holder->doc, 0), nullptr);
+        EXPECT_EQ(service->numberingEntry(holder->numbering, 1), nullptr);
+        EXPECT_EQ(service->lookUp(holder->doc, "rId404"), nullptr);
+    });
+}
+
+TEST(DocreaderStyles, SpacingIsGivenOnlyWhereTheDocumentSetsSpaceAfter)
+{
+    struct Case {
+        const char* name;
+        const char* spacing;  // the w:spacing of the defaults and of a style
+        int after;            // -1: no spacing record
     };
-    RunPaths(reading, {dir / "in.docx"}, dir.path());
-    EXPECT_EQ(reading.result, 0);
-    EXPECT_TRUE(checked);
+    const Case cases[] = {
+        {"line spacing alone", "<w:spacing w:line=\"276\" w:lineRule=\"auto\"/>", -1},
+        {"space before alone", "<w:spacing w:before=\"240\"/>", -1},
+        {"space after of 0", "<w:spacing w:after=\"0\" w:line=\"276\" w:lineRule=\"auto\"/>", 0},
+        {"space after", "<w:spacing w:before=\"60\" w:after=\"200\"/>", 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocxContent docx;
+        docx.styles = std::string("<w:docDefaults><w:pPrDefault><w:pPr>") + c.spacing +
+                      "</w:pPr></w:pPrDefault></w:docDefaults><w:style w:type=\"paragraph\" w:styleId=\"Spaced\">"
+                      "<w:pPr>" + c.spacing + "</w:pPr></w:style>";
+        docx.body = P("x");
+        CheckFirstBlock(docx, [&](DocreaderService* service, DrBlockHolder* holder) {
+            DrStyles* styles = service->styles(holder->doc, 0);
+            ASSERT_NE(styles, nullptr);
+            const DrSpacing* spacings[] = {styles->defaults->paragraph->properties->spacing,
+                                           service->style(styles, "Spaced")->paragraph->spacing};
+            for (const DrSpacing* spacing : spacings) {
+                if (c.after < 0) {
+                    EXPECT_EQ(spacing, nullptr);
+                } else {
+                    ASSERT_NE(spacing, nullptr);
+                    EXPECT_EQ(spacing->after, c.after);
+                }
+            }
+        });
+    }
 }
 
 TEST(DocreaderNumbering, EntriesLevelsAndStyleLinks)
@@ -370,13 +417,7 @@ TEST(DocreaderNumbering, EntriesLevelsAndStyleLinks)
         "<w:num w:numId=\"3\"><w:abstractNumId w:val=\"2\"/></w:num>";
     docx.body = "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"1\"/><w:numId w:val=\"1\"/></w:numPr></w:pPr>"
                 "<w:r><w:t>x</w:t></w:r></w:p>";
-    bool checked = false;
-    Reading reading;
-    testsupport::TempDir dir;
-    docxfixture::WriteDocx(dir / "in.docx", docx);
-    reading.onBlock = [&](DrBlockHolder* holder) {
-        checked = true;
-        DocreaderService* service = reading.service;
+    CheckFirstBlock(docx, [](DocreaderService* service, DrBlockHolder* holder) {
         DrNumberingRef* reference = holder->block->body.paragraph->properties->numbering;
         ASSERT_NE(reference, nullptr);
         EXPECT_EQ(reference->numId, 1);
@@ -395,10 +436,7 @@ TEST(DocreaderNumbering, EntriesLevelsAndStyleLinks)
         ASSERT_NE(linked->level, nullptr);
         EXPECT_STREQ(linked->level->format, "lowerLetter");
         EXPECT_EQ(service->numberingEntry(holder->numbering, 99), nullptr);
-    };
-    RunPaths(reading, {dir / "in.docx"}, dir.path());
-    EXPECT_EQ(reading.result, 0);
-    EXPECT_TRUE(checked);
+    });
 }
 
 TEST(DocreaderRun, MergedRunKeepsPreviousBlockAcrossDocuments)
