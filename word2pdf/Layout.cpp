@@ -748,15 +748,24 @@ int Layout::Table(DrTable* table)
 {
     TableRowLayout row;
     const float padding = m_cellPadding;
-    std::vector<float> textWidths;
+    float gridWidth = 0;
     for (DrGridColumn* column = table->columns; column; column = column->next) {
-        float width = column->width / 20.0f;
-        row.columnWidths.push_back(width);
-        textWidths.push_back(width - (textWidths.empty() ? padding : 2 * padding));
+        row.columnWidths.push_back(column->width / 20.0f);
+        if (row.columnWidths.back() > 0)
+            gridWidth += row.columnWidths.back();
     }
+    // A grid wider than the text box (one meant for a landscape page, say) is scaled to it,
+    // each column keeping its share.
+    if (gridWidth > m_boxWidth && m_boxWidth > 0)
+        for (float& width : row.columnWidths)
+            width *= m_boxWidth / gridWidth;
+    std::vector<float> textWidths;
+    for (float width : row.columnWidths)
+        textWidths.push_back(width - (textWidths.empty() ? padding : 2 * padding));
+    const float gap = RowGap();
 
     m_x = m_left;
-    m_y -= m_lineHeight + m_spacing;
+    m_y -= m_lineHeight + gap;
     if (TextPageCheck(static_cast<float>(m_defaultSize)) < 0)
         return -1;
 
@@ -768,7 +777,7 @@ int Layout::Table(DrTable* table)
         row.pageIndex = 0;
         float startY = m_y;
         row.lowestLine.assign(1, startY);
-        row.topBorder.assign(1, startY + m_lineHeight + m_spacing / 2);
+        row.topBorder.assign(1, startY + m_lineHeight + gap / 2);
 
         // Cells beyond the grid (or with no width) share the text box evenly.
         int cellCount = tableRow->cellCount > 0 ? tableRow->cellCount : 1;
@@ -846,7 +855,7 @@ int Layout::Table(DrTable* table)
         }
 
         m_x = m_left;
-        m_y = row.lowestLine.back() - m_lineHeight - m_spacing;
+        m_y = row.lowestLine.back() - m_lineHeight - gap;
         if (TextPageCheck(static_cast<float>(m_defaultSize)) < 0)
             return -1;
     }
@@ -872,7 +881,7 @@ int Layout::RowPageCheck(TableRowLayout& row)
     ++row.pageSpan;
     ++row.pageIndex;
     row.lowestLine.push_back(m_y);
-    row.topBorder.push_back(m_y + m_lineHeight + m_spacing / 2);
+    row.topBorder.push_back(m_y + m_lineHeight + RowGap() / 2);
     return 1;
 }
 

@@ -9,6 +9,7 @@
 
 #include <hpdf.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -117,6 +118,10 @@ private:
     int RowPageCheck(TableRowLayout& row);
     int NextLineInCell(TableRowLayout& row);
     int WriteCellText(const DrawnText& text, float textWidth, float startX, TableRowLayout& row);
+    // The space between a table's rows, and above its first: a row's box reaches half of it
+    // above its first line and half the padding below its last, so at least the padding
+    // keeps a box off the row or the text above.
+    float RowGap() const { return std::max(m_spacing, m_cellPadding); }
 
     float LineHeightFor(float size) const { return (m_ascent - m_descent) * size / 1000.0f; }
     static float ClampSize(float size);

@@ -270,6 +270,163 @@ TEST(DocmillLayout, TableRowSplittingOverTwoPagesHasBordersOnBoth)
     EXPECT_GT(pages[0].rfind("0 0 0 rg", head), pages[0].rfind("1 0 0 rg", head));
 }
 
+namespace {
+
+// A rectangle as drawn: x, y of its lower left corner, width and height, in points.
+struct DrawnRect {
+    double x = 0, y = 0, width = 0, height = 0;
+    double top() const { return y + height; }
+};
+
+// The rectangles a page content strokes ("x y w h re"), in drawing order.
+std::vector<DrawnRect> Rectangles(const std::string& content)
+{
+    std::vector<DrawnRect> rects;
+    std::regex re("(-?[0-9.]+) (-?[0-9.]+) (-?[0-9.]+) (-?[0-9.]+) re\n");
+    for (std::sregex_iterator it(content.begin(), content.end(), re), end; it != end; ++it)
+        rects.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])});
+    return rects;
+}
+
+// A table of the given grid (twips); each row a list of cells, each cell one paragraph per text.
+std::string Table(const std::vector<int>& grid, const std::vector<std::vector<std::vector<std::string>>>& rows)
+{
+    std::string xml = "<w:tbl><w:tblGrid>";
+    for (int width : grid)
+        xml += "<w:gridCol w:w=\"" + std::to_string(width) + "\"/>";
+    xml += "</w:tblGrid>";
+    for (const auto& row : rows) {
+        xml += "<w:tr>";
+        for (const auto& cell : row) {
+            std::string paragraphs;
+            for (const std::string& text : cell)
+                paragraphs += P(text);
+            xml += Cell(paragraphs);
+        }
+        xml += "</w:tr>";
+    }
+    return xml + "</w:tbl>";
+}
+
+const double kPageWidth = 595.276, kPageHeight = 841.89, kMargin = 44, kPadding = 5.05;
+
+}  // namespace
+
+TEST(DocmillLayout, TableWiderThanTheTextBoxIsScaledToItColumnByColumn)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> grid;  // twips
+        double scale;           // drawn width / grid width
+    };
+    const double box = kPageWidth - 2 * kMargin;
+    std::vector<int> wide(10, 1000);
+    wide.insert(wide.end(), 4, 1500);  // 800 points in all
+    const Case cases[] = {
+        {"14 columns of 800 points", wide, box / 800},
+        {"2 columns of 350 points", {3000, 4000}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        std::vector<std::vector<std::vector<std::string>>> rows(2);
+        for (size_t row = 0; row < 2; ++row)
+            for (size_t column = 0; column < c.grid.size(); ++column)
+                rows[row].push_back({std::string(1, static_cast<char>('a' + column)) + std::to_string(row + 1)});
+        DocxContent docx;
+        docx.styles = Styles("");
+        // The document meant it for a landscape section; our page stays A4 portrait.
+        docx.body = P("before") + Table(c.grid, rows) + P("after") +
+                    "<w:sectPr><w:pgSz w:w=\"16838\" w:h=\"11906\" w:orient=\"landscape\"/></w:sectPr>";
+        Conversion conversion = ConvertDocx(dir, docx);
+        ASSERT_EQ(conversion.result, 0);
+        std::vector<std::string> pages = PageContents(conversion.pdf);
+        ASSERT_EQ(pages.size(), 1u);
+        std::vector<DrawnRect> rects = Rectangles(pages[0]);
+        ASSERT_EQ(rects.size(), 2 * c.grid.size());
+        // Each column keeps its share, side by side from the left margin.
+        for (size_t row = 0; row < 2; ++row) {
+            double x = kMargin - kPadding;
+            for (size_t column = 0; column < c.grid.size(); ++column) {
+                const DrawnRect& rect = rects[row * c.grid.size() + column];
+                EXPECT_NEAR(rect.x, x, 0.01) << "row " << row << " column " << column;
+                EXPECT_NEAR(rect.width, c.grid[column] / 20.0 * c.scale, 0.01) << "row " << row << " column " << column;
+                x += rect.width;
+            }
+            EXPECT_LE(x, kPageWidth - kMargin);
+        }
+        // Every cell's text is on the page, inside its own column.
+        std::map<std::string, PdfWord> words;
+        for (const PdfWord& word : PdfWords(conversion.pdf))
+            words[word.text] = word;
+        for (size_t row = 0; row < 2; ++row)
+            for (size_t column = 0; column < c.grid.size(); ++column) {
+                const std::string& label = rows[row][column][0];
+                ASSERT_EQ(words.count(label), 1u) << label;
+                const DrawnRect& rect = rects[row * c.grid.size() + column];
+                EXPECT_GE(words[label].xMin, rect.x) << label;
+                EXPECT_LE(words[label].xMax, rect.x + rect.width) << label;
+            }
+    }
+}
+
+TEST(DocmillLayout, TableRowsNeverOverlapEachOtherOrTheParagraphAbove)
+{
+    struct Case {
+        const char* name;
+        const char* defaults;  // the paragraph defaults' w:spacing
+    };
+    const Case cases[] = {
+        {"line spacing and no space after", "<w:spacing w:line=\"276\" w:lineRule=\"auto\"/>"},
+        {"space after of 0", "<w:spacing w:after=\"0\" w:line=\"276\" w:lineRule=\"auto\"/>"},
+        {"space after of 2 points", "<w:spacing w:after=\"40\"/>"},
+        {"space after of 6 points", "<w:spacing w:after=\"120\"/>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        DocxContent docx;
+        docx.styles = std::string("<w:docDefaults><w:rPrDefault><w:rPr><w:sz w:val=\"24\"/></w:rPr></w:rPrDefault>"
+                                  "<w:pPrDefault><w:pPr>") +
+                      c.defaults + "</w:pPr></w:pPrDefault></w:docDefaults>";
+        docx.body = P("Paragraph above: gjpqy") +
+                    Table({3000, 4000}, {{{"head gjpqy"}, {"head two"}},
+                                         {{"first gjpqy", "second gjpqy"}, {"short"}},
+                                         {{"last gjpqy"}, {"last"}}}) +
+                    P("after the table");
+        Conversion conversion = ConvertDocx(dir, docx);
+        ASSERT_EQ(conversion.result, 0);
+        std::vector<std::string> pages = PageContents(conversion.pdf);
+        ASSERT_EQ(pages.size(), 1u);
+        std::vector<DrawnRect> rects = Rectangles(pages[0]);
+        ASSERT_EQ(rects.size(), 6u);
+        // Both cells of a row share its box; each row lies below the one before.
+        for (size_t row = 0; row < 3; ++row) {
+            EXPECT_DOUBLE_EQ(rects[2 * row].y, rects[2 * row + 1].y);
+            EXPECT_DOUBLE_EQ(rects[2 * row].height, rects[2 * row + 1].height);
+            if (row > 0) {
+                EXPECT_LE(rects[2 * row].top(), rects[2 * row - 2].y + 0.001) << "row " << row;
+            }
+        }
+        // Page coordinates from the bottom, as the rectangles have them.
+        std::map<std::string, std::pair<double, double>> spans;
+        for (const PdfWord& word : PdfWords(conversion.pdf))
+            spans[word.text] = {kPageHeight - word.yMax, kPageHeight - word.yMin};
+        ASSERT_EQ(spans.count("above:"), 1u);
+        // The first row's box stays below the descenders of the paragraph above ...
+        EXPECT_LE(rects[0].top(), spans["above:"].first) << pages[0];
+        // ... and every row's box holds its cells' text.
+        const std::vector<std::vector<std::string>> rowWords = {
+            {"head", "two"}, {"first", "second", "short"}, {"last"}};
+        for (size_t row = 0; row < 3; ++row)
+            for (const std::string& text : rowWords[row]) {
+                ASSERT_EQ(spans.count(text), 1u) << text;
+                EXPECT_GE(spans[text].first, rects[2 * row].y) << text;
+                EXPECT_LE(spans[text].second, rects[2 * row].top()) << text;
+            }
+    }
+}
+
 TEST(DocmillLayout, LongDocumentBreaksPagesAndLongWordsWrap)
 {
     testsupport::TempDir dir;
