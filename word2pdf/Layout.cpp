@@ -84,6 +84,13 @@ bool SetIdentityToUnicode(HPDF_Doc pdf, HPDF_Font font)
            HPDF_Dict_Add(font, "ToUnicode", stream) == HPDF_OK;
 }
 
+// Whether a line may end after unit i of text (a byte taken as its CP1252 character).
+bool EndsWord(const DrawnText& text, size_t i)
+{
+    return !IsWordCharacter(text.unicode ? text.characters[i]
+                                         : Cp1252ToUnicode(static_cast<unsigned char>(text.bytes[i])));
+}
+
 }  // namespace
 
 Layout::Layout(DocreaderService* reader, HPDF_Doc pdf, HPDF_Font font, const std::string& fontPath,
@@ -140,6 +147,24 @@ size_t Layout::Fit(const DrawnText& text, size_t from, float size, float room)
         return FitBytes(text.bytes.data() + from, text.bytes.size() - from, m_widths, size, room);
     auto width = [this](char32_t character) { return UnicodeWidth(character); };
     return FitCharacters(text.characters.data() + from, text.characters.size() - from, width, size, room);
+}
+
+size_t Layout::FitAfterText(const DrawnText& text, float size, float room, float lineRoom)
+{
+    // The run goes on a line that already holds text. Where the fitting would cut the word
+    // it starts, the line may end before that word instead: after the separators the run
+    // starts with, or at the run's start when the text before it ended at a break. A word
+    // longer than a whole line is cut all the same.
+    size_t count = Fit(text, 0, size, room);
+    size_t word = 0;
+    while (word < text.size() && EndsWord(text, word))
+        ++word;
+    size_t wordEnd = word;
+    while (wordEnd < text.size() && !EndsWord(text, wordEnd))
+        ++wordEnd;
+    if (count <= word || count >= wordEnd || (word == 0 && !m_line.endsAtBreak))
+        return count;
+    return Fit(text, word, size, lineRoom) < wordEnd - word ? count : word;
 }
 
 float Layout::UnicodeWidth(char32_t character)
@@ -299,6 +324,7 @@ int Layout::TextPageCheck(float size)
 
 void Layout::NewLine(float runSize)
 {
+    m_line = {};
     m_x = m_left + m_current->indent + m_current->markerWidth;
     m_y -= LineHeightFor(runSize) + m_current->spacing;
     TextPageCheck(m_current->fontSize);
@@ -307,6 +333,7 @@ void Layout::NewLine(float runSize)
 void Layout::Tab(float size)
 {
     m_x += 4 * m_widths[' '] * size / 1000.0f;
+    m_line.endsAtBreak = true;
     TextPageCheck(size);
 }
 
@@ -444,6 +471,7 @@ void Layout::Paragraph(DrBlockHolder* holder, DrParagraph* paragraph)
     m_current = std::move(format);
 
     m_x = m_left;
+    m_line = {};
     bool first = true;
     bool pictureBefore = false;
     if (!paragraph->items) {
@@ -542,8 +570,10 @@ int Layout::WriteRun(const DrawnText& text, bool first, DrDocument* doc, const c
     for (;;) {
         float lineHeight = LineHeightFor(size);
         float room = m_pageWidth - m_x - m_right;
-        if (first)
+        if (first) {
             m_y -= lineHeight + m_current->spacing;
+            m_line = {};
+        }
         if (TextPageCheck(size) < 0 || !m_page)
             return -1;
         if (first && m_current->indent != 0) {
@@ -552,7 +582,17 @@ int Layout::WriteRun(const DrawnText& text, bool first, DrDocument* doc, const c
             m_x = textX + m_current->indent;
             room = m_pageWidth - m_x - m_right;
         }
-        size_t count = Fit(text, position, size, room);
+        const float lineStart = m_left + m_current->indent + m_current->markerWidth;
+        size_t count = position == 0 && m_line.hasText
+                           ? FitAfterText(text, size, room, m_pageWidth - lineStart - m_right)
+                           : Fit(text, position, size, room);
+        if (count == 0 && position < text.size()) {
+            // The word the run starts with begins the next line.
+            m_x = lineStart;
+            m_y -= lineHeight + m_spacing;
+            m_line = {};
+            continue;
+        }
         if (first && m_current->outlineLevel >= 0)
             AddOutline(text, position, m_current->outlineLevel, m_x, m_y + lineHeight);
 
@@ -582,11 +622,16 @@ int Layout::WriteRun(const DrawnText& text, bool first, DrDocument* doc, const c
             Recover();
         }
 
+        if (count > 0) {
+            m_line.hasText = true;
+            m_line.endsAtBreak = EndsWord(text, position + count - 1);
+        }
         position += count;
         if (position >= text.size())
             return 0;
-        m_x = m_left + m_current->indent + m_current->markerWidth;
+        m_x = lineStart;
         m_y -= lineHeight + m_spacing;
+        m_line = {};
         first = false;
     }
 }
@@ -696,6 +741,7 @@ void Layout::Picture(DrDocument* doc, DrPicture* picture)
 
     m_x = m_left;
     m_y -= height + m_spacing;
+    m_line = {};
     if (PageRoom room = TestPageRoom(m_y, m_bottom, m_pageCount, kMaxPages); room != PageRoom::Room) {
         if (room == PageRoom::Limit || !AddPage())
             return;

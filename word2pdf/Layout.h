@@ -105,6 +105,7 @@ private:
     HPDF_Font FontFor(const DrawnText& text);
     HPDF_Font UnicodeFont();
     size_t Fit(const DrawnText& text, size_t from, float size, float room);
+    size_t FitAfterText(const DrawnText& text, float size, float room, float lineRoom);
     float UnicodeWidth(char32_t character);
     void ShowText(HPDF_Page page, const DrawnText& text, size_t from, size_t count);
     void Picture(DrDocument* doc, DrPicture* picture);
@@ -137,6 +138,12 @@ private:
     float m_pageHeight, m_pageWidth, m_left, m_top, m_right, m_bottom;
     float m_boxWidth = 0, m_boxHeight = 0;
     float m_y = 0, m_x = 0;
+    // The line at the cursor: whether a run drew text on it, and whether that text ends where
+    // a line may break (after a separator, or at a tab after it).
+    struct LineState {
+        bool hasText = false;
+        bool endsAtBreak = false;
+    } m_line;
     HPDF_Font m_font;
     std::string m_fontPath;
     HPDF_Font m_unicodeFont = nullptr;

@@ -529,6 +529,67 @@ TEST(DocmillLayout, FrenchParagraphKeepsItsWordsWholeAtLineEnds)
     EXPECT_GE(lines, 40) << text;
 }
 
+TEST(DocmillLayout, AWordStartingARunMovesWholeToTheNextLine)
+{
+    testsupport::TempDir dir;
+    DocxContent docx;
+    docx.relationships = {{"rId3", "hyperlink", "https://greenlane.example.org/", true}};
+    auto run = [](const std::string& text, bool bold = false) {
+        return std::string("<w:r>") + (bold ? "<w:rPr><w:b/></w:rPr>" : "") + "<w:t xml:space=\"preserve\">" + text +
+               "</w:t></w:r>";
+    };
+    // The shapes where a run starts at a break: after a bold word that ends in a space, with
+    // a space of its own, after a text run into a link, and in Greek.
+    const std::vector<std::string> shapes = {
+        run("Warning: ", true) + run("Extraordinarily careful shoppers do not buy"),
+        run("Warning:", true) + run(" Extraordinarily careful shoppers do not buy"),
+        run("Do not ") + run("buy", true) + run(" Extraordinarily"),
+        run("Visit ") + "<w:hyperlink r:id=\"rId3\">" + run("greenlane.example.org") + "</w:hyperlink>",
+        run("\xCE\xA0\xCF\x81\xCE\xBF\xCF\x83\xCE\xBF\xCF\x87\xCE\xAE ", true) +
+            run("\xCE\xB5\xCE\xBE\xCE\xB1\xCE\xB9\xCF\x81\xCE\xB5\xCF\x84\xCE\xB9\xCE\xBA\xCE\xAC"),
+    };
+    std::set<std::string> known = {"Warning:", "Extraordinarily", "careful", "shoppers", "do", "not", "buy", "Do",
+                                   "Visit", "greenlane.example.org", "greenlane.", "example.org", "greenlane.example.",
+                                   "org", "\xCE\xA0\xCF\x81\xCE\xBF\xCF\x83\xCE\xBF\xCF\x87\xCE\xAE",
+                                   "\xCE\xB5\xCE\xBE\xCE\xB1\xCE\xB9\xCF\x81\xCE\xB5\xCF\x84\xCE\xB9\xCE\xBA\xCE\xAC",
+                                   "a", "lead", "Start"};
+    // Each paragraph leads in by one more short word, so the runs start at every place
+    // near the line's end.
+    std::string body;
+    for (const std::string& shape : shapes)
+        for (int lead = 0; lead < 60; ++lead) {
+            std::string text = "lead";
+            for (int i = 0; i < lead; ++i)
+                text += " a";
+            body += "<w:p>" + run(text + " ") + shape + "</w:p>";
+        }
+    // A word longer than a whole line is still cut where the room ends.
+    body += "<w:p>" + run("Start ") + run(std::string(300, 'W')) + "</w:p>";
+    docx.body = body;
+    Conversion conversion = ConvertDocx(dir, docx);
+    ASSERT_EQ(conversion.result, 0);
+    std::string text = PdfText(conversion.pdf);
+    std::istringstream extracted(text);
+    std::map<std::string, int> lineStarts;
+    for (std::string line; std::getline(extracted, line);) {
+        std::istringstream split(line);
+        std::vector<std::string> tokens{std::istream_iterator<std::string>(split), std::istream_iterator<std::string>()};
+        if (!tokens.empty())
+            ++lineStarts[tokens[0]];
+        for (const std::string& token : tokens) {
+            if (token.find_first_not_of('W') != std::string::npos) {
+                EXPECT_EQ(known.count(token), 1u) << "cut word \"" << token << "\" in line: " << line;
+            }
+        }
+    }
+    // Each shape met the line's end: its word begins a line in some paragraphs.
+    for (const char* word : {"Extraordinarily", "buy", "greenlane.example.org",
+                             "\xCE\xB5\xCE\xBE\xCE\xB1\xCE\xB9\xCF\x81\xCE\xB5\xCF\x84\xCE\xB9\xCE\xBA\xCE\xAC"})
+        EXPECT_GE(lineStarts[word], 2) << word << "\n" << text;
+    std::regex cutLong("\nStart W{20,}\nW+\n");
+    EXPECT_TRUE(std::regex_search(text, cutLong)) << text;
+}
+
 namespace {
 
 // Left and right edges of the words of a PDF, by word, from pdftotext -bbox.
