@@ -7,6 +7,7 @@
 #include "Layout.h"
 #include "PdfSecurity.h"
 #include "TextTools.h"
+#include "Utf8.h"
 
 #include <hpdf.h>
 
@@ -14,6 +15,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 namespace docmill {
@@ -115,7 +117,7 @@ int ConvertUnguarded(DocmillService* self, const char* workFolder, const char* o
                 {self->title, HPDF_INFO_TITLE}};
     for (const auto& item : info)
         if (item.value)
-            Ok(doc, HPDF_SetInfoAttr(doc, item.type, item.value));
+            Ok(doc, HPDF_SetInfoAttr(doc, item.type, pdftext::HaruTextString(std::string_view(item.value)).c_str()));
     SetDates(doc);
 
     // An empty owner password is no password, as an empty user password is.

@@ -7,6 +7,7 @@
 #include "JpegFrame.h"
 #include "PngDecode.h"
 #include "PngImage.h"
+#include "Utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,66 +30,11 @@ struct FreeDeleter {
 // Nesting of base styles beyond this is not followed (the reader already cuts loops).
 constexpr int kMaxStyleDepth = 32;
 
-// The ToUnicode map of the UTF-8 font. Its codes are the characters' own UCS-2 values, so
-// each maps to itself; kMissingCharacter reads back as U+FFFD. (libharu 2.3.0 writes its
-// encoding CMap there instead, which readers reject and then guess around.)
-std::string IdentityToUnicodeCMap()
-{
-    std::vector<std::string> ranges;
-    char line[40];
-    auto addRange = [&](unsigned first, unsigned last) {
-        if (first > last)
-            return;
-        std::snprintf(line, sizeof line, "<%04X> <%04X> <%04X>\n", first, last, first);
-        ranges.push_back(line);
-    };
-    const auto missing = static_cast<unsigned>(kMissingCharacter);
-    // A range may not cross a change of the first byte.
-    for (unsigned high = 0; high <= 0xFF; ++high) {
-        if (high >= 0xD8 && high <= 0xDF)  // surrogates are no characters
-            continue;
-        unsigned first = high << 8, last = first | 0xFF;
-        if (missing >= first && missing <= last) {
-            addRange(first, missing - 1);
-            addRange(missing + 1, last);
-        } else {
-            addRange(first, last);
-        }
-    }
-    std::string cmap =
-        "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-        "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
-    // A CMap section holds at most 100 entries.
-    for (size_t first = 0; first < ranges.size(); first += 100) {
-        size_t count = std::min<size_t>(100, ranges.size() - first);
-        cmap += std::to_string(count) + " beginbfrange\n";
-        for (size_t i = first; i < first + count; ++i)
-            cmap += ranges[i];
-        cmap += "endbfrange\n";
-    }
-    std::snprintf(line, sizeof line, "1 beginbfchar\n<%04X> <FFFD>\nendbfchar\n", missing);
-    cmap += line;
-    cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
-    return cmap;
-}
-
-bool SetIdentityToUnicode(HPDF_Doc pdf, HPDF_Font font)
-{
-    HPDF_Dict stream = HPDF_DictStream_New(pdf->mmgr, pdf->xref);
-    if (!stream)
-        return false;
-    stream->filter = HPDF_STREAM_FILTER_FLATE_DECODE;
-    return HPDF_Stream_WriteStr(stream->stream, IdentityToUnicodeCMap().c_str()) == HPDF_OK &&
-           HPDF_Dict_Add(font, "ToUnicode", stream) == HPDF_OK;
-}
-
 // Whether a line may end after unit i of text (a byte taken as its CP1252 character).
 bool EndsWord(const DrawnText& text, size_t i)
 {
     return !IsWordCharacter(text.unicode ? text.characters[i]
-                                         : Cp1252ToUnicode(static_cast<unsigned char>(text.bytes[i])));
+                                         : pdftext::Cp1252Character(static_cast<unsigned char>(text.bytes[i])));
 }
 
 }  // namespace
@@ -104,7 +50,7 @@ Layout::Layout(DocreaderService* reader, HPDF_Doc pdf, HPDF_Font font, const std
       m_right(settings.right),
       m_bottom(settings.bottom),
       m_font(font),
-      m_fontPath(fontPath)
+      m_unicodeFont(pdf, fontPath)
 {
     m_boxWidth = m_pageWidth - m_left - m_right;
     m_boxHeight = m_pageHeight - m_top - m_bottom;
@@ -121,18 +67,11 @@ Layout::Layout(DocreaderService* reader, HPDF_Doc pdf, HPDF_Font font, const std
 
 HPDF_Font Layout::UnicodeFont()
 {
-    if (m_unicodeFont || m_failure)
-        return m_unicodeFont;
-    // Loading the file again answers the name libharu already has it under, so both
-    // encodings share one embedded font program. The document uses UTF encodings already.
-    const char* name = HPDF_LoadTTFontFromFile(m_pdf, m_fontPath.c_str(), HPDF_TRUE);
-    HPDF_Font font = name ? HPDF_GetFont(m_pdf, name, "UTF-8") : nullptr;
-    if (!font || !SetIdentityToUnicode(m_pdf, font)) {
-        Recover();
-        m_failure = DM_ERROR_FONT;
+    if (m_failure)
         return nullptr;
-    }
-    m_unicodeFont = font;
+    HPDF_Font font = m_unicodeFont.Font();
+    if (!font)
+        m_failure = DM_ERROR_FONT;
     return font;
 }
 
@@ -145,7 +84,7 @@ size_t Layout::Fit(const DrawnText& text, size_t from, float size, float room)
 {
     if (!text.unicode)
         return FitBytes(text.bytes.data() + from, text.bytes.size() - from, m_widths, size, room);
-    auto width = [this](char32_t character) { return UnicodeWidth(character); };
+    auto width = [this](char32_t character) { return m_unicodeFont.Width(character); };
     return FitCharacters(text.characters.data() + from, text.characters.size() - from, width, size, room);
 }
 
@@ -167,40 +106,16 @@ size_t Layout::FitAfterText(const DrawnText& text, float size, float room, float
     return Fit(text, word, size, lineRoom) < wordEnd - word ? count : word;
 }
 
-float Layout::UnicodeWidth(char32_t character)
-{
-    auto known = m_unicodeWidths.find(character);
-    if (known != m_unicodeWidths.end())
-        return known->second;
-    // Measuring marks the character's glyph for embedding; the parts of a composite glyph
-    // are marked here, since libharu does not follow them.
-    auto width = static_cast<float>(HPDF_Font_GetUnicodeWidth(m_font, static_cast<HPDF_UNICODE>(character)));
-    if (!m_components) {
-        std::ifstream in(m_fontPath, std::ios::binary);
-        m_components = std::make_unique<GlyphComponents>(
-            std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
-    }
-    HPDF_FontDef fontdef = static_cast<HPDF_FontAttr>(m_font->attr)->fontdef;
-    if (fontdef && fontdef->type == HPDF_FONTDEF_TYPE_TRUETYPE) {
-        auto* glyphs = static_cast<HPDF_TTFontDefAttr>(fontdef->attr);
-        HPDF_UINT16 glyph = HPDF_TTFontDef_GetGlyphid(fontdef, static_cast<HPDF_UINT16>(character));
-        for (uint16_t part : m_components->Of(glyph))
-            if (part < glyphs->num_glyphs)
-                glyphs->glyph_tbl.flgs[part] = 1;
-    }
-    Recover();
-    m_unicodeWidths.emplace(character, width);
-    return width;
-}
-
 void Layout::ShowText(HPDF_Page page, const DrawnText& text, size_t from, size_t count)
 {
-    if (text.unicode)
-        for (size_t i = from; i < text.characters.size() && i - from < count; ++i)
-            UnicodeWidth(text.characters[i]);
-    std::string piece = text.Encoded(from, count);
-    if (!piece.empty() && piece.find('\0') == std::string::npos)
-        HPDF_Page_ShowText(page, piece.c_str());
+    if (text.unicode) {
+        if (from < text.characters.size())
+            m_unicodeFont.Show(page, std::u32string_view(text.characters).substr(from, count));
+    } else if (from < text.bytes.size()) {
+        std::string piece = text.bytes.substr(from, count);
+        if (!piece.empty() && piece.find('\0') == std::string::npos)
+            HPDF_Page_ShowText(page, piece.c_str());
+    }
 }
 
 void Layout::Recover()
@@ -642,7 +557,7 @@ void Layout::AddOutline(const DrawnText& text, size_t from, int level, float x, 
     entry->level = level;
     entry->x = x;
     entry->y = y;
-    entry->title = text.Encoded(from);
+    entry->title = text.TextString(from);
     entry->destination = HPDF_Page_CreateDestination(m_page);
     if (!entry->destination) {
         Recover();

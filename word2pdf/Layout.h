@@ -4,8 +4,8 @@
 #pragma once
 
 #include "DocreaderService.h"
-#include "GlyphComponents.h"
 #include "TextTools.h"
+#include "UnicodeFont.h"
 
 #include <hpdf.h>
 
@@ -13,7 +13,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace docmill {
@@ -106,7 +105,6 @@ private:
     HPDF_Font UnicodeFont();
     size_t Fit(const DrawnText& text, size_t from, float size, float room);
     size_t FitAfterText(const DrawnText& text, float size, float room, float lineRoom);
-    float UnicodeWidth(char32_t character);
     void ShowText(HPDF_Page page, const DrawnText& text, size_t from, size_t count);
     void Picture(DrDocument* doc, DrPicture* picture);
     HPDF_Image LoadPng(const char* path);
@@ -145,10 +143,7 @@ private:
         bool endsAtBreak = false;
     } m_line;
     HPDF_Font m_font;
-    std::string m_fontPath;
-    HPDF_Font m_unicodeFont = nullptr;
-    std::unique_ptr<GlyphComponents> m_components;
-    std::unordered_map<char32_t, float> m_unicodeWidths;
+    pdftext::UnicodeFont m_unicodeFont;
     int m_defaultSize = 12;
     float m_lineHeight = 0;
     float m_spacing = 10.0f;

@@ -3,6 +3,7 @@
 #include "TextTools.h"
 
 #include "PdfSecurity.h"
+#include "Utf8.h"
 
 #include <cerrno>
 #include <cstring>
@@ -81,25 +82,6 @@ const CodeRange kSeparatorRanges[] = {
     {0xFFE0, 0xFFEE}, {0xFFF9, 0xFFFD},
 };
 
-void AppendUtf8(std::string& out, char32_t character)
-{
-    if (character < 0x80) {
-        out += static_cast<char>(character);
-    } else if (character < 0x800) {
-        out += static_cast<char>(0xC0 | (character >> 6));
-        out += static_cast<char>(0x80 | (character & 0x3F));
-    } else if (character < 0x10000) {
-        out += static_cast<char>(0xE0 | (character >> 12));
-        out += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (character & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (character >> 18));
-        out += static_cast<char>(0x80 | ((character >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (character & 0x3F));
-    }
-}
-
 }  // namespace
 
 size_t FitBytes(const char* text, size_t length, const float widths[256], float size, float room)
@@ -126,56 +108,13 @@ size_t FitCharacters(const char32_t* text, size_t length, const std::function<fl
         text, length, widths, [](char32_t character) { return !IsWordCharacter(character); }, size, room);
 }
 
-std::u32string DecodeUtf8(const char* text, size_t length)
-{
-    std::u32string characters;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-    size_t at = 0;
-    while (at < length) {
-        unsigned char lead = bytes[at];
-        size_t count = lead < 0x80 ? 0 : lead >= 0xC2 && lead <= 0xDF ? 1 : lead >= 0xE0 && lead <= 0xEF ? 2
-                                       : lead >= 0xF0 && lead <= 0xF4 ? 3 : 4;
-        if (count == 0) {
-            characters += lead;
-            ++at;
-            continue;
-        }
-        char32_t character = count == 4 ? 0 : lead & (0x3F >> count);
-        size_t taken = 1;
-        while (count != 4 && taken <= count && at + taken < length && (bytes[at + taken] & 0xC0) == 0x80)
-            character = character << 6 | (bytes[at + taken++] & 0x3F);
-        // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8 either.
-        bool valid = count != 4 && taken == count + 1 && !(count == 2 && character < 0x800) &&
-                     !(count == 3 && (character < 0x10000 || character > 0x10FFFF)) &&
-                     !(character >= 0xD800 && character <= 0xDFFF);
-        if (!valid) {
-            characters += U'\uFFFD';
-            at += taken > 1 ? taken : 1;
-            continue;
-        }
-        characters += character > 0xFFFF ? kMissingCharacter : character;
-        at += taken;
-    }
-    return characters;
-}
-
-std::string EncodeUtf8(const char32_t* text, size_t length)
-{
-    std::string out;
-    out.reserve(length * 3);
-    for (size_t i = 0; i < length; ++i)
-        AppendUtf8(out, text[i]);
-    return out;
-}
-
-std::string DrawnText::Encoded(size_t from, size_t count) const
+std::string DrawnText::TextString(size_t from) const
 {
     if (!unicode)
-        return bytes.substr(from, count);
+        return from < bytes.size() ? bytes.substr(from) : std::string();
     if (from >= characters.size())
         return std::string();
-    size_t end = count > characters.size() - from ? characters.size() : from + count;
-    return EncodeUtf8(characters.data() + from, end - from);
+    return pdftext::HaruTextString(std::u32string_view(characters).substr(from));
 }
 
 PageRoom TestPageRoom(float cursorY, float bottomMargin, int pageCount, int maxPages)
@@ -234,17 +173,6 @@ int ApplyPermissions(int bits, int allowCopy, int allowPrint, int allowEdit)
     return bits;
 }
 
-unsigned int Cp1252ToUnicode(unsigned char byte)
-{
-    static const unsigned short kHigh[32] = {
-        0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013,
-        0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
-    if (byte >= 0x80 && byte < 0xA0)
-        return kHigh[byte - 0x80];
-    return byte;
-}
-
 Cp1252Converter::Cp1252Converter()
 {
     iconv_t handle = iconv_open("CP1252", "UTF-8");
@@ -286,7 +214,7 @@ DrawnText Cp1252Converter::Prepare(const char* utf8) const
     DrawnText text;
     if (!Convert(utf8, text.bytes)) {
         text.unicode = true;
-        text.characters = DecodeUtf8(utf8, std::strlen(utf8));
+        text.characters = pdftext::DecodeUtf8(utf8, pdftext::BadBytes::Replace);
     }
     return text;
 }

@@ -38,19 +38,6 @@ std::string FormatLevelText(const char* levelText, int counter, size_t maxLength
 // keeps a flag, above 0 sets it, 0 clears it.
 int ApplyPermissions(int bits, int allowCopy, int allowPrint, int allowEdit);
 
-// Unicode code point of a CP1252 byte (0 for the five bytes CP1252 leaves undefined).
-unsigned int Cp1252ToUnicode(unsigned char byte);
-
-// Drawn in place of a character libharu cannot address (beyond U+FFFF): a noncharacter that
-// no font has, so it shows as the font's missing-glyph box. (Readers draw nothing at all
-// for U+FFFF itself.)
-constexpr char32_t kMissingCharacter = 0xFDD0;
-
-// The characters of a UTF-8 text as libharu's UTF-8 encoding can draw them: bytes that are
-// not UTF-8 become U+FFFD, characters beyond U+FFFF become kMissingCharacter.
-std::u32string DecodeUtf8(const char* text, size_t length);
-std::string EncodeUtf8(const char32_t* text, size_t length);
-
 // A text ready to draw: CP1252 bytes for the WinAnsi font when every character has a CP1252
 // byte, otherwise its characters for the font's UTF-8 encoding.
 struct DrawnText {
@@ -59,8 +46,9 @@ struct DrawnText {
     std::u32string characters;
 
     size_t size() const { return unicode ? characters.size() : bytes.size(); }
-    // count units from from on, in the bytes the font's encoding takes.
-    std::string Encoded(size_t from, size_t count = std::string::npos) const;
+    // The text from unit from on as a text string for libharu (an outline title): CP1252
+    // bytes for the WinAnsi encoder, or the form the UTF-8 encoder takes.
+    std::string TextString(size_t from) const;
 };
 
 // UTF-8 to CP1252 through iconv.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <regex>
 #include <sstream>
@@ -113,6 +115,59 @@ std::vector<PdfWord> PdfWords(const std::string& pdf)
         words.push_back(word);
     }
     return words;
+}
+
+std::string PdfTextWarnings(const std::string& pdf)
+{
+    return RunCommand("pdftotext -enc UTF-8 " + ShellQuote(pdf) + " /dev/null 2>&1");
+}
+
+long GreyPage::DarkPixels() const
+{
+    return DarkPixels(0, 0, width / pixelsPerPoint, height / pixelsPerPoint);
+}
+
+long GreyPage::DarkPixels(double xMin, double yMin, double xMax, double yMax) const
+{
+    const auto pixel = [this](double points, int limit) {
+        return std::clamp(static_cast<int>(std::lround(points * pixelsPerPoint)), 0, limit);
+    };
+    long dark = 0;
+    for (int y = pixel(yMin, height); y < pixel(yMax, height); ++y)
+        for (int x = pixel(xMin, width); x < pixel(xMax, width); ++x)
+            dark += static_cast<unsigned char>(pixels[static_cast<size_t>(y) * width + x]) < 128;
+    return dark;
+}
+
+GreyPage RenderGrey(const std::string& pdf, int page, int dpi)
+{
+    TempDir dir;
+    const std::string p = std::to_string(page);
+    int status = -1;
+    RunCommand("pdftoppm -gray -r " + std::to_string(dpi) + " -singlefile -f " + p + " -l " + p + " " +
+                   ShellQuote(pdf) + " " + ShellQuote(dir / "page"),
+               &status);
+    EXPECT_EQ(status, 0) << "pdftoppm " << pdf;
+    // "P5\n<width> <height>\n255\n", then the rows.
+    const std::string pgm = ReadFile(dir / "page.pgm");
+    std::istringstream header(pgm);
+    std::string magic;
+    int width = 0, height = 0, maximum = 0;
+    GreyPage grey;
+    if (!(header >> magic >> width >> height >> maximum) || magic != "P5" || maximum != 255) {
+        ADD_FAILURE() << "no grey page from " << pdf;
+        return grey;
+    }
+    const auto start = static_cast<size_t>(header.tellg()) + 1;
+    if (pgm.size() - start != static_cast<size_t>(width) * height) {
+        ADD_FAILURE() << "a cut grey page from " << pdf;
+        return grey;
+    }
+    grey.width = width;
+    grey.height = height;
+    grey.pixelsPerPoint = dpi / 72.0;
+    grey.pixels = pgm.substr(start);
+    return grey;
 }
 
 }  // namespace testsupport

@@ -45,4 +45,20 @@ struct PdfWord {
 };
 std::vector<PdfWord> PdfWords(const std::string& pdf);
 
+// What pdftotext says about the file on its error output while it extracts the text (a
+// broken character map, say); empty for a sound file.
+std::string PdfTextWarnings(const std::string& pdf);
+
+// A page rendered in grey by pdftoppm at dpi pixels an inch.
+struct GreyPage {
+    int width = 0, height = 0;
+    double pixelsPerPoint = 1;
+    std::string pixels;  // a byte a pixel, rows from the top
+    // The pixels darker than mid grey: all of them, or those in a box given in points from
+    // the page's top left (as PdfWords gives boxes).
+    long DarkPixels() const;
+    long DarkPixels(double xMin, double yMin, double xMax, double yMax) const;
+};
+GreyPage RenderGrey(const std::string& pdf, int page, int dpi);
+
 }  // namespace testsupport

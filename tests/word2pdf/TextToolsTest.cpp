@@ -1,14 +1,11 @@
 // Tests of docmill's pure layout pieces: line fitting, colour texts, list markers,
 // permission flags, CP1252 text and outline parents.
-#include "GlyphComponents.h"
 #include "TextTools.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 using namespace docmill;
 
@@ -191,28 +188,34 @@ TEST(Cp1252, ConvertsOrKeepsTheCharacters)
         // One character CP1252 lacks keeps the whole run as characters, accents included.
         {"\xC3\xA9t\xC3\xA9 \xCE\xB1", true, "", U"\u00E9t\u00E9 \u03B1"},
         {"\xD0\x9C\xD0\xB8\xD1\x80", true, "", U"\u041C\u0438\u0440"},
-        // Beyond U+FFFF libharu cannot address a character: it draws as the missing glyph.
-        {"a\xF0\x9F\x98\x80" "b", true, "", U"a\uFDD0" U"b"},
+        // Beyond U+FFFF the character is kept; drawing shows it as the missing glyph.
+        {"a\xF0\x9F\x98\x80" "b", true, "", U"a\U0001F600" U"b"},
         // Bytes that are not UTF-8 become replacement characters, never other characters.
         {"a\xFF\xC3(\xE2\x82z", true, "", U"a\uFFFD\uFFFD(\uFFFDz"},
-        {"\xC0\xAF \xED\xA0\x80 \xF4\x90\x80\x80", true, "", U"\uFFFD\uFFFD \uFFFD \uFFFD"},
+        {"\xC0\xAF \xED\xA0\x80 \xF4\x90\x80\x80", true, "",
+         U"\uFFFD\uFFFD \uFFFD\uFFFD\uFFFD \uFFFD\uFFFD\uFFFD\uFFFD"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.utf8);
         DrawnText text = converter.Prepare(row.utf8);
         EXPECT_EQ(text.unicode, row.unicode);
-        if (row.unicode) {
+        if (row.unicode)
             EXPECT_EQ(text.characters, row.characters);
-            EXPECT_EQ(text.Encoded(0), EncodeUtf8(row.characters.data(), row.characters.size()));
-        } else {
+        else
             EXPECT_EQ(text.bytes, row.bytes);
-            EXPECT_EQ(text.Encoded(0), row.bytes);
-        }
     }
     EXPECT_FALSE(converter.Prepare(nullptr).unicode);
-    EXPECT_EQ(Cp1252ToUnicode(0x80), 0x20ACu);
-    EXPECT_EQ(Cp1252ToUnicode(0xE9), 0xE9u);
-    EXPECT_EQ(Cp1252ToUnicode(0x81), 0u);
+}
+
+TEST(Cp1252, OutlineTitlesInTheEncodersForm)
+{
+    Cp1252Converter converter;
+    // CP1252 bytes for the WinAnsi encoder; libharu's UTF-8 encoder takes a character beyond
+    // U+FFFF as its two surrogates.
+    EXPECT_EQ(converter.Prepare("Caf\xC3\xA9 cr\xC3\xA8me").TextString(3), "\xE9 cr\xE8me");
+    EXPECT_EQ(converter.Prepare("\xCE\xB1 \xF0\x9F\x98\x80!").TextString(1), " \xED\xA0\xBD\xED\xB8\x80!");
+    EXPECT_EQ(converter.Prepare("\xCE\xB1").TextString(5), "");
+    EXPECT_EQ(converter.Prepare("ab").TextString(5), "");
 }
 
 TEST(LineFitting, CharactersBreakWholeAtNarrowWidths)
@@ -282,70 +285,4 @@ TEST(PageRoom, RoomNewPageAndLimit)
         SCOPED_TRACE(row.name);
         EXPECT_EQ(TestPageRoom(row.y, 36, row.pages, 8191), row.expected);
     }
-}
-
-
-namespace {
-
-void Put16(std::string& out, unsigned value)
-{
-    out += static_cast<char>(value >> 8 & 0xFF);
-    out += static_cast<char>(value & 0xFF);
-}
-
-void Put32(std::string& out, unsigned long value)
-{
-    Put16(out, static_cast<unsigned>(value >> 16));
-    Put16(out, static_cast<unsigned>(value & 0xFFFF));
-}
-
-// A TrueType file with only 'head', 'loca' (short offsets) and 'glyf': glyphs 1 and 2 are
-// simple, 3 is built from 1 and 2, 4 from itself (a broken loop) and 3.
-std::string TinyFont()
-{
-    std::vector<std::string> glyphs(5);
-    const std::string simple = std::string("\x00\x01", 2) + std::string(8, '\0');
-    glyphs[1] = glyphs[2] = simple;
-    std::string& built = glyphs[3];
-    built = std::string("\xFF\xFF", 2) + std::string(8, '\0');
-    Put16(built, 0x0021), Put16(built, 1), Put32(built, 0);  // word arguments, more follow
-    Put16(built, 0x0008), Put16(built, 2), Put16(built, 0), Put16(built, 0x4000);  // byte arguments, a scale
-    std::string& loop = glyphs[4];
-    loop = std::string("\xFF\xFF", 2) + std::string(8, '\0');
-    Put16(loop, 0x0020), Put16(loop, 4), Put16(loop, 0);
-    Put16(loop, 0x0000), Put16(loop, 3), Put16(loop, 0);
-    std::string glyf, loca;
-    for (const std::string& glyph : glyphs) {
-        Put16(loca, static_cast<unsigned>(glyf.size() / 2));
-        glyf += glyph;
-    }
-    Put16(loca, static_cast<unsigned>(glyf.size() / 2));
-    std::string head(54, '\0');  // index-to-location format 0 at byte 50: short offsets
-
-    std::string font;
-    Put32(font, 0x00010000), Put16(font, 3), Put16(font, 0), Put16(font, 0), Put16(font, 0);
-    size_t offset = 12 + 3 * 16;
-    for (const auto& table : {std::make_pair("glyf", &glyf), std::make_pair("head", &head), std::make_pair("loca", &loca)}) {
-        font += table.first;
-        Put32(font, 0), Put32(font, offset), Put32(font, table.second->size());
-        offset += table.second->size();
-    }
-    return font + glyf + head + loca;
-}
-
-}  // namespace
-
-TEST(GlyphParts, CompositesNamePartsAndBrokenFontsNone)
-{
-    const std::string font = TinyFont();
-    const GlyphComponents parts(font);
-    EXPECT_EQ(parts.Of(1), std::vector<uint16_t>{});
-    EXPECT_EQ(parts.Of(3), (std::vector<uint16_t>{1, 2}));
-    EXPECT_EQ(parts.Of(4), (std::vector<uint16_t>{3, 1, 2}));
-    EXPECT_EQ(parts.Of(0), std::vector<uint16_t>{});
-    EXPECT_EQ(parts.Of(200), std::vector<uint16_t>{});
-    // Cut anywhere, or not a font at all: no parts, no reads beyond the bytes.
-    for (size_t length : {size_t{0}, size_t{11}, size_t{40}, font.size() - 30, font.size() - 1})
-        EXPECT_EQ(GlyphComponents(font.substr(0, length)).Of(3), std::vector<uint16_t>{}) << length;
-    EXPECT_EQ(GlyphComponents(std::string(500, '\xFF')).Of(3), std::vector<uint16_t>{});
 }

@@ -294,22 +294,6 @@ TEST(DocmillUnicodeText, MultiByteRunsBreakBetweenWholeCharactersAtNarrowWidths)
 
 namespace {
 
-// Dark pixels of page 1 rendered in grey at 72 dpi.
-long DarkPixels(const testsupport::TempDir& dir, const std::string& pdf)
-{
-    Command("pdftoppm -gray -r 72 -singlefile " + testsupport::ShellQuote(pdf) + " " +
-            testsupport::ShellQuote(dir / "page"));
-    std::string pgm = testsupport::ReadFile(dir / "page.pgm");
-    // Header: "P5\n<width> <height>\n255\n".
-    size_t at = 0;
-    for (int lines = 0; lines < 3 && at != std::string::npos; ++lines)
-        at = pgm.find('\n', at) + 1;
-    long dark = 0;
-    for (size_t i = at; i < pgm.size(); ++i)
-        dark += static_cast<unsigned char>(pgm[i]) < 128;
-    return dark;
-}
-
 long DarkPixelsOf(const std::string& letters)
 {
     testsupport::TempDir dir;
@@ -317,7 +301,8 @@ long DarkPixelsOf(const std::string& letters)
     docx.body = "<w:p><w:r><w:rPr><w:sz w:val=\"120\"/></w:rPr><w:t>" + letters + "</w:t></w:r></w:p>";
     Conversion conversion = ConvertDocx(dir, docx);
     EXPECT_EQ(conversion.result, 0);
-    return DarkPixels(dir, conversion.pdf);
+    EXPECT_EQ(PdfTextWarnings(conversion.pdf), "");
+    return RenderGrey(conversion.pdf, 1, 72).DarkPixels();
 }
 
 }  // namespace
@@ -333,6 +318,9 @@ TEST(DocmillUnicodeText, LettersBuiltFromPartsKeepTheirAccents)
         {"Ά Έ", "Α Ε"},
         {"ё й", "е и"},
         {"ǻ ǽ", "å æ"},
+        // Western text in the WinAnsi font, and the same letters among Greek ones.
+        {"Müller Ångström Köln", "Muller Angstrom Koln"},
+        {"Müller Ångström Köln αβ", "Muller Angstrom Koln αβ"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.accented);

@@ -1,13 +1,14 @@
-// The parts of composite TrueType glyphs. libharu embeds only the glyphs it has measured,
-// so an accented letter built from a base letter and an accent (Greek tonos, Cyrillic ё)
-// would lose its parts unless they are marked used as well.
+// The parts of composite TrueType glyphs. libharu embeds only the glyphs it has measured and
+// the parts one level down, so a letter built from parts that are built themselves (FreeSans's
+// "ü" from "u" and a diaeresis of two dots, Greek tonos, Cyrillic ё) would lose some of them
+// unless every part is marked used as well.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace docmill {
+namespace pdftext {
 
 class GlyphComponents {
 public:
@@ -29,4 +30,4 @@ private:
     bool m_valid = false;
 };
 
-}  // namespace docmill
+}  // namespace pdftext

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace docmill {
+namespace pdftext {
 
 namespace {
 
@@ -103,4 +103,4 @@ std::vector<uint16_t> GlyphComponents::Of(uint16_t glyph) const
     return found;
 }
 
-}  // namespace docmill
+}  // namespace pdftext
