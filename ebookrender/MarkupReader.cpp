@@ -1,8 +1,8 @@
 // A forgiving, single-pass reader of the markup in MOBI books.
 #include "MarkupReader.h"
 
-#include "BookText.h"
 #include "PageWriter.h"
+#include "Utf8.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,11 +13,11 @@ namespace {
 
 struct NamedEntity {
     const char* name;
-    char16_t value;
+    char32_t value;
 };
 
 const NamedEntity kEntities[] = {
-    {"amp", u'&'},       {"lt", u'<'},        {"gt", u'>'},        {"quot", u'"'},      {"apos", u'\''},
+    {"amp", U'&'},       {"lt", U'<'},        {"gt", U'>'},        {"quot", U'"'},      {"apos", U'\''},
     {"nbsp", 0x00A0},    {"shy", 0x00AD},     {"copy", 0x00A9},    {"reg", 0x00AE},     {"trade", 0x2122},
     {"mdash", 0x2014},   {"ndash", 0x2013},   {"hellip", 0x2026},  {"lsquo", 0x2018},   {"rsquo", 0x2019},
     {"ldquo", 0x201C},   {"rdquo", 0x201D},   {"laquo", 0x00AB},   {"raquo", 0x00BB},   {"bull", 0x2022},
@@ -29,51 +29,51 @@ const NamedEntity kEntities[] = {
     {"szlig", 0x00DF},   {"Eacute", 0x00C9},  {"Auml", 0x00C4},    {"Ouml", 0x00D6},    {"Uuml", 0x00DC},
 };
 
-bool IsNameChar(char16_t c) {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u':' ||
-           c == u'-' || c == u'_';
+bool IsNameChar(char32_t c) {
+    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9') || c == U':' ||
+           c == U'-' || c == U'_';
 }
 
-char16_t Lower(char16_t c) {
-    return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
+char32_t Lower(char32_t c) {
+    return (c >= U'A' && c <= U'Z') ? static_cast<char32_t>(c + 32) : c;
 }
 
-std::string Ascii(const std::u16string& text) {
+std::string Ascii(const std::u32string& text) {
     std::string out;
-    for (char16_t c : text)
+    for (char32_t c : text)
         out += c < 0x80 ? static_cast<char>(c) : '?';
     return out;
 }
 
 // The entity at text[i] == '&': its character and length, or 0 when it is none.
-size_t Entity(const std::u16string& text, size_t i, char16_t& value) {
+size_t Entity(const std::u32string& text, size_t i, char32_t& value) {
     // Only a short window is searched, so text full of "&" stays linear.
     size_t end = i + 1;
-    while (end < text.size() && end - i <= 12 && text[end] != u';')
+    while (end < text.size() && end - i <= 12 && text[end] != U';')
         ++end;
-    if (end >= text.size() || text[end] != u';' || end == i + 1)
+    if (end >= text.size() || text[end] != U';' || end == i + 1)
         return 0;
-    const std::u16string name = text.substr(i + 1, end - i - 1);
-    if (name[0] == u'#') {
+    const std::u32string name = text.substr(i + 1, end - i - 1);
+    if (name[0] == U'#') {
         unsigned long code = 0;
-        const bool hex = name.size() > 1 && (name[1] == u'x' || name[1] == u'X');
+        const bool hex = name.size() > 1 && (name[1] == U'x' || name[1] == U'X');
         const size_t digits = hex ? 2 : 1;
         if (name.size() <= digits)
             return 0;
         for (size_t k = digits; k < name.size(); ++k) {
-            const char16_t c = Lower(name[k]);
+            const char32_t c = Lower(name[k]);
             int digit = -1;
-            if (c >= u'0' && c <= u'9')
-                digit = c - u'0';
-            else if (hex && c >= u'a' && c <= u'f')
-                digit = c - u'a' + 10;
+            if (c >= U'0' && c <= U'9')
+                digit = c - U'0';
+            else if (hex && c >= U'a' && c <= U'f')
+                digit = c - U'a' + 10;
             if (digit < 0)
                 return 0;
             code = code * (hex ? 16 : 10) + digit;
             if (code > 0x10FFFF)
                 return 0;
         }
-        value = (code > 0xFFFF || (code >= 0xD800 && code <= 0xDFFF)) ? u'\uFFFD' : static_cast<char16_t>(code);
+        value = (code >= 0xD800 && code <= 0xDFFF) ? U'\uFFFD' : static_cast<char32_t>(code);
         return end - i + 1;
     }
     const std::string ascii = Ascii(name);
@@ -89,11 +89,11 @@ size_t Entity(const std::u16string& text, size_t i, char16_t& value) {
 struct Tag {
     std::string name;  // lower case, without the "/"
     bool closing = false;
-    std::u16string attributes;
+    std::u32string attributes;
 };
 
 // Every value of the attribute `wanted`, in order.
-std::vector<std::string> Attributes(const std::u16string& attributes, const char* wanted) {
+std::vector<std::string> Attributes(const std::u32string& attributes, const char* wanted) {
     std::vector<std::string> values;
     const size_t n = attributes.size();
     size_t i = 0;
@@ -106,31 +106,31 @@ std::vector<std::string> Attributes(const std::u16string& attributes, const char
         std::string name;
         for (size_t k = start; k < i; ++k)
             name += static_cast<char>(Lower(attributes[k]));
-        while (i < n && attributes[i] == u' ')
+        while (i < n && attributes[i] == U' ')
             ++i;
-        if (i >= n || attributes[i] != u'=') {
+        if (i >= n || attributes[i] != U'=') {
             if (i == start)
                 ++i;
             continue;
         }
         ++i;
-        while (i < n && attributes[i] == u' ')
+        while (i < n && attributes[i] == U' ')
             ++i;
-        std::u16string value;
-        if (i < n && (attributes[i] == u'"' || attributes[i] == u'\'')) {
-            const char16_t quote = attributes[i++];
+        std::u32string value;
+        if (i < n && (attributes[i] == U'"' || attributes[i] == U'\'')) {
+            const char32_t quote = attributes[i++];
             const size_t close = attributes.find(quote, i);
-            const size_t stop = close == std::u16string::npos ? n : close;
+            const size_t stop = close == std::u32string::npos ? n : close;
             value = attributes.substr(i, stop - i);
             i = stop + 1;
         } else {
             const size_t start2 = i;
-            while (i < n && attributes[i] != u' ' && attributes[i] != u'>')
+            while (i < n && attributes[i] != U' ' && attributes[i] != U'>')
                 ++i;
             value = attributes.substr(start2, i - start2);
         }
         if (name == wanted)
-            values.push_back(EncodeUtf8(value));
+            values.push_back(pdftext::EncodeUtf8(value));
     }
     return values;
 }
@@ -155,22 +155,22 @@ bool IsHidden(const std::string& name) {
 
 class Reader {
 public:
-    Reader(const std::u16string& markup, PageWriter& writer, const PictureSink& pictures)
+    Reader(const std::u32string& markup, PageWriter& writer, const PictureSink& pictures)
         : m_markup(markup), m_writer(writer), m_pictures(pictures) {}
 
     void Run() {
         const size_t n = m_markup.size();
         size_t i = 0;
-        std::u16string text;
+        std::u32string text;
         while (i < n) {
-            const char16_t c = m_markup[i];
-            if (c == u'<') {
+            const char32_t c = m_markup[i];
+            if (c == U'<') {
                 Flush(text);
                 i = ReadTag(i);
                 continue;
             }
-            if (c == u'&') {
-                char16_t value = 0;
+            if (c == U'&') {
+                char32_t value = 0;
                 const size_t length = Entity(m_markup, i, value);
                 if (length > 0) {
                     text += value;
@@ -186,7 +186,7 @@ public:
     }
 
 private:
-    void Flush(std::u16string& text) {
+    void Flush(std::u32string& text) {
         if (!text.empty() && m_hidden.empty())
             m_writer.AddText(text, m_bold > 0, m_italic > 0);
         text.clear();
@@ -195,16 +195,16 @@ private:
     // Reads the tag, comment or declaration starting at `i`; answers where the text goes on.
     size_t ReadTag(size_t i) {
         const size_t n = m_markup.size();
-        if (m_markup.compare(i, 4, u"<!--") == 0) {
-            const size_t end = m_markup.find(u"-->", i + 4);
-            return end == std::u16string::npos ? n : end + 3;
+        if (m_markup.compare(i, 4, U"<!--") == 0) {
+            const size_t end = m_markup.find(U"-->", i + 4);
+            return end == std::u32string::npos ? n : end + 3;
         }
-        const size_t end = m_markup.find(u'>', i + 1);
-        if (end == std::u16string::npos)
+        const size_t end = m_markup.find(U'>', i + 1);
+        if (end == std::u32string::npos)
             return n;
         Tag tag;
         size_t k = i + 1;
-        if (k < end && m_markup[k] == u'/') {
+        if (k < end && m_markup[k] == U'/') {
             tag.closing = true;
             ++k;
         }
@@ -220,7 +220,7 @@ private:
         if (name.empty())
             return;
         if (IsHidden(name)) {
-            const bool selfClosing = !tag.attributes.empty() && tag.attributes.back() == u'/';
+            const bool selfClosing = !tag.attributes.empty() && tag.attributes.back() == U'/';
             if (tag.closing) {
                 if (!m_hidden.empty() && m_hidden == name)
                     m_hidden.clear();
@@ -241,7 +241,7 @@ private:
             m_italic = std::max(0, m_italic + (tag.closing ? -1 : 1));
         } else if (name == "td" || name == "th") {
             // Cells of a row stay words apart.
-            m_writer.AddText(u" ", false, false);
+            m_writer.AddText(U" ", false, false);
         } else if (name == "br") {
             m_writer.LineBreak();
         } else if (name == "mbp:pagebreak") {
@@ -256,7 +256,7 @@ private:
         }
     }
 
-    const std::u16string& m_markup;
+    const std::u32string& m_markup;
     PageWriter& m_writer;
     const PictureSink& m_pictures;
     int m_bold = 0;
@@ -266,15 +266,15 @@ private:
 
 }  // namespace
 
-void ReadMarkup(const std::u16string& markup, PageWriter& writer, const PictureSink& pictures) {
+void ReadMarkup(const std::u32string& markup, PageWriter& writer, const PictureSink& pictures) {
     Reader(markup, writer, pictures).Run();
 }
 
-void ReadPlainText(const std::u16string& text, PageWriter& writer) {
+void ReadPlainText(const std::u32string& text, PageWriter& writer) {
     size_t start = 0;
     while (start <= text.size()) {
-        size_t end = text.find(u'\n', start);
-        if (end == std::u16string::npos)
+        size_t end = text.find(U'\n', start);
+        if (end == std::u32string::npos)
             end = text.size();
         writer.StartParagraph(0);
         writer.AddText(text.substr(start, end - start), false, false);

@@ -17,9 +17,9 @@ class PageWriter;
 using PictureSink = std::function<void(const std::vector<std::string>& sources, const std::string& recindex)>;
 
 // One pass over the markup; its length bounds the work, whatever the markup holds.
-void ReadMarkup(const std::u16string& markup, PageWriter& writer, const PictureSink& pictures);
+void ReadMarkup(const std::u32string& markup, PageWriter& writer, const PictureSink& pictures);
 
 // Plain text (a PalmDOC book): every line is a paragraph.
-void ReadPlainText(const std::u16string& text, PageWriter& writer);
+void ReadPlainText(const std::u32string& text, PageWriter& writer);
 
 }  // namespace ebookrender

@@ -1,10 +1,10 @@
 // Paragraph layout and drawing of ebookrender's PDF.
 #include "PageWriter.h"
 
-#include "BookText.h"
 #include "GifDecode.h"
 #include "JpegFrame.h"
 #include "PngImage.h"
+#include "Utf8.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -49,8 +49,22 @@ float HeadingSize(int level) {
     }
 }
 
-bool IsSpace(char16_t c) {
-    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f' || c == u'\v';
+bool IsSpace(char32_t c) {
+    return c == U' ' || c == U'\t' || c == U'\r' || c == U'\n' || c == U'\f' || c == U'\v';
+}
+
+// A metadata text of the book made safe for the PDF: decoded as the book's text is, control
+// characters as blanks, trimmed, in the form libharu's encoder takes.
+std::string CleanMetadata(const std::string& bytes) {
+    std::u32string text = pdftext::DecodeUtf8(bytes, pdftext::BadBytes::Cp1252);
+    for (char32_t& c : text)
+        if (c < 0x20 || c == 0x7F)
+            c = U' ';
+    const size_t first = text.find_first_not_of(U' ');
+    if (first == std::u32string::npos)
+        return std::string();
+    const size_t last = text.find_last_not_of(U' ');
+    return pdftext::HaruTextString(std::u32string_view(text).substr(first, last - first + 1));
 }
 
 }  // namespace
@@ -83,29 +97,17 @@ bool PageWriter::Begin(const std::string& fontFolder, std::string& error) {
         return false;
     }
     m_encoder = HPDF_GetEncoder(doc, "UTF-8");
-    for (int style = 0; style < 4; ++style) {
-        const std::string path = fontFolder + "/" + kFontFiles[style];
-        if (access(path.c_str(), R_OK) != 0) {
-            if (style == 0) {
-                error = "font not found: " + path;
-                return false;
-            }
-            m_fonts[style] = m_fonts[0];
-            continue;
-        }
-        const char* name = HPDF_LoadTTFontFromFile(doc, path.c_str(), HPDF_TRUE);
-        m_fonts[style] = name ? HPDF_GetFont(doc, name, "UTF-8") : nullptr;
-        if (!m_fonts[style]) {
-            HPDF_ResetError(doc);
-            if (style == 0) {
-                error = "cannot read the font " + path;
-                return false;
-            }
-            m_fonts[style] = m_fonts[0];
-        }
+    for (int style = 0; style < 4; ++style)
+        m_faces[style] = std::make_unique<pdftext::UnicodeFont>(doc, fontFolder + "/" + kFontFiles[style]);
+    const std::string regular = fontFolder + "/" + kFontFiles[0];
+    if (access(regular.c_str(), R_OK) != 0) {
+        error = "font not found: " + regular;
+        return false;
     }
-    for (auto& widths : m_widths)
-        widths.assign(0x10000, -1);
+    if (!m_faces[0]->Font()) {
+        error = "cannot read the font " + regular;
+        return false;
+    }
     return true;
 }
 
@@ -121,13 +123,13 @@ void PageWriter::SetInfo(const std::string& title, const std::string& author) {
             Fail("cannot set the document information");
 }
 
-float PageWriter::CharWidth(char16_t c, unsigned char style) {
-    short& width = m_widths[style][c];
-    if (width < 0) {
-        const HPDF_INT measured = HPDF_Font_GetUnicodeWidth(m_fonts[style], c);
-        width = static_cast<short>(std::clamp<HPDF_INT>(measured, 0, 4000));
-    }
-    return width / 1000.0f;
+pdftext::UnicodeFont& PageWriter::Face(unsigned char style) {
+    pdftext::UnicodeFont& face = *m_faces[style];
+    return face.Font() ? face : *m_faces[0];
+}
+
+float PageWriter::CharWidth(char32_t c, unsigned char style) {
+    return Face(style).Width(c) / 1000.0f;
 }
 
 float PageWriter::WordWidth(size_t begin, size_t end) {
@@ -142,18 +144,18 @@ void PageWriter::StartParagraph(int headingLevel) {
     m_level = std::clamp(headingLevel, 0, 6);
 }
 
-void PageWriter::AddText(const std::u16string& text, bool bold, bool italic) {
+void PageWriter::AddText(const std::u32string& text, bool bold, bool italic) {
     const unsigned char style = (bold || m_level > 0 ? kBold : 0) | (italic ? kItalic : 0);
-    for (char16_t c : text) {
+    for (char32_t c : text) {
         if (IsSpace(c)) {
-            m_spacePending = !m_text.empty() && m_text.back() != u'\n';
+            m_spacePending = !m_text.empty() && m_text.back() != U'\n';
             continue;
         }
         // Control characters draw nothing useful.
         if (c < 0x20 || (c >= 0x7F && c < 0xA0))
             continue;
         if (m_spacePending) {
-            m_text += u' ';
+            m_text += U' ';
             m_styles.push_back(style);
             m_spacePending = false;
         }
@@ -163,7 +165,7 @@ void PageWriter::AddText(const std::u16string& text, bool bold, bool italic) {
 }
 
 void PageWriter::LineBreak() {
-    m_text += u'\n';
+    m_text += U'\n';
     m_styles.push_back(0);
     m_spacePending = false;
 }
@@ -206,7 +208,7 @@ bool PageWriter::EnsureRoom(float height) {
 
 void PageWriter::FlushParagraph() {
     m_spacePending = false;
-    while (!m_text.empty() && (m_text.back() == u' ' || m_text.back() == u'\n')) {
+    while (!m_text.empty() && (m_text.back() == U' ' || m_text.back() == U'\n')) {
         m_text.pop_back();
         m_styles.pop_back();
     }
@@ -223,7 +225,7 @@ void PageWriter::FlushParagraph() {
     float firstTop = 0;
     std::vector<std::pair<size_t, size_t>> line;
     float lineWidth = 0;
-    const float space = CharWidth(u' ', 0) * size;
+    const float space = CharWidth(U' ', 0) * size;
     auto emit = [&]() {
         if (!EnsureRoom(lineHeight))
             return false;
@@ -242,19 +244,19 @@ void PageWriter::FlushParagraph() {
     size_t wordEnd = 0;
     bool ok = true;
     while (ok && i < n) {
-        if (m_text[i] == u'\n') {
+        if (m_text[i] == U'\n') {
             ok = emit();
             ++i;
             continue;
         }
-        if (m_text[i] == u' ') {
+        if (m_text[i] == U' ') {
             ++i;
             continue;
         }
         // The word's end is found once, not again for each line a long word fills.
         if (wordEnd <= i) {
             wordEnd = i;
-            while (wordEnd < n && m_text[wordEnd] != u' ' && m_text[wordEnd] != u'\n')
+            while (wordEnd < n && m_text[wordEnd] != U' ' && m_text[wordEnd] != U'\n')
                 ++wordEnd;
         }
         const size_t end = wordEnd;
@@ -309,7 +311,7 @@ void PageWriter::DrawLine(const std::vector<std::pair<size_t, size_t>>& words, f
         Fail("cannot draw text");
         return;
     }
-    const float space = CharWidth(u' ', 0) * size;
+    const float space = CharWidth(U' ', 0) * size;
     float x = m_margin;
     int currentStyle = -1;
     for (const auto& [begin, end] : words) {
@@ -320,12 +322,11 @@ void PageWriter::DrawLine(const std::vector<std::pair<size_t, size_t>>& words, f
             while (runEnd < end && m_styles[runEnd] == style)
                 ++runEnd;
             if (style != currentStyle) {
-                if (HPDF_Page_SetFontAndSize(m_page, m_fonts[style], size) != HPDF_OK)
+                if (HPDF_Page_SetFontAndSize(m_page, Face(style).Font(), size) != HPDF_OK)
                     Fail("cannot set the font");
                 currentStyle = style;
             }
-            const std::string text = EncodeUtf8(m_text.substr(run, runEnd - run));
-            if (HPDF_Page_TextOut(m_page, x, baseline, text.c_str()) != HPDF_OK)
+            if (Face(style).ShowAt(m_page, x, baseline, std::u32string_view(m_text).substr(run, runEnd - run)) != HPDF_OK)
                 Fail("cannot draw text");
             x += WordWidth(run, runEnd) * size;
             run = runEnd;
@@ -336,17 +337,17 @@ void PageWriter::DrawLine(const std::vector<std::pair<size_t, size_t>>& words, f
         Fail("cannot draw text");
 }
 
-void PageWriter::AddOutline(int level, HPDF_Page page, float top, const std::u16string& title) {
-    std::u16string text;
-    for (char16_t c : title) {
+void PageWriter::AddOutline(int level, HPDF_Page page, float top, const std::u32string& title) {
+    std::u32string text;
+    for (char32_t c : title) {
         if (text.size() >= kOutlineTitleLength)
             break;
-        text += c == u'\n' ? u' ' : c;
+        text += c == U'\n' ? U' ' : c;
     }
     HPDF_Outline parent = nullptr;
     for (int up = level - 1; up >= 1 && !parent; --up)
         parent = m_outline[up];
-    HPDF_Outline entry = HPDF_CreateOutline(m_doc.get(), parent, EncodeUtf8(text).c_str(), m_encoder);
+    HPDF_Outline entry = HPDF_CreateOutline(m_doc.get(), parent, pdftext::HaruTextString(text).c_str(), m_encoder);
     HPDF_Destination target = entry ? HPDF_Page_CreateDestination(page) : nullptr;
     if (!target || HPDF_Destination_SetFitH(target, top) != HPDF_OK ||
         HPDF_Outline_SetDestination(entry, target) != HPDF_OK) {

@@ -3,6 +3,8 @@
 // pictures scaled to the text area.
 #pragma once
 
+#include "UnicodeFont.h"
+
 #include <hpdf.h>
 
 #include <map>
@@ -27,7 +29,7 @@ public:
     // Ends the current paragraph and starts one; level 1 to 6 makes it a heading.
     void StartParagraph(int headingLevel);
     // Adds running text; runs of white space become one blank.
-    void AddText(const std::u16string& text, bool bold, bool italic);
+    void AddText(const std::u32string& text, bool bold, bool italic);
     void LineBreak();
     // The next text or picture starts on a new page (nothing happens on an empty page).
     void PageBreak();
@@ -55,18 +57,19 @@ private:
     enum : unsigned char { kBold = 1, kItalic = 2 };
 
     void FlushParagraph();
-    float CharWidth(char16_t c, unsigned char style);
+    // The face of a style; the regular one where the style's font does not load.
+    pdftext::UnicodeFont& Face(unsigned char style);
+    float CharWidth(char32_t c, unsigned char style);
     float WordWidth(size_t begin, size_t end);
     bool EnsureRoom(float height);
     bool NewPage();
     void DrawLine(const std::vector<std::pair<size_t, size_t>>& words, float size, float lineHeight);
     void DrawPicture(HPDF_Image image);
-    void AddOutline(int level, HPDF_Page page, float top, const std::u16string& title);
+    void AddOutline(int level, HPDF_Page page, float top, const std::u32string& title);
     void Fail(const char* what);
 
     std::unique_ptr<HPDF_Doc_Rec, DocDeleter> m_doc;
-    HPDF_Font m_fonts[4] = {};
-    std::vector<short> m_widths[4];  // per character, in 1/1000 em; -1 not yet measured
+    std::unique_ptr<pdftext::UnicodeFont> m_faces[4];  // by style, each loaded when first used
     HPDF_Encoder m_encoder = nullptr;
 
     float m_pageWidth;
@@ -82,7 +85,7 @@ private:
     bool m_tooLong = false;
 
     // The paragraph being gathered: its characters and each one's style.
-    std::u16string m_text;
+    std::u32string m_text;
     std::vector<unsigned char> m_styles;
     int m_level = 0;
     bool m_spacePending = false;

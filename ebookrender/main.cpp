@@ -1,15 +1,16 @@
 // ebookrender INPUT OUTPUT WORKFOLDER/: one MOBI or PalmDOC book to an A4 PDF. Exits 0 with
 // the PDF at OUTPUT, or non-zero with one line on standard error and no output written.
 #include "BookSource.h"
-#include "BookText.h"
 #include "MarkupReader.h"
 #include "PageWriter.h"
 #include "RunFiles.h"
+#include "Utf8.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace {
@@ -84,7 +85,9 @@ int Convert(const std::string& input, const std::string& output, const std::stri
         if (!firstPart)
             writer.PageBreak();
         firstPart = false;
-        const std::u16string text = DecodeText(std::string(reinterpret_cast<const char*>(part.data), part.size));
+        // Bytes that are not UTF-8 are taken as Windows-1252, the other encoding books use.
+        const std::u32string text = pdftext::DecodeUtf8(
+            std::string_view(reinterpret_cast<const char*>(part.data), part.size), pdftext::BadBytes::Cp1252);
         if (plain) {
             ReadPlainText(text, writer);
             continue;

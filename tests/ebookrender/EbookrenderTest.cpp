@@ -135,6 +135,8 @@ void CheckGoodBook(const GoodBook& row) {
         EXPECT_TRUE(Contains(json, "\"title\": \"" + title + "\"")) << json;
     testsupport::Qpdf("--check", output, &status);
     EXPECT_EQ(status, 0);
+    // Every font's character map reads without complaint.
+    EXPECT_EQ(testsupport::PdfTextWarnings(output), "");
 }
 
 TEST(EbookrenderBooks, EachKindOfBookBecomesAReadablePdf) {
@@ -254,6 +256,50 @@ TEST(EbookrenderBooks, LayoutFollowsTheMarkup) {
     EXPECT_GT(height("Section"), height("Plain") + 1);
     ASSERT_FALSE(words.empty());
     EXPECT_NEAR(words[0].xMin, 56, 1);
+}
+
+// FreeSans builds accented letters and curly quotes from parts, some of them built from parts
+// again ("ü" of "u" and a diaeresis of two dots): each letter in each face is drawn whole, so
+// its word has more dark pixels than the same word without the accents or the quotes.
+TEST(EbookrenderBooks, AccentedLettersAndQuotesAreDrawnWhole) {
+    const std::string accented = "M\u00FCller \u00C5ngstr\u00F6m K\u00F6ln \u00FC \u00F6 \u00C5";
+    const std::string plain = "Muller Angstrom Koln u o A";
+    TempDir dir;
+    Book book;
+    for (const std::string& words : {accented, plain})
+        book.text += "<p>" + words + "</p><p><b>" + words + "</b></p><p><i>" + words + "</i></p>";
+    book.text += "<p>\u201C<b>bold</b>\u201D <b>\u201Cbold\u201D</b> <i>\u201Cslanted\u201D</i></p>"
+                 "<p><b>bold bold</b> <i>slanted</i></p>";
+    testsupport::WriteFile(dir / "book.mobi", BuildBook(book));
+    const RunResult result = Convert(dir / "book.mobi", dir / "book.pdf", dir.path());
+    ASSERT_EQ(result.status, 0) << result.errors;
+    EXPECT_EQ(testsupport::PdfTextWarnings(dir / "book.pdf"), "");
+    EXPECT_TRUE(Contains(testsupport::PdfText(dir / "book.pdf"), accented + "\n" + accented + "\n" + accented + "\n"));
+
+    const std::vector<testsupport::PdfWord> words = testsupport::PdfWords(dir / "book.pdf");
+    const testsupport::GreyPage page = testsupport::RenderGrey(dir / "book.pdf", 1, 300);
+    // The dark pixels in the boxes of a word, in the order the word appears.
+    auto darkOf = [&](const std::string& text) {
+        std::vector<long> dark;
+        for (const testsupport::PdfWord& word : words)
+            if (word.text == text)
+                dark.push_back(page.DarkPixels(word.xMin, word.yMin, word.xMax, word.yMax));
+        return dark;
+    };
+    const std::pair<std::string, std::string> pairs[] = {
+        {"M\u00FCller", "Muller"}, {"\u00C5ngstr\u00F6m", "Angstrom"}, {"K\u00F6ln", "Koln"},
+        {"\u00FC", "u"}, {"\u00F6", "o"}, {"\u00C5", "A"},
+        {"\u201Cbold\u201D", "bold"}, {"\u201Cslanted\u201D", "slanted"},
+    };
+    for (const auto& [with, without] : pairs) {
+        SCOPED_TRACE(with);
+        const std::vector<long> withDark = darkOf(with), withoutDark = darkOf(without);
+        ASSERT_EQ(withDark.size(), withoutDark.size());
+        ASSERT_FALSE(withDark.empty());
+        // Regular, bold and oblique in turn (the quotes: around a bold word, all bold, oblique).
+        for (size_t i = 0; i < withDark.size(); ++i)
+            EXPECT_GT(withDark[i], withoutDark[i] + 10) << "occurrence " << i;
+    }
 }
 
 // GIF pictures are decoded: the picture in the PDF has the GIF's size and colours, rows in
