@@ -8,6 +8,7 @@
 #include "Markup.h"
 #include "PdfSecurity.h"
 #include "PngImage.h"
+#include "Utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,65 +44,6 @@ float SaneMargin(float value) {
 
 std::string Text(const char* text) {
     return text ? text : "";
-}
-
-void AppendThreeBytes(std::string& out, unsigned long code) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-}
-
-// Prepares a text for libharu 2.3.0's UTF-8 encoder, which turns each sequence of up to three
-// bytes into one UTF-16 unit and cannot express characters beyond U+FFFF: those are handed
-// over as their two surrogates, three bytes each, so the PDF gets the right surrogate pair.
-// Malformed bytes become U+FFFD.
-std::string HaruUtf8(const std::string& text) {
-    static const char kReplacement[] = "\xEF\xBF\xBD";
-    std::string out;
-    out.reserve(text.size());
-    size_t i = 0;
-    while (i < text.size()) {
-        const unsigned char lead = static_cast<unsigned char>(text[i]);
-        int length = 0;
-        unsigned long code = 0;
-        if (lead < 0x80) {
-            length = 1;
-            code = lead;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-            code = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            code = lead & 0x0F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            code = lead & 0x07;
-        }
-        bool valid = length > 0 && i + length <= text.size();
-        for (int k = 1; valid && k < length; ++k) {
-            const unsigned char next = static_cast<unsigned char>(text[i + k]);
-            valid = (next & 0xC0) == 0x80;
-            code = (code << 6) | (next & 0x3F);
-        }
-        if (valid && length == 3 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF)))
-            valid = false;
-        if (!valid) {
-            out += kReplacement;
-            ++i;
-            continue;
-        }
-        if (length == 4 && (code < 0x10000 || code > 0x10FFFF)) {
-            out += kReplacement;
-        } else if (length == 4) {
-            code -= 0x10000;
-            AppendThreeBytes(out, 0xD800 + (code >> 10));
-            AppendThreeBytes(out, 0xDC00 + (code & 0x3FF));
-        } else {
-            out.append(text, i, length);
-        }
-        i += length;
-    }
-    return out;
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes) {
@@ -183,7 +125,7 @@ bool PdfDocument::ApplyInfo(const PagesmithService& settings) {
         {HPDF_INFO_TITLE, settings.title},
     };
     for (const auto& field : fields) {
-        const std::string value = HaruUtf8(Text(field.value));
+        const std::string value = pdftext::HaruTextString(Text(field.value));
         if (!value.empty() && HPDF_SetInfoAttr(doc, field.type, value.c_str()) != HPDF_OK)
             return false;
     }

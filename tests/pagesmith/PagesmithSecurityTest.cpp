@@ -122,8 +122,10 @@ TEST(PagesmithSecurity, MalformedUtf8InformationStillGivesAGoodFile) {
     settings.author = "overlong \xF0\x8F\xBF\xBF and surrogate \xED\xA0\x80 here";
     ASSERT_EQ(WriteLines(pdf, settings, {"x"}), 0);
     EXPECT_EQ(PdfInfoField(pdf, "Title"), "bad \xEF\xBF\xBD byte \xEF\xBF\xBD end");
-    EXPECT_EQ(PdfInfoField(pdf, "Author"),
-              "overlong \xEF\xBF\xBD and surrogate \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD here");
+    // Each byte that cannot continue a sequence starts afresh: four replacements for the
+    // overlong form as for the surrogate's three.
+    EXPECT_EQ(PdfInfoField(pdf, "Author"), "overlong \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD and surrogate "
+                                           "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD here");
     int status = -1;
     Qpdf("--check", pdf, &status);
     EXPECT_EQ(status, 0);
