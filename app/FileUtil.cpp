@@ -16,6 +16,7 @@
 #include <wx/dir.h>
 #include <wx/log.h>
 
+#include "AtomicFile.h"
 #include "Platform.h"
 #include "ProductInfo.h"
 
@@ -124,42 +125,11 @@ void FileUtil::WriteLog(const wxString& message)
     int fd = open(Narrow(GetLogPath()).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0)
         return;
-    const char* data = bytes.data();
-    size_t left = bytes.length();
-    while (left > 0) {
-        ssize_t n = write(fd, data, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        data += n;
-        left -= static_cast<size_t>(n);
-    }
+    platform::WriteAll(fd, bytes.data(), bytes.length());
     close(fd);
 }
 
 bool FileUtil::WritePrivateFile(const wxString& path, const void* data, size_t size)
 {
-    const std::string target(path.utf8_str());
-    std::string temp = target + ".tmp-XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    bool ok = fchmod(fd, 0600) == 0;
-    const char* bytes = static_cast<const char*>(data);
-    while (ok && size > 0) {
-        const ssize_t n = write(fd, bytes, size);
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        bytes += n;
-        size -= static_cast<size_t>(n);
-    }
-    ok = close(fd) == 0 && ok;
-    if (ok)
-        ok = rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok)
-        unlink(temp.c_str());
-    return ok;
+    return platform::WriteFileAtomically(Narrow(path), data, size, 0600);
 }

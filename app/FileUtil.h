@@ -28,7 +28,8 @@ public:
     // "# " + 45 dots + "\n". The message brings its own line end.
     static void WriteLog(const wxString& message);
     // Replaces `path` with `size` bytes readable by the owner alone (0600): written to a
-    // temporary file in the same folder and renamed over the target, so a failure leaves the
-    // old file whole and no temporary file behind. Answers whether the file was replaced.
+    // temporary file in the same folder, synced and renamed over the target, so a failure
+    // leaves the old file whole and no temporary file behind. Answers whether the file was
+    // replaced.
     static bool WritePrivateFile(const wxString& path, const void* data, size_t size);
 };

@@ -1,6 +1,7 @@
 // Paragraph layout and drawing of ebookrender's PDF.
 #include "PageWriter.h"
 
+#include "AtomicOutput.h"
 #include "GifDecode.h"
 #include "JpegFrame.h"
 #include "PngImage.h"
@@ -418,7 +419,7 @@ void PageWriter::DrawPicture(HPDF_Image image) {
     m_pageEmpty = false;
 }
 
-bool PageWriter::Save(const std::string& tempPath, std::string& error) {
+bool PageWriter::Save(platform::AtomicFile& output, std::string& error) {
     FlushParagraph();
     HPDF_Doc doc = m_doc.get();
     // Every reader needs a page, also for a book without text.
@@ -430,9 +431,8 @@ bool PageWriter::Save(const std::string& tempPath, std::string& error) {
         error = m_failure;
         return false;
     }
-    if (HPDF_SaveToFile(doc, tempPath.c_str()) != HPDF_OK) {
-        Fail("cannot save the PDF");
-        error = m_failure;
+    if (!pdfsafe::WritePdf(doc, output)) {
+        error = output.Error() ? std::strerror(output.Error()) : "cannot save the PDF";
         return false;
     }
     return true;

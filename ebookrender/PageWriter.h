@@ -3,6 +3,7 @@
 // pictures scaled to the text area.
 #pragma once
 
+#include "AtomicFile.h"
 #include "UnicodeFont.h"
 
 #include <hpdf.h>
@@ -38,8 +39,8 @@ public:
     // bytes shown again reuse the first copy in the PDF.
     void AddPicture(const unsigned char* data, size_t size, const std::string& scratchFile);
 
-    // Writes the PDF to `tempPath` (created by the caller); false with a reason.
-    bool Save(const std::string& tempPath, std::string& error);
+    // Writes the PDF whole into `output`, not yet committed; false with a reason.
+    bool Save(platform::AtomicFile& output, std::string& error);
 
     int PageCount() const { return m_pageCount; }
     // Pages cost memory until the PDF is saved: a book that would need more than `pages`

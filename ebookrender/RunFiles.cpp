@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <filesystem>
 
 #include <unistd.h>
 
@@ -68,33 +67,22 @@ void RunFiles::CatchSignals() {
 RunFiles::~RunFiles() {
     m_output.reset();
     g_tempPath[0] = '\0';
-    if (!m_work.empty()) {
-        std::error_code ec;
-        std::filesystem::remove_all(m_work, ec);
-    }
+    m_work.Remove();
     g_scratchPath[0] = '\0';
     g_workPath[0] = '\0';
 }
 
 bool RunFiles::MakeWorkFolder(const std::string& workFolder, std::string& error) {
-    std::string base = workFolder;
-    while (base.size() > 1 && base.back() == '/')
-        base.pop_back();
-    std::string pattern = base + "/ebookrender-XXXXXX";
     const EndingSignalsHeld held;
-    if (!Remember(g_workPath, pattern) || !Remember(g_scratchPath, pattern + "/picture")) {
-        error = "the work folder path is too long";
-        return false;
-    }
-    if (!mkdtemp(pattern.data())) {
+    if (!m_work.Create(workFolder, "ebookrender-")) {
         error = "cannot use the work folder " + workFolder + ": " + std::strerror(errno);
-        g_workPath[0] = '\0';
-        g_scratchPath[0] = '\0';
         return false;
     }
-    m_work = pattern;
-    Remember(g_workPath, m_work);
-    Remember(g_scratchPath, ScratchFile());
+    if (!Remember(g_workPath, m_work.Path()) || !Remember(g_scratchPath, ScratchFile())) {
+        error = "the work folder path is too long";
+        g_workPath[0] = '\0';
+        return false;
+    }
     return true;
 }
 
@@ -102,11 +90,11 @@ bool RunFiles::MakeTemporaryOutput(const std::string& output, std::string& error
     bool made = false;
     {
         const EndingSignalsHeld held;
-        m_output = std::make_unique<pdfsafe::AtomicOutput>(output);
-        made = !m_output->TempPath().empty() && Remember(g_tempPath, m_output->TempPath());
+        m_output = std::make_unique<platform::AtomicFile>(output);
+        made = m_output->IsOpen() && Remember(g_tempPath, m_output->TempPath());
     }
     if (!made) {
-        const int reason = errno;
+        const int reason = m_output->Error() ? m_output->Error() : ENAMETOOLONG;
         m_output.reset();
         const size_t slash = output.rfind('/');
         const std::string folder = slash == std::string::npos ? std::string(".") : output.substr(0, slash);
@@ -118,7 +106,7 @@ bool RunFiles::MakeTemporaryOutput(const std::string& output, std::string& error
 
 bool RunFiles::Commit(const std::string& output, std::string& error) {
     if (!m_output || !m_output->Commit()) {
-        error = "cannot write " + output + ": " + std::strerror(errno);
+        error = "cannot write " + output + ": " + std::strerror(m_output ? m_output->Error() : EBADF);
         return false;
     }
     g_tempPath[0] = '\0';

@@ -3,7 +3,8 @@
 // program is ended by a signal, so an interrupted run leaves neither behind.
 #pragma once
 
-#include "AtomicOutput.h"
+#include "AtomicFile.h"
+#include "LockedFolder.h"
 
 #include <memory>
 #include <string>
@@ -20,21 +21,23 @@ public:
     // Ends the program through the clean-up on SIGTERM, SIGINT and SIGHUP.
     static void CatchSignals();
 
-    // Makes a fresh sub-folder of `workFolder`; false with a reason.
+    // Makes a fresh sub-folder of `workFolder`, locked while this program lives; false with
+    // a reason.
     bool MakeWorkFolder(const std::string& workFolder, std::string& error);
     // Creates the temporary file beside `output`; false with a reason.
     bool MakeTemporaryOutput(const std::string& output, std::string& error);
 
     // A scratch file name inside the work sub-folder.
-    std::string ScratchFile() const { return m_work + "/picture"; }
-    std::string TemporaryOutput() const { return m_output ? m_output->TempPath() : std::string(); }
+    std::string ScratchFile() const { return m_work.Path() + "/picture"; }
+    // The temporary file beside the output, once MakeTemporaryOutput succeeded.
+    platform::AtomicFile& TemporaryOutput() { return *m_output; }
 
-    // Renames the temporary file over the output; false with a reason.
+    // Syncs the temporary file and renames it over the output; false with a reason.
     bool Commit(const std::string& output, std::string& error);
 
 private:
-    std::string m_work;
-    std::unique_ptr<pdfsafe::AtomicOutput> m_output;
+    platform::LockedFolder m_work;
+    std::unique_ptr<platform::AtomicFile> m_output;
 };
 
 }  // namespace ebookrender

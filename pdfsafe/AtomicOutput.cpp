@@ -1,60 +1,50 @@
-// Output that appears whole or not at all.
+// The libharu writers' output step.
 #include "AtomicOutput.h"
 
-#include "PdfSecurity.h"
-
-#include <fcntl.h>
-#include <unistd.h>
+#include <hpdf_doc.h>
+#include <hpdf_error.h>
+#include <hpdf_streams.h>
 
 #include <cerrno>
-#include <cstdio>
 
 namespace pdfsafe {
 
-AtomicOutput::AtomicOutput(const std::string& target) : m_target(target) {
-    if (target.empty())
-        return;
-    const size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    // A short name, so an output name near the file-name limit still works; mode 0666 so the
-    // umask gives the finished file the rights any new file gets.
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string random = RandomHex(12);
-        if (random.empty())
-            return;
-        const std::string candidate = folder + "." + random + ".part";
-        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            m_temp = candidate;
-            return;
-        }
-        if (errno != EEXIST)
-            return;
-    }
+namespace {
+
+HPDF_STATUS WriteToFile(HPDF_Stream stream, const HPDF_BYTE* bytes, HPDF_UINT size) {
+    auto* file = static_cast<platform::AtomicFile*>(stream->attr);
+    if (file->Write(bytes, size))
+        return HPDF_OK;
+    return HPDF_SetError(stream->error, HPDF_FILE_IO_ERROR, static_cast<HPDF_STATUS>(file->Error()));
 }
 
-AtomicOutput::~AtomicOutput() {
-    if (!m_temp.empty())
-        ::unlink(m_temp.c_str());
-}
+}  // namespace
 
-bool AtomicOutput::Commit() {
-    if (m_temp.empty() || std::rename(m_temp.c_str(), m_target.c_str()) != 0)
+bool WritePdf(HPDF_Doc doc, platform::AtomicFile& file) {
+    if (!doc || !file.IsOpen())
         return false;
-    m_temp.clear();
-    return true;
-}
-
-bool SaveAtomically(HPDF_Doc doc, const std::string& path) {
-    AtomicOutput output(path);
-    if (output.TempPath().empty())
-        return false;
-    if (HPDF_SaveToFile(doc, output.TempPath().c_str()) != HPDF_OK) {
+    // HPDF_SaveToStream writes to the document's own stream, which nothing else here uses:
+    // for the save it is a stream that hands each piece to the file as libharu makes it, so
+    // the PDF is never held whole in memory beside the document.
+    HPDF_Stream stream = HPDF_CallbackWriter_New(doc->mmgr, WriteToFile, &file);
+    if (!stream) {
         HPDF_ResetError(doc);
         return false;
     }
-    return output.Commit();
+    HPDF_Stream own = doc->stream;
+    doc->stream = stream;
+    const HPDF_STATUS status = HPDF_SaveToStream(doc);
+    doc->stream = own;
+    HPDF_Stream_Free(stream);
+    if (status != HPDF_OK)
+        HPDF_ResetError(doc);
+    // libharu does not pass on every write's answer; the file remembers the first failure.
+    return status == HPDF_OK && file.Error() == 0;
+}
+
+bool SaveAtomically(HPDF_Doc doc, const std::string& path) {
+    platform::AtomicFile file(path);
+    return WritePdf(doc, file) && file.Commit();
 }
 
 }  // namespace pdfsafe

@@ -1,6 +1,9 @@
-// Output that appears whole or not at all: a temporary file beside the target, renamed over
-// it only once everything was written.
+// The one output step of the libharu writers: the document goes through a stream of our own
+// into an AtomicFile, every byte checked, so a PDF appears whole or not at all. libharu's
+// own file writer is never used: it does not look at what closing the file answers.
 #pragma once
+
+#include "AtomicFile.h"
 
 #include <hpdf.h>
 
@@ -8,27 +11,12 @@
 
 namespace pdfsafe {
 
-class AtomicOutput {
-public:
-    // Creates the temporary file in the target's folder, so the rename stays on one file
-    // system. TempPath() is empty when that was not possible.
-    explicit AtomicOutput(const std::string& target);
-    // Removes the temporary file unless Commit succeeded.
-    ~AtomicOutput();
-    AtomicOutput(const AtomicOutput&) = delete;
-    AtomicOutput& operator=(const AtomicOutput&) = delete;
+// Writes doc into `file` without committing it. False when libharu or a write failed; the
+// document's error state is reset.
+bool WritePdf(HPDF_Doc doc, platform::AtomicFile& file);
 
-    const std::string& TempPath() const { return m_temp; }
-    // Moves the temporary file over the target.
-    bool Commit();
-
-private:
-    std::string m_target;
-    std::string m_temp;
-};
-
-// Saves doc to path through an AtomicOutput: on failure the target is untouched and no
-// temporary file is left; the document's error state is reset.
+// Saves doc to path: on failure the target is untouched and no temporary file is left; the
+// document's error state is reset.
 bool SaveAtomically(HPDF_Doc doc, const std::string& path);
 
 }  // namespace pdfsafe

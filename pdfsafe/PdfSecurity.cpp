@@ -1,11 +1,6 @@
 // PDF passwords and permissions for the libharu writers.
 #include "PdfSecurity.h"
 
-#include <sys/random.h>
-
-#include <cerrno>
-#include <vector>
-
 namespace pdfsafe {
 
 namespace {
@@ -35,27 +30,6 @@ unsigned PermissionValue(unsigned flags) {
 
 bool SamePdfPassword(const std::string& a, const std::string& b) {
     return a.compare(0, kPasswordBytes, b, 0, kPasswordBytes) == 0;
-}
-
-std::string RandomHex(size_t digits) {
-    std::vector<unsigned char> bytes((digits + 1) / 2);
-    size_t filled = 0;
-    while (filled < bytes.size()) {
-        const ssize_t got = getrandom(bytes.data() + filled, bytes.size() - filled, 0);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return std::string();
-        filled += static_cast<size_t>(got);
-    }
-    static const char kHex[] = "0123456789abcdef";
-    std::string password;
-    for (unsigned char byte : bytes) {
-        password += kHex[byte >> 4];
-        password += kHex[byte & 15];
-    }
-    password.resize(digits);
-    return password;
 }
 
 bool ApplySecurity(HPDF_Doc doc, const std::string& owner, const std::string& user, unsigned flags) {

@@ -2,6 +2,8 @@
 // encrypted, which owner password it gets and which rights it grants.
 #pragma once
 
+#include "RandomHex.h"
+
 #include <hpdf.h>
 
 #include <cstddef>
@@ -22,9 +24,7 @@ unsigned PermissionValue(unsigned flags);
 // that far open the file alike.
 bool SamePdfPassword(const std::string& a, const std::string& b);
 
-// `digits` random hex digits (owner passwords nobody knows, unique temporary names), or an
-// empty text when the system has no randomness to give.
-std::string RandomHex(size_t digits);
+using platform::RandomHex;
 
 // Encrypts doc (RC4 128-bit, revision 3) with the given rights. Empty owner and user
 // passwords leave it open. An owner password that is empty or the same PDF password as the

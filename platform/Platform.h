@@ -24,7 +24,8 @@ std::string GetExecutablePath();
 // and nothing is reported anywhere.
 bool MakeFolder(const std::string& path);
 
-// Runs a program hidden (no shell, standard input from /dev/null) and waits for it.
+// Runs a program hidden (no shell, standard input from /dev/null) and waits for it. The
+// program is ended (SIGTERM) when the calling thread or the whole program dies first.
 // Answers the program's exit status, or -1 when it could not be started or did not exit normally.
 int RunHiddenAndWait(const std::vector<std::string>& argv);
 
