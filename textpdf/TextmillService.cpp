@@ -83,6 +83,7 @@ int Convert(TextmillService* self, const char* outputPath, void* progressData, T
 
         LineMarkup markup;
         bool inputFailed = false;
+        bool anyRead = false;
         bool tooManyPages = false;
         std::vector<std::string>& paths = self->inputs->paths;
         const int count = static_cast<int>(paths.size());
@@ -91,13 +92,18 @@ int Convert(TextmillService* self, const char* outputPath, void* progressData, T
             std::unique_ptr<TextFile> file = TextFile::OpenRegular(paths[i]);
             const int result = file ? WriteFile(file.get(), utf8, markup, pdf.get()) : TEXTMILL_ERROR_INPUT;
             inputFailed = inputFailed || result == TEXTMILL_ERROR_INPUT;
+            anyRead = anyRead || result == TEXTMILL_OK;
             tooManyPages = result == TEXTMILL_ERROR_TOO_MANY_PAGES;
             if (progressFn && !tooManyPages)
                 progressFn(progressData, 1, 1, i);
         }
+        paths.clear();
+        // Inputs of which none was read whole leave nothing to write: a blank PDF must not
+        // stand under the output name, nor replace a file there. The record frees the document.
+        if (!tooManyPages && inputFailed && !anyRead)
+            return TEXTMILL_ERROR_INPUT;
         // A full document is not written: finish only releases it.
         const int written = pdf->finish(pdf.get());
-        paths.clear();
         if (tooManyPages)
             return TEXTMILL_ERROR_TOO_MANY_PAGES;
         if (written != PAGESMITH_OK)

@@ -1,8 +1,10 @@
 // The text driver against a captured run and a recording textmill record: the record's
 // settings, titles and passwords, progress and row events, the replace question, stop and
 // closing, the merged run; then whole conversions through the real textmill.
+#include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -406,4 +408,32 @@ TEST_F(TextModePdfTest, OnePdfPerFileAndOneMerged)
     EXPECT_LT(e, g);
     EXPECT_EQ(testsupport::PdfInfoField(pdf, "Title"), "together");
     EXPECT_EQ(Log().back(), "# Finished [] [0]");
+}
+
+// A file deleted after it was added: its row fails with textmill's code, the PDF of that
+// name from before stays as it was also after "Yes" to the replace question, and the other
+// rows convert.
+TEST_F(TextModePdfTest, ADeletedInputWritesNoPdfAndKeepsTheOlderOne)
+{
+    ASSERT_EQ(std::remove((inDir / "e.txt").c_str()), 0);
+    const std::string older = "%PDF-1.4 the user's own e.pdf\n";
+    testsupport::WriteFile(outDir / "e.pdf", older);
+
+    TextMode::ConvertEach(Rows());
+
+    EXPECT_EQ(prompt.Asked().size(), 1u);
+    EXPECT_EQ(testsupport::ReadFile(outDir / "e.pdf"), older);
+    for (const char* name : {"b", "g"}) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(testsupport::PdfText(out + "/" + name + ".pdf").find(std::string("text of ") + name + ".txt"),
+                  std::string::npos);
+    }
+    EXPECT_EQ(testsupport::ListFolder(out), (std::vector<std::string>{"b.pdf", "e.pdf", "g.pdf"}));
+    EXPECT_EQ(Log(), ExpectedLog({"C b", "OK", "C e", "F 1", "C g", "OK"}));
+    // Each row's last status: the failed row ends as "Failed", the others at 100 %.
+    std::map<std::string, std::string> last;
+    for (const std::string& event : RowEvents())
+        last[event.substr(event.find(' ') + 1, 1)] = event;
+    EXPECT_EQ(last, (std::map<std::string, std::string>{{"1", "percent 1 100"}, {"4", "failed 4 0"},
+                                                        {"6", "percent 6 100"}}));
 }

@@ -191,6 +191,14 @@ TEST_F(TextmillCalls, UnreadableInputsAreSkippedAndReported) {
                                                  Line("good"), "markup ", "progress 1 1 3", "finish", "free"}));
 }
 
+// With no input read the document is only released: finish would write a blank PDF.
+TEST_F(TextmillCalls, NothingReadIsNotFinished) {
+    service->addInput(service.get(), (dir / "missing.txt").c_str());
+    EXPECT_EQ(Convert(dir / "out.pdf"), TEXTMILL_ERROR_INPUT);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"create", "setOutput " + (dir / "out.pdf"), "begin",
+                                                 "progress 1 1 0", "free"}));
+}
+
 TEST_F(TextmillCalls, FailedWriteIsReported) {
     WriteFile(dir / "a.txt", "text");
     service->addInput(service.get(), (dir / "a.txt").c_str());

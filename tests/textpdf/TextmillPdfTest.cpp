@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <functional>
 #include <memory>
 #include <sstream>
 
@@ -95,6 +98,45 @@ TEST(TextmillPdf, MissingInputGivesAPdfOfTheOthersAndAFailure) {
     const std::string pdf = dir / "out.pdf";
     EXPECT_EQ(service->convert(service.get(), pdf.c_str(), nullptr, nullptr), TEXTMILL_ERROR_INPUT);
     EXPECT_EQ(PdfLines(pdf), (std::vector<std::string>{"kept text"}));
+}
+
+// One input that cannot be read writes no PDF: no blank page stands under the output name,
+// and a file there from before is left as it was.
+TEST(TextmillPdf, AnInputThatCannotBeReadWritesNoPdf) {
+    struct Case {
+        const char* name;
+        std::function<std::string(const TempDir&)> input;  // makes the input, answers its path
+    };
+    const Case cases[] = {
+        {"deleted", [](const TempDir& dir) { return dir / "gone.txt"; }},
+        {"a folder", [](const TempDir& dir) { testsupport::MakeDirs(dir / "folder.txt"); return dir / "folder.txt"; }},
+        {"a named pipe", [](const TempDir& dir) {
+             EXPECT_EQ(mkfifo((dir / "pipe.txt").c_str(), 0600), 0);
+             return dir / "pipe.txt";
+         }},
+        {"a device", [](const TempDir&) { return std::string("/dev/zero"); }},
+    };
+    for (const Case& c : cases) {
+        for (const bool earlier : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (earlier ? ", a PDF there before" : ""));
+            TempDir dir;
+            TempDir out;
+            const std::string pdf = out / "out.pdf";
+            const std::string older = "%PDF-1.4 the user's own\n";
+            if (earlier)
+                WriteFile(pdf, older);
+            TextmillPtr service(CreateT2PService());
+            const Settings settings;
+            Fill(service.get(), settings);
+            service->addInput(service.get(), c.input(dir).c_str());
+            EXPECT_EQ(service->convert(service.get(), pdf.c_str(), nullptr, nullptr), TEXTMILL_ERROR_INPUT);
+            EXPECT_EQ(testsupport::ListFolder(out.path()),
+                      earlier ? std::vector<std::string>{"out.pdf"} : std::vector<std::string>{});
+            if (earlier) {
+                EXPECT_EQ(testsupport::ReadFile(pdf), older);
+            }
+        }
+    }
 }
 
 TEST(TextmillPdf, UnwritableOutputIsAFailureAndLeavesNoFile) {
