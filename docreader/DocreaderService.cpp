@@ -4,18 +4,21 @@
 
 #include "Document.h"
 
+#include "AtomicFile.h"
+#include "LockedFolder.h"
+
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,7 +29,11 @@ struct ServiceState {
     std::vector<std::string> paths;
     // Set only while run works.
     std::string workFolder;
-    std::string workSubFolder;
+    // Locked while the run uses it, so a program started meanwhile leaves it alone.
+    std::unique_ptr<platform::LockedFolder> workSubFolder;
+    // DR_ERROR_PICTURE_WRITE once a picture could not be put on the disk: the run ends
+    // after the block that asked for it.
+    int pictureFailure = 0;
     Document* current = nullptr;
     // The current document's extracted pictures by part name, and their bytes on disk.
     std::map<std::string, std::string> extracted;
@@ -62,12 +69,9 @@ public:
     explicit WorkSubFolderGuard(ServiceState& state) : m_state(state) {}
     ~WorkSubFolderGuard()
     {
-        if (!m_state.workSubFolder.empty()) {
-            std::error_code ec;
-            std::filesystem::remove_all(m_state.workSubFolder, ec);
-        }
-        m_state.workSubFolder.clear();
+        m_state.workSubFolder.reset();
         m_state.workFolder.clear();
+        m_state.pictureFailure = 0;
         m_state.current = nullptr;
         m_state.extracted.clear();
         m_state.extractedBytes = 0;
@@ -132,6 +136,8 @@ int RunUnguarded(DocreaderService* self, const char* workFolder, DrSectionFn sec
         for (size_t i = 0; i < blocks.size(); ++i) {
             DrBlockHolder holder{document.record(), document.numbering(), blocks[i].block, previous};
             blockCb(&holder, context);
+            if (state->pictureFailure)
+                return state->pictureFailure;
             previous = blocks[i].block;
             if (blocks[i].endsSection && i + 1 < blocks.size())
                 sectionCb(&section, context);
@@ -195,10 +201,21 @@ bool HasSignature(const std::string& bytes, PictureKind kind)
     return bytes.compare(0, 3, "\xFF\xD8\xFF", 3) == 0;
 }
 
+// Writes a picture's bytes to a new file, every byte and the close checked.
+bool WritePicture(const std::string& path, const std::string& bytes)
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const bool written = platform::WriteAll(fd, bytes.data(), bytes.size());
+    return close(fd) == 0 && written;
+}
+
 char* PicturePathUnguarded(DocreaderService* self, const char* name)
 {
     ServiceState* state = State(self);
-    if (!state || !name || !state->current || !state->current->package() || state->workFolder.empty())
+    if (!state || !name || !state->current || !state->current->package() || state->workFolder.empty() ||
+        state->pictureFailure)
         return nullptr;
     std::string partName;
     if (!Package::ResolvePartName("", name, partName))
@@ -220,22 +237,22 @@ char* PicturePathUnguarded(DocreaderService* self, const char* name)
                      partName.c_str(), kMaxExtractedBytes >> 20);
     if (read != 0 || !HasSignature(bytes, kind))
         return nullptr;
-    if (state->workSubFolder.empty()) {
-        std::string pattern = state->workFolder + "/docreader-XXXXXX";
-        if (!mkdtemp(pattern.data()))
-            return nullptr;
-        state->workSubFolder = pattern;
-    }
-    std::string path = state->workSubFolder + "/" + SafeFileName(partName, ++state->extractedCount);
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            out.close();
-            std::error_code ec;
-            std::filesystem::remove(path, ec);
+    // From here on a failure is the disk's, not the document's: the document is not laid
+    // out without the picture.
+    if (!state->workSubFolder) {
+        auto folder = std::make_unique<platform::LockedFolder>();
+        if (!folder->Create(state->workFolder, "docreader-")) {
+            state->pictureFailure = DR_ERROR_PICTURE_WRITE;
             return nullptr;
         }
+        state->workSubFolder = std::move(folder);
+    }
+    std::string path = state->workSubFolder->Path() + "/" + SafeFileName(partName, ++state->extractedCount);
+    if (!WritePicture(path, bytes)) {
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+        state->pictureFailure = DR_ERROR_PICTURE_WRITE;
+        return nullptr;
     }
     state->extracted.emplace(partName, path);
     state->extractedBytes += bytes.size();

@@ -22,7 +22,9 @@ enum DocreaderResult {
     DR_ERROR_STOPPED = 10,      // the progress function answered -2
     DR_ERROR_CALLBACK = 11,     // the document-end callback asked to stop
     DR_ERROR_MEMORY = 12,       // memory ran out while reading or laying out
-    DR_ERROR_TOO_MANY_ELEMENTS = 13 // a part with more elements (2,000,000) than a document can lay out
+    DR_ERROR_TOO_MANY_ELEMENTS = 13, // a part with more elements (2,000,000) than a document can lay out
+    DR_ERROR_PICTURE_WRITE = 14 // a picture the layout asked for could not be put in the work
+                                // folder (disk full, write error)
 };
 
 // Block kinds.
@@ -246,9 +248,10 @@ struct DocreaderService {
                DrBlockFn blockCb, DrDocumentEndFn thirdCb, void* context,
                DrProgressFn progress1, void* progress2);
     // Extracts a picture part (a name such as "word/media/image1.png") of the document being
-    // run into the work sub-folder; answers its path for free(), or null. Only PNG and JPEG
-    // pictures, by name and by their first bytes, and at most 128 MB a document; a document's
-    // files are removed once it has been laid out.
+    // run into the work sub-folder (docreader-XXXXXX, locked while the run uses it); answers
+    // its path for free(), or null. Only PNG and JPEG pictures, by name and by their first
+    // bytes, and at most 128 MB a document; a document's files are removed once it has been
+    // laid out. A picture that cannot be written ends the run with DR_ERROR_PICTURE_WRITE.
     char* (*picturePath)(DocreaderService* self, const char* name);
     DrRelationship* (*lookUp)(DrDocument* doc, const char* id);
     DrStyles* (*styles)(DrDocument* doc, int unused);

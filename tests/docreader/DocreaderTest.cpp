@@ -585,6 +585,55 @@ TEST(DocreaderWorkFolder, PicturesGoToAPrivateSubFolderThatIsRemoved)
     EXPECT_EQ(Listing(work), (std::vector<std::string>{"Log", "page.xml"}));
 }
 
+// A picture the disk will not take is not left out quietly: the run ends after the block that
+// asked for it with an answer of its own, and the work folder is empty again.
+TEST(DocreaderWorkFolder, APictureThatCannotBeWrittenEndsTheRun)
+{
+    struct Case {
+        const char* name;
+        bool workIsAFile;  // no sub-folder can be made in it
+        size_t fileLimit;  // bytes a file may grow to
+    };
+    const Case cases[] = {
+        {"no sub-folder can be made", true, 1u << 30},
+        {"the picture is cut short (disk full)", false, 512},
+    };
+    const std::string picture = std::string("\x89PNG\r\n\x1a\n", 8) + std::string(4096, 'p');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        const std::string work = dir / "work";
+        if (c.workIsAFile)
+            testsupport::WriteFile(work, "a file");
+        else
+            testsupport::MakeDirs(work);
+        DocxContent docx;
+        docx.body = std::string("<w:p><w:r>") + kDrawing + "</w:r></w:p>" + P("after the picture");
+        docx.relationships = {{"rId5", "image", "media/image1.png", false}};
+        docx.extraParts = {{"word/media/image1.png", picture}};
+        docxfixture::WriteDocx(dir / "in.docx", docx);
+
+        const int status = testsupport::RunWithFileSizeLimit(c.fileLimit, [&] {
+            Reading reading;
+            int blocks = 0;
+            bool refused = false;
+            reading.onBlock = [&](DrBlockHolder*) {
+                ++blocks;
+                char* path = reading.service->picturePath(reading.service, "word/media/image1.png");
+                refused = path == nullptr;
+                std::free(path);
+            };
+            RunPaths(reading, {dir / "in.docx"}, work);
+            // Only the block with the picture was laid out.
+            return refused && blocks == 1 ? reading.result : 100;
+        });
+        EXPECT_EQ(status, DR_ERROR_PICTURE_WRITE);
+        if (!c.workIsAFile) {
+            EXPECT_TRUE(Listing(work).empty());
+        }
+    }
+}
+
 TEST(DocreaderRecords, PartNamesFromThePackageRootBecomeRelative)
 {
     testsupport::TempDir dir;

@@ -2,13 +2,16 @@
 #include "TestSupport.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -95,6 +98,28 @@ bool Exists(const std::string& path)
 void MakeDirs(const std::string& path)
 {
     fs::create_directories(path);
+}
+
+int RunWithFileSizeLimit(size_t limit, const std::function<int()>& body)
+{
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit bound = {limit, limit};
+        if (setrlimit(RLIMIT_FSIZE, &bound) != 0)
+            _exit(254);
+        const int answer = body();
+        _exit(answer == 0 ? 0 : answer > 0 && answer < 256 ? answer : 255);
+    }
+    if (pid < 0)
+        return -1;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs)

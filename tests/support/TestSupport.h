@@ -50,6 +50,12 @@ void MakeDirs(const std::string& path);
 // For other threads and processes; a test with windows runs the event loop (PumpUntil).
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
 
+// Runs `body` in a forked child whose files may grow to `limit` bytes at most (RLIMIT_FSIZE
+// with SIGXFSZ ignored, so a write past it fails as on a full disk). Answers the child's
+// exit status: body's answer, with answers outside 1 to 255 other than 0 as 255; -1 when
+// the child did not exit normally.
+int RunWithFileSizeLimit(size_t limit, const std::function<int()>& body);
+
 // Runs a shell command, answers its standard output; *status gets the exit status.
 std::string RunCommand(const std::string& command, int* status = nullptr);
 // Quotes a text for the shell.
