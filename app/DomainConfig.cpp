@@ -96,14 +96,14 @@ void DomainConfig::Load()
     m_lastOutputDir = output;
 }
 
-void DomainConfig::Save()
+bool DomainConfig::Save()
 {
     CreateDefault(false);
     wxXmlDocument document;
     wxXmlNode *first, *second;
     // A file broken while the program ran is left alone rather than half written.
     if (!LoadXml(document, m_path) || !FolderElements(document, first, second))
-        return;
+        return false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         SetNodeText(first, m_lastConvertDir);
@@ -113,9 +113,9 @@ void DomainConfig::Save()
     wxMemoryOutputStream out;
     wxLogNull quiet;
     if (!document.Save(out, 2))
-        return;
+        return false;
     const wxStreamBuffer* buffer = out.GetOutputStreamBuffer();
-    FileUtil::WritePrivateFile(m_path, buffer->GetBufferStart(), out.GetSize());
+    return FileUtil::WritePrivateFile(m_path, buffer->GetBufferStart(), out.GetSize());
 }
 
 void DomainConfig::SetNodeText(wxXmlNode* element, const wxString& text)

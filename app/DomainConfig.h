@@ -28,8 +28,9 @@ public:
     ProxyRecord GetProxy() const;
     void SetProxy(const ProxyRecord& proxy);
 
-    // Writes the two folders to the settings file (the destructor does this at exit).
-    void Save();
+    // Writes the two folders to the settings file (the destructor does this at exit);
+    // answers whether the file now holds them.
+    bool Save();
 
 private:
     bool IsValid() const;

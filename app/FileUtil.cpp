@@ -17,6 +17,7 @@
 #include <wx/log.h>
 
 #include "AtomicFile.h"
+#include "LockedFolder.h"
 #include "Platform.h"
 #include "ProductInfo.h"
 
@@ -127,6 +128,15 @@ void FileUtil::WriteLog(const wxString& message)
         return;
     platform::WriteAll(fd, bytes.data(), bytes.length());
     close(fd);
+}
+
+void FileUtil::RemoveAbandonedWork()
+{
+    // The per-user folder is the work folder docmill and ebookrender are given; these are
+    // the names of the sub-folders they make in it.
+    const std::string folder = Narrow(ProductInfo::GetUserDataDir());
+    platform::RemoveAbandonedFolders(folder, {"docreader-", "ebookrender-"});
+    platform::RemoveAbandonedTemporaries(folder);
 }
 
 bool FileUtil::WritePrivateFile(const wxString& path, const void* data, size_t size)

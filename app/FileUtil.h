@@ -32,4 +32,8 @@ public:
     // leaves the old file whole and no temporary file behind. Answers whether the file was
     // replaced.
     static bool WritePrivateFile(const wxString& path, const void* data, size_t size);
+    // Removes what a killed earlier run left in the per-user folder: the work folders of
+    // the Word reader and of the e-book converter, and the temporary files of interrupted
+    // saves; never anything a running program still holds.
+    static void RemoveAbandonedWork();
 };

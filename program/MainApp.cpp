@@ -14,6 +14,7 @@
 #include "DomainInterface.h"
 #include "DomainOption.h"
 #include "FileAdder.h"
+#include "FileUtil.h"
 #include "MainFrame.h"
 #include "ProductInfo.h"
 #include "PromptService.h"
@@ -32,6 +33,7 @@ MainApp::~MainApp() = default;
 
 bool MainApp::OnInit()
 {
+    FileUtil::RemoveAbandonedWork();
     TheDomainConfig = new DomainConfig(ProductInfo::GetSettingsPath());
     TheDomainOption = new DomainOption(ProductInfo::GetOptionPath());
     TheDomainOption->Load();
