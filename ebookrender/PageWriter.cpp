@@ -1,6 +1,7 @@
 // Paragraph layout and drawing of ebookrender's PDF.
 #include "PageWriter.h"
 
+#include "AtomicFile.h"
 #include "AtomicOutput.h"
 #include "GifDecode.h"
 #include "JpegFrame.h"
@@ -8,10 +9,11 @@
 #include "Utf8.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace ebookrender {
@@ -378,9 +380,15 @@ void PageWriter::AddPicture(const unsigned char* data, size_t size, const std::s
         if (pdfsafe::JpegFitsPdf(data, size))
             image = HPDF_LoadJpegImageFromMem(doc, data, static_cast<HPDF_UINT>(size));
     } else if (std::equal(data, data + 8, reinterpret_cast<const unsigned char*>("\x89PNG\r\n\x1A\n"))) {
-        {
-            std::ofstream out(scratchFile, std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+        // A picture the disk will not take fails the book rather than leave the picture out.
+        const int fd = open(scratchFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const bool written = fd >= 0 && platform::WriteAll(fd, data, size);
+        if (fd < 0 || close(fd) != 0 || !written) {
+            const int reason = errno;
+            unlink(scratchFile.c_str());
+            if (m_failure.empty())
+                m_failure = std::string("cannot write a picture to the work folder: ") + std::strerror(reason);
+            return;
         }
         image = pngdecode::LoadPngImage(doc, scratchFile.c_str());
         unlink(scratchFile.c_str());

@@ -4,6 +4,7 @@
 #include "PdfTools.h"
 #include "PngDecode.h"
 #include "PictureFiles.h"
+#include "Platform.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -471,6 +472,31 @@ TEST(EbookrenderErrors, EndedBySignalLeavesNothingBehind) {
     EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
     EXPECT_TRUE(Listing(dir / "out").empty());
     EXPECT_TRUE(Listing(dir / "work").empty());
+}
+
+// The program that started the converter is killed, as a crash or the user would: the
+// converter ends too, its own clean-up removes its files, and no PDF is written for nobody.
+TEST(EbookrenderErrors, EndsWhenTheProgramThatStartedItDies) {
+    TempDir dir;
+    Book book;
+    for (int i = 0; i < 200000; ++i)
+        book.text += "<p>Paragraph " + std::to_string(i) + " with <b>some</b> words to lay out on the page.</p>";
+    testsupport::WriteFile(dir / "book.mobi", BuildBook(book));
+    testsupport::MakeDirs(dir / "work");
+    testsupport::MakeDirs(dir / "out");
+
+    const pid_t starter = fork();
+    if (starter == 0) {
+        platform::RunHiddenAndWait({Program(), dir / "book.mobi", dir / "out/book.pdf", dir / "work/"});
+        _exit(0);
+    }
+    ASSERT_GT(starter, 0);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !Listing(dir / "work").empty(); }, 10000));
+    kill(starter, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(starter, &status, 0), starter);
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return Listing(dir / "work").empty(); }, 10000));
+    EXPECT_TRUE(Listing(dir / "out").empty());
 }
 
 }  // namespace
