@@ -444,16 +444,20 @@ TEST(EbookrenderErrors, UnusableFoldersAndArguments) {
 
 // Ended while it converts (the program is closing), it leaves no partial PDF, no temporary
 // file and no work folder.
-TEST(EbookrenderErrors, EndedBySignalLeavesNothingBehind) {
-    TempDir dir;
+// dir/book.mobi, large enough that it cannot be laid out before a signal sent once its
+// work folder appears arrives, also on a loaded machine; and the empty folders work/ and out/.
+void WriteLongBook(const TempDir& dir) {
     Book book;
-    // Large enough that the book cannot be laid out before the signal arrives, also on a
-    // loaded machine.
     for (int i = 0; i < 200000; ++i)
         book.text += "<p>Paragraph " + std::to_string(i) + " with <b>some</b> words to lay out on the page.</p>";
     testsupport::WriteFile(dir / "book.mobi", BuildBook(book));
     testsupport::MakeDirs(dir / "work");
     testsupport::MakeDirs(dir / "out");
+}
+
+TEST(EbookrenderErrors, EndedBySignalLeavesNothingBehind) {
+    TempDir dir;
+    WriteLongBook(dir);
 
     const std::string program = Program();
     const std::string input = dir / "book.mobi";
@@ -478,12 +482,7 @@ TEST(EbookrenderErrors, EndedBySignalLeavesNothingBehind) {
 // converter ends too, its own clean-up removes its files, and no PDF is written for nobody.
 TEST(EbookrenderErrors, EndsWhenTheProgramThatStartedItDies) {
     TempDir dir;
-    Book book;
-    for (int i = 0; i < 200000; ++i)
-        book.text += "<p>Paragraph " + std::to_string(i) + " with <b>some</b> words to lay out on the page.</p>";
-    testsupport::WriteFile(dir / "book.mobi", BuildBook(book));
-    testsupport::MakeDirs(dir / "work");
-    testsupport::MakeDirs(dir / "out");
+    WriteLongBook(dir);
 
     const pid_t starter = fork();
     if (starter == 0) {
