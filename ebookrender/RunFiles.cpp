@@ -62,6 +62,9 @@ void RunFiles::CatchSignals() {
     sigemptyset(&action.sa_mask);
     for (int signal : {SIGTERM, SIGINT, SIGHUP})
         sigaction(signal, &action, nullptr);
+    // A file-size limit is a full disk like any other: the write that passes it fails and
+    // is answered, instead of the signal ending the program with its files left behind.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 RunFiles::~RunFiles() {

@@ -18,7 +18,8 @@ public:
     RunFiles(const RunFiles&) = delete;
     RunFiles& operator=(const RunFiles&) = delete;
 
-    // Ends the program through the clean-up on SIGTERM, SIGINT and SIGHUP.
+    // Ends the program through the clean-up on SIGTERM, SIGINT and SIGHUP; a write past a
+    // file-size limit fails instead of ending it (SIGXFSZ ignored).
     static void CatchSignals();
 
     // Makes a fresh sub-folder of `workFolder`, locked while this program lives; false with
