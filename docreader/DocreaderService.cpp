@@ -117,14 +117,25 @@ int RunUnguarded(DocreaderService* self, const char* workFolder, DrSectionFn sec
     DrBlock* previous = nullptr;
     std::unique_ptr<Arena> previousCopy;
 
+    // The first document that could not be read, and whether any was laid out.
+    int firstFailure = 0;
+    bool laidOut = false;
     for (size_t index = 0; index < state->paths.size(); ++index) {
         int docIndex = static_cast<int>(index);
-        if (CallProgress(progress1, progress2, docIndex, 0, 1, 0) == -2)
+        if (CallProgress(progress1, progress2, docIndex, 0, 1, DR_PROGRESS_ASK) == -2)
             return DR_ERROR_STOPPED;
         documents.push_back(std::make_unique<Document>());
         Document& document = *documents.back();
-        if (int result = document.Load(state->paths[index]))
-            return result;
+        if (int result = document.Load(state->paths[index])) {
+            // One document that cannot be read does not cost the others their place.
+            document.Release();
+            if (firstFailure == 0)
+                firstFailure = result;
+            if (CallProgress(progress1, progress2, docIndex, result, 1, DR_PROGRESS_FAILED) == -2)
+                return DR_ERROR_STOPPED;
+            continue;
+        }
+        laidOut = true;
         state->current = &document;
         state->extracted.clear();
 
@@ -143,12 +154,12 @@ int RunUnguarded(DocreaderService* self, const char* workFolder, DrSectionFn sec
                 sectionCb(&section, context);
             int done = static_cast<int>(i + 1);
             int percent = static_cast<int>(static_cast<long long>(done) * 100 / total);
-            int flag = percent != shownPercent ? 1 : 0;
+            int flag = percent != shownPercent ? DR_PROGRESS_DONE : DR_PROGRESS_ASK;
             shownPercent = percent;
             if (CallProgress(progress1, progress2, docIndex, done, total, flag) == -2)
                 return DR_ERROR_STOPPED;
         }
-        if (blocks.empty() && CallProgress(progress1, progress2, docIndex, 1, 1, 1) == -2)
+        if (blocks.empty() && CallProgress(progress1, progress2, docIndex, 1, 1, DR_PROGRESS_DONE) == -2)
             return DR_ERROR_STOPPED;
         if (thirdCb && thirdCb() != 0)
             return DR_ERROR_CALLBACK;
@@ -159,7 +170,7 @@ int RunUnguarded(DocreaderService* self, const char* workFolder, DrSectionFn sec
         previousCopy = std::move(copy);
         document.Release();
     }
-    return 0;
+    return laidOut ? 0 : firstFailure;
 }
 
 // A file name safe to create: the part's last segment with anything odd replaced.

@@ -233,8 +233,12 @@ typedef struct DrRelationship {
     int external;
 } DrRelationship;
 
-// progress(data, document index, done, total, flag): total > 0; flag 0 only asks whether to
-// go on. Answering -2 stops the run.
+// progress(data, document index, done, total, flag): total > 0. Flag DR_PROGRESS_ASK only
+// asks whether to go on (it comes before each document is read), DR_PROGRESS_DONE reports
+// done of total of the document laid out, DR_PROGRESS_FAILED tells that the document could
+// not be read, with its DocreaderResult as done: it is left out and the run goes on with
+// the next. Answering -2 stops the run.
+enum { DR_PROGRESS_ASK = 0, DR_PROGRESS_DONE = 1, DR_PROGRESS_FAILED = 2 };
 typedef int (*DrProgressFn)(void* data, int index, int done, int total, int flag);
 typedef int (*DrSectionFn)(DrSection* section, void* context);
 typedef int (*DrBlockFn)(DrBlockHolder* holder, void* context);
@@ -244,6 +248,9 @@ typedef int (*DrDocumentEndFn)(void);
 struct DocreaderService {
     void* state;
     int (*addDocument)(DocreaderService* self, const char* path);
+    // Lays out every document added, in order. A document that cannot be read is left out
+    // (the progress function hears of it); 0 when at least one was laid out, else the first
+    // document's failure, DR_ERROR_STOPPED or DR_ERROR_CALLBACK when the run was ended.
     int (*run)(DocreaderService* self, const char* workFolder, DrSectionFn sectionCb,
                DrBlockFn blockCb, DrDocumentEndFn thirdCb, void* context,
                DrProgressFn progress1, void* progress2);

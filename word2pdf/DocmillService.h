@@ -27,6 +27,11 @@ typedef struct DocmillService DocmillService;
 struct DocmillService {
     DocreaderService* reader;
     int (*addInput)(DocmillService* self, const char* path);
+    // Writes every document added into one PDF. progress1(progress2, ...) is the reading
+    // service's progress function: it is also told of each document that cannot be read
+    // (DR_PROGRESS_FAILED, with the document's position and its code), which is left out
+    // while the others go in. 0 when the PDF was saved; a failure to read is the answer
+    // only when no document could be read.
     int (*convert)(DocmillService* self, const char* workFolder, const char* outputPath,
                    DrProgressFn progress1, void* progress2);
     // Narrow UTF-8 texts owned by the caller, valid until convert returns; null = not set.

@@ -117,7 +117,7 @@ int OnProgress(void* data, int index, int done, int total, int flag)
     auto* reading = static_cast<Reading*>(data);
     EXPECT_GT(total, 0);
     reading->progress.push_back(std::to_string(index) + ":" + std::to_string(done) + "/" +
-                                std::to_string(total) + (flag ? "!" : ""));
+                                std::to_string(total) + (flag == DR_PROGRESS_FAILED ? " failed" : flag ? "!" : ""));
     return reading->onProgress ? reading->onProgress(index, done, total, flag) : 0;
 }
 
@@ -511,6 +511,53 @@ TEST(DocreaderRun, ProgressAnswerOfMinusTwoStops)
     RunPaths(reading, {dir / "in.docx"}, dir.path());
     EXPECT_EQ(reading.result, DR_ERROR_STOPPED);
     EXPECT_EQ(reading.dump, "S;P[a];");
+}
+
+// A document that cannot be read is told to the progress function with its code and
+// left out; the others are laid out, wherever it stands.
+TEST(DocreaderRun, AnUnreadableDocumentIsToldAndLeftOut)
+{
+    testsupport::TempDir dir;
+    DocxContent first, last;
+    first.body = P("one");
+    last.body = P("three");
+    docxfixture::WriteDocx(dir / "a.docx", first);
+    docxfixture::WriteDocx(dir / "c.docx", last);
+    testsupport::WriteFile(dir / "bad.docx", "PK but not a zip at all");
+    const std::string missing = dir / "missing.docx";
+    struct Case {
+        const char* name;
+        std::vector<std::string> paths;
+        bool stopAtFailure;
+        int result;
+        std::string dump;
+        std::vector<std::string> told;  // the progress calls that tell of a failure
+    };
+    const Case cases[] = {
+        {"first", {missing, dir / "a.docx", dir / "c.docx"}, false, 0, "S;P[one];S;P[three];", {"0:3/1 failed"}},
+        {"middle", {dir / "a.docx", dir / "bad.docx", dir / "c.docx"}, false, 0, "S;P[one];S;P[three];",
+         {"1:4/1 failed"}},
+        {"last", {dir / "a.docx", dir / "c.docx", dir / "bad.docx"}, false, 0, "S;P[one];S;P[three];",
+         {"2:4/1 failed"}},
+        {"none readable: the first one's code", {dir / "bad.docx", missing}, false, DR_ERROR_NOT_ZIP, "",
+         {"0:4/1 failed", "1:3/1 failed"}},
+        {"-2 to the failure stops", {dir / "a.docx", dir / "bad.docx", dir / "c.docx"}, true, DR_ERROR_STOPPED,
+         "S;P[one];", {"1:4/1 failed"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reading reading;
+        if (c.stopAtFailure)
+            reading.onProgress = [](int, int, int, int flag) { return flag == DR_PROGRESS_FAILED ? -2 : 0; };
+        RunPaths(reading, c.paths, dir.path());
+        EXPECT_EQ(reading.result, c.result);
+        EXPECT_EQ(reading.dump, c.dump);
+        std::vector<std::string> told;
+        for (const std::string& call : reading.progress)
+            if (call.find("failed") != std::string::npos)
+                told.push_back(call);
+        EXPECT_EQ(told, c.told);
+    }
 }
 
 TEST(DocreaderRun, NothingAddedAndNullArguments)

@@ -334,6 +334,48 @@ TEST(DocmillConvert, MergedDocumentsEachStartAPage)
     EXPECT_LT(text.find("first document"), text.find("second document"));
 }
 
+namespace {
+
+// The documents the progress function was told could not be read: "index:code".
+int NoteFailures(void* data, int index, int done, int, int flag)
+{
+    if (flag == DR_PROGRESS_FAILED)
+        static_cast<std::vector<std::string>*>(data)->push_back(std::to_string(index) + ":" + std::to_string(done));
+    return 0;
+}
+
+}  // namespace
+
+// A merged conversion keeps every document it can read; the caller hears which it could not.
+TEST(DocmillConvert, MergedDocumentsThatCannotBeReadAreToldAndLeftOut)
+{
+    testsupport::TempDir dir;
+    DocxContent first, last;
+    first.body = P("first document");
+    last.body = P("last document");
+    docxfixture::WriteDocx(dir / "a.docx", first);
+    docxfixture::WriteDocx(dir / "c.docx", last);
+    testsupport::WriteFile(dir / "bad.docx", "not a zip at all");
+    std::vector<std::string> told;
+    Conversion conversion =
+        ConvertFiles(dir, {dir / "a.docx", dir / "bad.docx", dir / "c.docx"}, nullptr, NoteFailures, &told);
+    ASSERT_EQ(conversion.result, 0);
+    EXPECT_EQ(told, std::vector<std::string>{"1:" + std::to_string(DR_ERROR_NOT_ZIP)});
+    EXPECT_EQ(InfoField(PdfInfo(conversion.pdf), "Pages"), "2");
+    std::string text = PdfText(conversion.pdf);
+    EXPECT_LT(text.find("first document"), text.find("last document"));
+    EXPECT_NE(text.find("last document"), std::string::npos) << text;
+
+    // None readable: the first one's code, and no PDF.
+    told.clear();
+    testsupport::TempDir other;
+    conversion = ConvertFiles(other, {dir / "bad.docx", dir / "missing.docx"}, nullptr, NoteFailures, &told);
+    EXPECT_EQ(conversion.result, DR_ERROR_NOT_ZIP);
+    EXPECT_EQ(told, (std::vector<std::string>{"0:" + std::to_string(DR_ERROR_NOT_ZIP),
+                                              "1:" + std::to_string(DR_ERROR_OPEN)}));
+    EXPECT_FALSE(testsupport::Exists(conversion.pdf));
+}
+
 TEST(DocmillConvert, PandocDocumentOfPlainParagraphs)
 {
     testsupport::TempDir dir;
