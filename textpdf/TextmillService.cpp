@@ -88,14 +88,15 @@ int Convert(TextmillService* self, const char* outputPath, void* progressData, T
         std::vector<std::string>& paths = self->inputs->paths;
         const int count = static_cast<int>(paths.size());
         for (int i = 0; i < count && !tooManyPages; ++i) {
-            // An input that cannot be opened is left out; the caller hears of it from the result.
+            // An input that cannot be opened is left out; the caller hears of it from the result
+            // and, naming the input, from the progress function.
             std::unique_ptr<TextFile> file = TextFile::OpenRegular(paths[i]);
             const int result = file ? WriteFile(file.get(), utf8, markup, pdf.get()) : TEXTMILL_ERROR_INPUT;
             inputFailed = inputFailed || result == TEXTMILL_ERROR_INPUT;
             anyRead = anyRead || result == TEXTMILL_OK;
             tooManyPages = result == TEXTMILL_ERROR_TOO_MANY_PAGES;
             if (progressFn && !tooManyPages)
-                progressFn(progressData, 1, 1, i);
+                progressFn(progressData, result == TEXTMILL_ERROR_INPUT ? 0 : 1, 1, i);
         }
         paths.clear();
         // Inputs of which none was read whole leave nothing to write: a blank PDF must not

@@ -176,6 +176,7 @@ TEST_F(TextmillCalls, SecondConvertSeesOnlyTheNewInputs) {
                                                  Line("second"), "markup ", "finish", "free"}));
 }
 
+// Each input left out is named to the progress function with 0 done.
 TEST_F(TextmillCalls, UnreadableInputsAreSkippedAndReported) {
     WriteFile(dir / "good.txt", "good");
     MakeDirs(dir / "folder.txt");
@@ -187,7 +188,7 @@ TEST_F(TextmillCalls, UnreadableInputsAreSkippedAndReported) {
     service->addInput(service.get(), (dir / "good.txt").c_str());
     EXPECT_EQ(Convert(dir / "out.pdf"), TEXTMILL_ERROR_INPUT);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"create", "setOutput " + (dir / "out.pdf"), "begin",
-                                                 "progress 1 1 0", "progress 1 1 1", "progress 1 1 2",
+                                                 "progress 0 1 0", "progress 0 1 1", "progress 0 1 2",
                                                  Line("good"), "markup ", "progress 1 1 3", "finish", "free"}));
 }
 
@@ -196,7 +197,7 @@ TEST_F(TextmillCalls, NothingReadIsNotFinished) {
     service->addInput(service.get(), (dir / "missing.txt").c_str());
     EXPECT_EQ(Convert(dir / "out.pdf"), TEXTMILL_ERROR_INPUT);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"create", "setOutput " + (dir / "out.pdf"), "begin",
-                                                 "progress 1 1 0", "free"}));
+                                                 "progress 0 1 0", "free"}));
 }
 
 TEST_F(TextmillCalls, FailedWriteIsReported) {
