@@ -1,37 +1,42 @@
-// The per-file loop shared by the drivers that convert one input into one output.
+// The per-file and the merged conversion loops that the drivers share.
 #include "BatchDriver.h"
+
+#include <memory>
 
 #include "ConvertJob.h"
 #include "ConvertRun.h"
 #include "NarrowText.h"
+#include "RecordTexts.h"
+#include "RunRow.h"
 #include "RunView.h"
 
-BatchDriver::RowStart BatchDriver::StartRow(RunView& view, int row, wxString& name, wxString& input,
-                                            wxString& output, Existing existing)
+namespace {
+
+// What to do with a row once its start is made.
+enum class RowStart { Convert, Skip, End };
+
+// The start every per-file row gets: logs "Converting", ends on a stop request (the row
+// shows "Stop") or a closing program, fails a row whose output name cannot be used, and
+// asks before an existing output is replaced (Skip when refused). Fills the row's input
+// and output paths. A row to convert is left for the caller to start.
+RowStart StartRow(RunView& view, RunRow& row, wxString& input, wxString& output)
 {
     // A closing program gets no further row, log line or event.
     if (ClosingFlag)
         return RowStart::End;
-    name = view.GetCellValue(row, COLUMN_OUTPUT_NAME);
-    view.SetCurrentRow(row);
-    input = view.GetFilePath(row);
-    const wxString folder = view.GetOutputDir(row);
+    const wxString name = view.GetCellValue(row.GetRow(), COLUMN_OUTPUT_NAME);
+    // Paths keep their backslashes: on this system a backslash is part of a file name.
+    input = view.GetFilePath(row.GetRow());
+    const wxString folder = view.GetOutputDir(row.GetRow());
     ConvertJob::LogStatus(kLogConverting, input, 0);
-    // The row drops its "Not Converted" text before it is marked, so that a "Stop" or
-    // "Failed" never stands over it.
     if (RunState == RUN_STOP_REQUESTED) {
-        PostCurrentRow(row);
-        ReportRowStopped();
+        row.Start().Stop();
         return RowStart::End;
     }
     if (!ConvertJob::MakeOutputPath(folder, name, output)) {
-        PostCurrentRow(row);
-        ConvertJob::LogStatus(kLogFail, wxString(), ConvertJob::kBadOutputName);
-        ReportRowFailed();
+        row.Start().Fail(ConvertJob::kBadOutputName);
         return RowStart::Skip;
     }
-    if (existing == Existing::Overwrite)
-        return RowStart::Convert;
     const bool refused = ConvertJob::ConfirmReplace(output);
     // Closing answers an open question with No; the run ends with it rather than
     // converting the next file while the window waits to close.
@@ -40,52 +45,50 @@ BatchDriver::RowStart BatchDriver::StartRow(RunView& view, int row, wxString& na
     return refused ? RowStart::Skip : RowStart::Convert;
 }
 
-bool BatchDriver::NarrowRowPaths(const wxString& input, const wxString& output, std::string& narrowInput,
-                                 std::string& narrowOutput, int inputCode, int outputCode)
+// Every row of a merged run fails with the code: its one output cannot be made.
+void FailAll(RunRows& rows, int code)
 {
-    if (!ToNarrowPath(input, narrowInput)) {
-        ConvertJob::LogFailed(inputCode);
-        return false;
-    }
-    if (!ToNarrowPath(output, narrowOutput)) {
-        ConvertJob::LogFailed(outputCode);
-        return false;
-    }
-    return true;
+    for (RunRow& row : rows)
+        row.Start().Fail(code);
 }
 
-std::shared_ptr<RunView> BatchDriver::StartMergedRun(const wxArrayInt& rows, wxString& folder)
+// The rows a merged conversion took up end with the output: finished when it was written,
+// failed with its code when not.
+void EndMergedRows(RunRows& rows, int result)
 {
-    std::shared_ptr<RunView> view = GetRunView();
-    if (!view || rows.empty())
-        return nullptr;
-    folder = view->GetOutputDir(rows[0]);
-    ConvertJob::LogRunStart(folder);
-    view->SetCurrentRow(rows[0]);
-    return view;
+    bool takenUp = false;
+    for (RunRow& row : rows)
+        takenUp = takenUp || row.IsStarted();
+    const bool stopped = RunState == RUN_STOP_REQUESTED;
+    if (!takenUp) {
+        // Nothing was taken up. A stop shows on the row that would have come first, as
+        // between the rows of a per-file run; else the output failed before any input, and
+        // that fails them all.
+        if (stopped && !rows.empty())
+            rows.front().Start().Stop();
+        else if (result != 0)
+            FailAll(rows, result);
+        return;
+    }
+    for (RunRow& row : rows) {
+        if (!row.IsStarted() || row.HasEnded())
+            continue;
+        if (result != 0) {
+            row.Start().Fail(result);
+            continue;
+        }
+        // In the output, but taken in after the stop: the row says the run was stopped.
+        if (stopped && !row.IsDone())
+            row.Start().Stop();
+        row.Start().Finish(true);
+    }
 }
 
-bool BatchDriver::MergedOutput(const wxString& folder, const wxString& mergedName, int unwritableCode,
-                               std::string& narrowOutput)
+}  // namespace
+
+int BatchDriver::NarrowPath(const wxString& path, std::string& narrow, int code)
 {
-    if (mergedName.empty())
-        return false;
-    wxString output;
-    // The current row may not have started yet.
-    std::shared_ptr<RunView> view = GetRunView();
-    const int row = view ? view->GetCurrentRow() : 0;
-    if (!ConvertJob::MakeOutputPath(folder, mergedName, output)) {
-        ConvertJob::FailRow(row, ConvertJob::kBadOutputName);
-        return false;
-    }
-    // A closing program writes no merged file.
-    if (ConvertJob::ConfirmReplace(output) || ClosingFlag)
-        return false;
-    if (!ToNarrowPath(output, narrowOutput)) {
-        ConvertJob::FailRow(row, unwritableCode);
-        return false;
-    }
-    return true;
+    return ToNarrowPath(path, narrow) ? 0 : code;
 }
 
 void BatchDriver::RunPerFile(const wxArrayInt& rows, const ConvertOne& convertOne, const SkipTest& skipTest,
@@ -95,41 +98,78 @@ void BatchDriver::RunPerFile(const wxArrayInt& rows, const ConvertOne& convertOn
     if (!view || rows.empty() || !convertOne)
         return;
 
-    // Paths keep their backslashes: on this system a backslash is part of a file name.
     ConvertJob::LogRunStart(view->GetOutputDir(rows[0]));
-    for (int row : rows) {
+    for (int index : rows) {
         // A closing program gets no further row, log line or event.
         if (ClosingFlag)
             return;
         if (skipTest && skipTest())
             continue;
-        wxString name, input, output;
-        const RowStart start = StartRow(*view, row, name, input, output);
+        RunRow row(*view, index);
+        wxString input, output;
+        const RowStart start = StartRow(*view, row, input, output);
         if (start == RowStart::End)
             return;
         if (start == RowStart::Skip)
             continue;
 
-        PostCurrentRow(row);
+        row.Start();
         if (beforeHook)
             beforeHook(input);
-        const int result = convertOne(rows, wxString(), output, wxString());
+        const int result = convertOne(row, input, output);
         if (afterHook)
             afterHook();
         if (ClosingFlag)
             return;
 
         if (result != 0) {
-            ConvertJob::LogStatus(kLogFail, wxString(), result);
-            ReportRowFailed();
+            row.Start().Fail(result);
+            // A conversion the stop cut short ends the run, as a stop between rows does.
+            if (row.ShowsStop())
+                return;
             continue;
         }
         if (RunState == RUN_STOP_REQUESTED) {
-            ReportRowStopped();
+            row.Start().Stop();
             return;
         }
-        ConvertJob::LogStatus(kLogFinished, wxString(), 0);
-        if (reportDone)
-            ReportProgress(1, 1);
+        row.Start().Finish(reportDone);
     }
+}
+
+void BatchDriver::RunMerged(const wxArrayInt& rows, const wxString& mergedName, int unwritableCode,
+                            const ConvertMerged& convert)
+{
+    std::shared_ptr<RunView> view = GetRunView();
+    if (!view || rows.empty() || !convert)
+        return;
+    const wxString folder = view->GetOutputDir(rows[0]);
+    ConvertJob::LogRunStart(folder);
+    if (mergedName.empty())
+        return;
+
+    RunRows runRows = MakeRunRows(*view, rows);
+    wxString output;
+    if (!ConvertJob::MakeOutputPath(folder, mergedName, output)) {
+        FailAll(runRows, ConvertJob::kBadOutputName);
+        return;
+    }
+    // A closing program writes no merged file.
+    if (ConvertJob::ConfirmReplace(output) || ClosingFlag)
+        return;
+    std::string narrowOutput;
+    if (const int code = NarrowPath(output, narrowOutput, unwritableCode)) {
+        FailAll(runRows, code);
+        return;
+    }
+    const RecordTexts texts(mergedName);
+    if (!texts.passwordsWhole) {
+        FailAll(runRows, RecordTexts::kPasswordNotCarried);
+        return;
+    }
+
+    const int result = convert(runRows, texts, narrowOutput);
+    if (ClosingFlag)
+        return;
+    EndMergedRows(runRows, result);
 }

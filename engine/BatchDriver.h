@@ -1,25 +1,26 @@
-// The generic per-file conversion loop that drivers run with their own convert-one-file
-// function, on the conversion worker.
+// The two conversion loops the drivers share, on the conversion worker: one output per
+// input, and every input merged into one output. Each driver brings the step that is its
+// own; the loops start, mark and end the rows.
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
 
 #include <wx/dynarray.h>
 #include <wx/string.h>
 
-class RunView;
+#include "RunRow.h"
+
+struct RecordTexts;
 
 class BatchDriver {
 public:
     virtual ~BatchDriver() = default;
 
-    // Converts one file to `outPath`; the input is the view's current row. The two texts
-    // are always empty: the shape the drivers' convert functions share. 0 is success, any
-    // other value the failure code for the log.
-    using ConvertOne = std::function<int(const wxArrayInt& rows, const wxString& emptyText1,
-                                         const wxString& outPath, const wxString& emptyText2)>;
+    // Converts one input file to `outPath`. The row has started; progress goes to it, and
+    // a conversion that a stop cut short marks it stopped (the run then ends). 0 is
+    // success, any other value the failure code for the log.
+    using ConvertOne = std::function<int(RunRow& row, const wxString& inputPath, const wxString& outPath)>;
     // True skips the row without a trace.
     using SkipTest = std::function<bool()>;
     // Called with the row's input path just before convertOne.
@@ -27,36 +28,12 @@ public:
     // Called right after convertOne.
     using AfterHook = std::function<void()>;
 
-    // What to do with a row once its start is made.
-    enum class RowStart { Convert, Skip, End };
-
-    // What becomes of an output that exists already.
-    enum class Existing { Ask, Overwrite };
-
-    // The start every per-file driver makes on a row: makes it current, logs "Converting",
-    // ends on a stop request (the row shows "Stop") or a closing program, fails a row whose
-    // output name cannot be used, and asks before an existing output is replaced (Skip
-    // when refused). Fills the row's output name, input path and output path. A row it
-    // marks is started first; a row to convert is left for the caller to start.
-    static RowStart StartRow(RunView& view, int row, wxString& name, wxString& input, wxString& output,
-                             Existing existing = Existing::Ask);
-
-    // The UTF-8 forms of a row's input and output paths. False when either cannot be
-    // carried (it would name another file): the row has failed with inputCode or outputCode.
-    static bool NarrowRowPaths(const wxString& input, const wxString& output, std::string& narrowInput,
-                               std::string& narrowOutput, int inputCode, int outputCode);
-
-    // The head of a merged run: the run's log head with the first run row's output folder
-    // (list row 0 may not be in the run at all), and that row current, so that a failure
-    // before any input is taken up belongs to it. Null when there is no run to make.
-    static std::shared_ptr<RunView> StartMergedRun(const wxArrayInt& rows, wxString& folder);
-
-    // The one output of a merged run: folder + "/" + merged name + the output extension, in
-    // UTF-8. False when the run ends without it: an empty name, a refused replacement, a
-    // closing program; a name that would leave the folder, or a path UTF-8 cannot carry
-    // (`unwritableCode`), also fails the current row.
-    static bool MergedOutput(const wxString& folder, const wxString& mergedName, int unwritableCode,
-                             std::string& narrowOutput);
+    // Hands every row's input to the converter and writes the one output `outPath` (UTF-8)
+    // with the settings of `texts`. The step starts each row as it takes its input up; a
+    // row whose input cannot be used fails then, with its code and log line; a step that a
+    // stop cut short marks the rows it took up stopped. Answers 0 when the output holds
+    // every input that did not fail, else the output's failure code.
+    using ConvertMerged = std::function<int(RunRows& rows, const RecordTexts& texts, const std::string& outPath)>;
 
     // One output per run row, read through the current run view: logs the run head, then
     // per row "Converting", asks before replacing, converts, and logs "Fail" (row shows
@@ -65,4 +42,20 @@ public:
     static void RunPerFile(const wxArrayInt& rows, const ConvertOne& convertOne,
                            const SkipTest& skipTest = nullptr, const BeforeHook& beforeHook = nullptr,
                            const AfterHook& afterHook = nullptr, bool reportDone = false);
+
+    // One output for all run rows, in the first run row's output folder (list row 0 may
+    // not be in the run at all), named `mergedName`: logs the run head, ends without a
+    // trace on an empty name or a refused replacement, and fails every row when the output
+    // cannot be made (a name that would leave the folder, a path UTF-8 cannot carry:
+    // `unwritableCode`, a password that cannot be carried). Then converts, and ends the
+    // rows it took up: when the output was written each finishes ("Stop" for those whose
+    // input went in after a stop request), else each fails with the output's code (one the
+    // step marked stopped keeps "Stop"); when no row was taken up, all of them fail, or
+    // after a stop the first row shows "Stop". A closing program ends the run silently.
+    static void RunMerged(const wxArrayInt& rows, const wxString& mergedName, int unwritableCode,
+                          const ConvertMerged& convert);
+
+    // The UTF-8 form of a path. 0, or `code` when UTF-8 cannot carry it (it would name
+    // another file).
+    static int NarrowPath(const wxString& path, std::string& narrow, int code);
 };

@@ -1,7 +1,6 @@
 // The output-folder check, the replace question and the run log lines.
 #include "ConvertJob.h"
 
-#include "ConvertRun.h"
 #include "DomainProduct.h"
 #include "FileUtil.h"
 #include "PromptService.h"
@@ -56,18 +55,4 @@ void ConvertJob::LogRunStart(const wxString& outputDir)
 {
     FileUtil::WriteLog(wxString());
     LogStatus(kLogOutputDir, outputDir, 0);
-}
-
-void ConvertJob::LogFailed(int code)
-{
-    LogStatus(kLogFail, wxString(), code);
-    ReportRowFailed();
-}
-
-void ConvertJob::FailRow(int row, int code)
-{
-    if (std::shared_ptr<RunView> view = GetRunView())
-        view->SetCurrentRow(row);
-    PostCurrentRow(row);
-    LogFailed(code);
 }

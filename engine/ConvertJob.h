@@ -35,13 +35,6 @@ public:
     // One run log line: status + " [" + text + "] [" + code + "]".
     static void LogStatus(const wxString& status, const wxString& text, int code);
 
-    // A failed row: the "Fail" line with the code, and the current row shows "Failed".
-    static void LogFailed(int code);
-
-    // Fails a row that has not started yet: it becomes current and starts first, so that
-    // its "Failed" never stands over "Not Converted".
-    static void FailRow(int row, int code);
-
     // The head of every run's log: the separator line, then "Output Dir " with the folder.
     static void LogRunStart(const wxString& outputDir);
 };

@@ -67,14 +67,6 @@ extern std::atomic<bool> ClosingFlag;  // the program is closing; only ever goes
 extern std::atomic<int> WorkerIdle;    // 1 when no conversion worker lives
 extern std::atomic<bool> MergeFlag;    // "Merge into one file"; a run takes its own copy
 
-// The progress data a driver hands to a converter library and gets back in its progress
-// callback.
-struct ProgressContext {
-    RunView* list;           // the run's view of the file list
-    const wxArrayInt* rows;  // the run rows; may be null when the driver does not merge
-    int merge;               // 1 when all run rows go into one output
-};
-
 // The three callbacks of the conversion TaskThread; `user` is the run rows (wxArrayInt*).
 // Start hook, on the GUI thread while the thread object is built: WorkerIdle := 0.
 void OnConvertThreadCreate(void* user);
@@ -90,6 +82,9 @@ void OnConvertThreadDestroy(void* user);
 // the run ends as usual with its finished event. Refused with wxTHREAD_RUNNING, changing
 // nothing, while the previous run's worker has not reached its finish hook.
 wxThreadError StartConvertRun(std::shared_ptr<RunView> view);
+
+// The row operations below address the list's current row; drivers reach them through
+// RunRow, which makes its row current first and keeps each row's start and end in order.
 
 // EVT_ROW_STARTED (id 2006, integer = row) to the list. Any thread.
 void PostCurrentRow(int row);

@@ -16,6 +16,7 @@
 #include "PictureFile.h"
 #include "PromptService.h"
 #include "RecordTexts.h"
+#include "RunRow.h"
 
 namespace {
 
@@ -90,7 +91,8 @@ int ImageMode::DrawImage(Picture& picture, const wxString& path, const wxString&
     if (!settingsGiven) {
         // pagesmith copies the texts at begin; they need to live no longer.
         const RecordTexts texts(title);
-        texts.FillAll(*service);
+        if (const int code = texts.FillAll(*service))
+            return code;
         service->begin(service);
     }
     std::string narrowPath;
@@ -104,13 +106,11 @@ int ImageMode::DrawImage(Picture& picture, const wxString& path, const wxString&
     return service->addRgbImage(service, picture.image.GetData(), picture.width, picture.height);
 }
 
-int ImageMode::ConvertOne(const wxArrayInt&, const wxString&, const wxString& outPath, const wxString&)
+int ImageMode::ConvertOne(RunRow&, const wxString& path, const wxString& outPath)
 {
-    std::shared_ptr<RunView> view = GetRunView();
     PagesmithService* service = GetPdfService();
-    if (!view || !service)
+    if (!service)
         return kNoService;
-    const wxString path = view->GetFilePath(view->GetCurrentRow());
     Picture picture;
     if (!PictureFile::Load(path, picture)) {
         RefusePicture(path);
@@ -132,63 +132,55 @@ int ImageMode::ConvertOne(const wxArrayInt&, const wxString&, const wxString& ou
 
 void ImageMode::ConvertMerged(const wxArrayInt& rows)
 {
-    wxString folder;
-    std::shared_ptr<RunView> view = BatchDriver::StartMergedRun(rows, folder);
+    std::shared_ptr<RunView> view = GetRunView();
     if (!view)
         return;
-    PagesmithService* service = GetPdfService();
-    if (!service) {
-        ConvertJob::FailRow(rows[0], kNoService);
-        return;
-    }
     const wxString merged = view->GetMergedName();
-    std::string narrowOutput;
-    if (!BatchDriver::MergedOutput(folder, merged, PAGESMITH_ERROR_WRITE, narrowOutput))
-        return;
-
-    service->setOutput(service, narrowOutput.c_str());
-    bool settingsGiven = false;
-    int drawn = 0;
-    for (int row : rows) {
-        // A closing program writes no merged file.
+    const auto convert = [&view, &merged](RunRows& runRows, const RecordTexts&, const std::string& output) {
+        PagesmithService* service = GetPdfService();
+        if (!service)
+            return kNoService;
+        service->setOutput(service, output.c_str());
+        bool settingsGiven = false;
+        int drawn = 0;
+        for (RunRow& row : runRows) {
+            // A closing program writes no merged file.
+            if (ClosingFlag) {
+                DropOutput(*service);
+                return kNoService;
+            }
+            const wxString path = view->GetFilePath(row.GetRow());
+            ConvertJob::LogStatus(kLogConverting, path, 0);
+            Picture picture;
+            if (!PictureFile::Load(path, picture)) {
+                RefusePicture(path);
+                row.Start().Fail(kUnreadable);
+                continue;
+            }
+            row.Start();
+            const int result = DrawImage(picture, path, merged, settingsGiven);
+            settingsGiven = true;
+            if (result != PAGESMITH_OK) {
+                row.Start().Fail(result);
+                continue;
+            }
+            ++drawn;
+            row.Start().Progress(1, 1);
+            // A stop request does not end a merged run: every picture still goes in, and its
+            // row says the run was stopped.
+            if (RunState == RUN_STOP_REQUESTED)
+                row.Start().Stop();
+        }
+        // Every row has failed: there is nothing to write.
+        if (drawn == 0) {
+            DropOutput(*service);
+            return kUnreadable;
+        }
         if (ClosingFlag) {
             DropOutput(*service);
-            return;
+            return kNoService;
         }
-        view->SetCurrentRow(row);
-        const wxString path = view->GetFilePath(row);
-        Picture picture;
-        if (!PictureFile::Load(path, picture)) {
-            RefusePicture(path);
-            continue;
-        }
-        ConvertJob::LogStatus(kLogConverting, path, 0);
-        // The row drops its "Not Converted" text before anything marks it, so that a
-        // percentage, "Failed" or "Stop" never stands over it.
-        PostCurrentRow(row);
-        const int result = DrawImage(picture, path, merged, settingsGiven);
-        settingsGiven = true;
-        if (result != PAGESMITH_OK) {
-            ConvertJob::LogFailed(result);
-            continue;
-        }
-        ++drawn;
-        ReportProgress(1, 1);
-        if (ClosingFlag) {
-            DropOutput(*service);
-            return;
-        }
-        // A stop request does not end a merged run: every picture still goes in, and its
-        // row says the run was stopped.
-        if (RunState == RUN_STOP_REQUESTED)
-            ReportRowStopped();
-        ConvertJob::LogStatus(kLogFinished, wxString(), 0);
-    }
-    if (drawn == 0) {
-        DropOutput(*service);
-        return;
-    }
-    const int result = service->finish(service);
-    if (result != PAGESMITH_OK)
-        ConvertJob::LogFailed(result);
+        return service->finish(service);
+    };
+    BatchDriver::RunMerged(rows, merged, PAGESMITH_ERROR_WRITE, convert);
 }

@@ -7,6 +7,7 @@
 
 #include "FileRowInfo.h"
 
+class RunRow;
 struct PagesmithService;
 struct Picture;
 
@@ -18,10 +19,10 @@ public:
     // else one PDF per run row through BatchDriver::RunPerFile.
     static void Start(const wxArrayInt& rows);
     static FileRowInfo MakeRow(const wxString& path);
-    // The per-file convert callback: the picture of the current row into `outPath`. -1 for
-    // a picture that cannot be read (the user is told), else the image call's answer.
-    static int ConvertOne(const wxArrayInt& rows, const wxString& emptyText1, const wxString& outPath,
-                          const wxString& emptyText2);
+    // The per-file convert callback: the picture at `path`, the row's input, into
+    // `outPath`. -1 for a picture that cannot be read (the user is told), else the image
+    // call's answer.
+    static int ConvertOne(RunRow& row, const wxString& path, const wxString& outPath);
     // One PDF for every readable picture of the run, in the first run row's folder.
     static void ConvertMerged(const wxArrayInt& rows);
     // Puts one read picture into the output the record has open; the settings and begin

@@ -5,12 +5,12 @@
 #include <optional>
 
 #include "AppUtil.h"
-#include "ConvertJob.h"
+#include "BatchDriver.h"
 #include "ConvertRun.h"
 #include "NarrowText.h"
 #include "Platform.h"
 #include "ProductInfo.h"
-#include "RunView.h"
+#include "RunRow.h"
 
 namespace {
 
@@ -88,52 +88,21 @@ FileRowInfo MobiMode::MakeRow(const wxString& path)
 
 void MobiMode::Start(const wxArrayInt& rows)
 {
-    std::shared_ptr<RunView> view = GetRunView();
-    if (!view || rows.empty())
-        return;
-    ConvertJob::LogRunStart(view->GetOutputDir(rows[0]));
-
-    // Paths keep their backslashes: on this system a backslash is part of a file name.
-    for (int row : rows) {
-        // Stop and closing are seen between books.
-        view->SetCurrentRow(row);
-        if (ClosingFlag)
-            return;
-        // The row drops its "Not Converted" text before anything marks it, so that a
-        // percentage, "Failed" or "Stop" never stands over it.
-        PostCurrentRow(row);
-        if (RunState == RUN_STOP_REQUESTED) {
-            ReportRowStopped();
-            return;
-        }
-        const wxString input = view->GetFilePath(row);
-        ConvertJob::LogStatus(kLogConverting, input, 0);
-        // Each row's own folder: with the source-folder choice, books from two folders
-        // that share a name must not overwrite each other's PDF.
-        wxString output;
-        if (!ConvertJob::MakeOutputPath(view->GetOutputDir(row), view->GetCellValue(row, COLUMN_OUTPUT_NAME),
-                                        output)) {
-            ConvertJob::LogFailed(ConvertJob::kBadOutputName);
-            continue;
-        }
+    // Each row's own folder: with the source-folder choice, books from two folders that
+    // share a name must not overwrite each other's PDF.
+    BatchDriver::RunPerFile(rows, [](RunRow& row, const wxString& input, const wxString& output) {
         std::string narrowOutput;
-        if (!ToNarrowPath(output, narrowOutput)) {
-            ConvertJob::LogFailed(kBadPath);
-            continue;
-        }
-        ReportProgress(1, 2);
+        if (const int code = BatchDriver::NarrowPath(output, narrowOutput, kBadPath))
+            return code;
+        row.Start().Progress(1, 2);
         const auto before = WrittenAt(narrowOutput);
-        int result = RunConverter(MakeArguments(input, output));
-        if (ClosingFlag)
-            return;
+        const int result = RunConverter(MakeArguments(input, output));
+        if (ClosingFlag || result != 0)
+            return result;
         // Success is a new PDF with something in it, whatever the converter answered.
-        if (result == 0 && !IsNewOutput(narrowOutput, before))
-            result = kNoOutput;
-        if (result != 0) {
-            ConvertJob::LogFailed(result);
-            continue;
-        }
-        ReportProgress(2, 2);
-        ConvertJob::LogStatus(kLogFinished, wxString(), 0);
-    }
+        if (!IsNewOutput(narrowOutput, before))
+            return kNoOutput;
+        row.Start().Progress(2, 2);
+        return 0;
+    });
 }

@@ -15,9 +15,9 @@ public:
     virtual ~MobiMode() = default;
 
     // The mode's start function, on the conversion worker. Each row's PDF goes to that
-    // row's own output folder; a converter that fails, cannot start or writes no PDF fails
-    // its row. Stop takes effect between files; closing the program ends the running
-    // converter at once.
+    // row's own output folder, asked about before an existing one is replaced; a converter
+    // that fails, cannot start or writes no PDF fails its row. A stop lets the running
+    // converter end; closing the program ends it at once.
     static void Start(const wxArrayInt& rows);
     static FileRowInfo MakeRow(const wxString& path);
 

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "DocmillService.h"
 #include "NarrowText.h"
 #include "ProductInfo.h"
 #include "RunView.h"
@@ -22,6 +23,8 @@ bool CarriedWhole(const wxString& password)
 }
 
 }  // namespace
+
+const int RecordTexts::kPasswordNotCarried = DM_ERROR_ARGUMENT;
 
 RecordTexts::RecordTexts(const wxString& title)
     : option(RunPageOption()),

@@ -14,11 +14,19 @@ struct RecordTexts {
     // made from them.
     explicit RecordTexts(const wxString& title);
 
+    // Fail code of a record whose set password cannot be carried: docmill's argument
+    // error, the code a Word row has always failed with for it, in every mode alike.
+    static const int kPasswordNotCarried;
+
     // Fills the fields that both records name alike: author, creator and producer (both
     // the product display name, one buffer), title, the three permissions, page size.
+    // 0, or kPasswordNotCarried with the record left as it was: a password that would not
+    // reach the converter as typed would protect the PDF with another one.
     template <typename Record>
-    void FillShared(Record& record) const
+    [[nodiscard]] int FillShared(Record& record) const
     {
+        if (!passwordsWhole)
+            return kPasswordNotCarried;
         record.author = author.c_str();
         record.creator = creator.c_str();
         record.producer = creator.c_str();
@@ -28,20 +36,24 @@ struct RecordTexts {
         record.allowEdit = option.edit;
         record.pageHeight = option.height;
         record.pageWidth = option.width;
+        return 0;
     }
 
     // Every settings field of a record shaped like pagesmith's (textmill's is too): the
-    // shared ones, both passwords (empty when none is set) and the four margins.
+    // shared ones, both passwords (empty when none is set) and the four margins. 0, or
+    // kPasswordNotCarried as FillShared.
     template <typename Record>
-    void FillAll(Record& record) const
+    [[nodiscard]] int FillAll(Record& record) const
     {
-        FillShared(record);
+        if (const int code = FillShared(record))
+            return code;
         record.ownerPassword = owner.c_str();
         record.userPassword = user.c_str();
         record.marginLeft = option.left;
         record.marginTop = option.up;
         record.marginRight = option.right;
         record.marginBottom = option.down;
+        return 0;
     }
 
     PageOption option;

@@ -11,6 +11,7 @@
 #include "LibraryService.h"
 #include "NarrowText.h"
 #include "RecordTexts.h"
+#include "RunRow.h"
 #include "TextmillService.h"
 
 namespace {
@@ -45,126 +46,74 @@ FileRowInfo TextMode::MakeRow(const wxString& path)
 void TextMode::ConvertEach(const wxArrayInt& rows)
 {
     std::shared_ptr<RunView> view = GetRunView();
-    if (!view || rows.empty())
+    if (!view)
         return;
-    ConvertJob::LogRunStart(view->GetOutputDir(rows[0]));
-    ProgressContext context{view.get(), &rows, 0};
-
-    // Paths keep their backslashes: on this system a backslash is part of a file name.
-    for (int row : rows) {
-        wxString name, path, output;
-        const BatchDriver::RowStart start = BatchDriver::StartRow(*view, row, name, path, output);
-        if (start == BatchDriver::RowStart::End)
-            return;
-        if (start == BatchDriver::RowStart::Skip)
-            continue;
-        // Started before anything marks it, so that a "Failed" never stands over
-        // "Not Converted".
-        PostCurrentRow(row);
-
+    BatchDriver::RunPerFile(rows, [&view](RunRow& row, const wxString& path, const wxString& output) {
         std::string narrowPath;
         std::string narrowOutput;
-        if (!BatchDriver::NarrowRowPaths(path, output, narrowPath, narrowOutput, TEXTMILL_ERROR_INPUT,
-                                         TEXTMILL_ERROR_OUTPUT))
-            continue;
+        if (const int code = BatchDriver::NarrowPath(path, narrowPath, TEXTMILL_ERROR_INPUT))
+            return code;
+        if (const int code = BatchDriver::NarrowPath(output, narrowOutput, TEXTMILL_ERROR_OUTPUT))
+            return code;
         ServicePtr service = g_service.Create();
-        if (!service) {
-            ConvertJob::LogFailed(kNoService);
-            continue;
-        }
+        if (!service)
+            return kNoService;
         service->addInput(service.get(), narrowPath.c_str());
-        const RecordTexts texts(name);
-        texts.FillAll(*service);
-
-        const int result = service->convert(service.get(), narrowOutput.c_str(), &context, &TextMode::OnProgress);
-        service.reset();
-        if (ClosingFlag)
-            return;
-
-        if (result != 0) {
-            ConvertJob::LogFailed(result);
-            continue;
-        }
-        if (RunState == RUN_STOP_REQUESTED) {
-            ReportRowStopped();
-            return;
-        }
-        ConvertJob::LogStatus(kLogFinished, wxString(), 0);
-    }
+        const RecordTexts texts(view->GetCellValue(row.GetRow(), COLUMN_OUTPUT_NAME));
+        if (const int code = texts.FillAll(*service))
+            return code;
+        ProgressContext context{view.get(), {&row}, 0};
+        return service->convert(service.get(), narrowOutput.c_str(), &context, &TextMode::OnProgress);
+    });
 }
 
 void TextMode::ConvertMerged(const wxArrayInt& rows)
 {
     std::shared_ptr<RunView> view = GetRunView();
-    if (!view || rows.empty())
+    if (!view)
         return;
-    ConvertJob::LogRunStart(view->GetOutputDir(rows[0]));
-
-    ServicePtr service = g_service.Create();
-    if (!service) {
-        ConvertJob::FailRow(rows[0], kNoService);
-        return;
-    }
-    int added = 0;
-    for (int row : rows) {
-        view->SetCurrentRow(row);
-        const wxString path = view->GetFilePath(row);
-        ConvertJob::LogStatus(kLogConverting, path, 0);
-        std::string narrowPath;
-        if (!ToNarrowPath(path, narrowPath)) {
-            ConvertJob::FailRow(row, TEXTMILL_ERROR_INPUT);
-            continue;
+    const auto convert = [&view](RunRows& runRows, const RecordTexts& texts, const std::string& output) {
+        ServicePtr service = g_service.Create();
+        if (!service)
+            return kNoService;
+        ProgressContext context{view.get(), {}, 1};
+        for (RunRow& row : runRows) {
+            const wxString path = view->GetFilePath(row.GetRow());
+            ConvertJob::LogStatus(kLogConverting, path, 0);
+            std::string narrowPath;
+            if (const int code = BatchDriver::NarrowPath(path, narrowPath, TEXTMILL_ERROR_INPUT)) {
+                row.Start().Fail(code);
+                continue;
+            }
+            row.Start();
+            service->addInput(service.get(), narrowPath.c_str());
+            context.inputs.push_back(&row);
         }
-        service->addInput(service.get(), narrowPath.c_str());
-        ++added;
-        ConvertJob::LogStatus(kLogFinished, wxString(), 0);
-    }
-    if (added == 0)
-        return;
-
-    // The first run row's folder: list row 0 may not be in the run at all.
-    const wxString folder = view->GetOutputDir(rows[0]);
-    const wxString merged = view->GetMergedName();
-    std::string narrowOutput;
-    if (!BatchDriver::MergedOutput(folder, merged, TEXTMILL_ERROR_OUTPUT, narrowOutput))
-        return;
-    const RecordTexts texts(merged);
-    texts.FillAll(*service);
-
-    ProgressContext context{view.get(), &rows, 1};
-    const int result = service->convert(service.get(), narrowOutput.c_str(), &context, &TextMode::OnProgress);
-    service.reset();
-    if (ClosingFlag)
-        return;
-    // A conversion that ended before its first progress call never started the row
-    // it marks.
-    const bool stopped = RunState == RUN_STOP_REQUESTED;
-    if (result != 0 || stopped)
-        PostCurrentRow(view->GetCurrentRow());
-    if (result != 0) {
-        ConvertJob::LogFailed(result);
-        return;
-    }
-    if (stopped)
-        ReportRowStopped();
-    ConvertJob::LogStatus(kLogFinished, wxString(), 0);
+        // Every row has failed: there is nothing to write.
+        if (context.inputs.empty())
+            return TEXTMILL_ERROR_INPUT;
+        if (const int code = texts.FillAll(*service))
+            return code;
+        const int result = service->convert(service.get(), output.c_str(), &context, &TextMode::OnProgress);
+        // The inputs that could not be read have failed their rows; the others are in the PDF.
+        return result == TEXTMILL_ERROR_INPUT ? TEXTMILL_OK : result;
+    };
+    BatchDriver::RunMerged(rows, view->GetMergedName(), TEXTMILL_ERROR_OUTPUT, convert);
 }
 
-int TextMode::OnProgress(void* context, int, int, int)
+int TextMode::OnProgress(void* context, int done, int total, int index)
 {
-    // A closing program gets nothing more, not even the rows' started events.
-    if (RunState == RUN_STOP_REQUESTED || ClosingFlag)
+    // A closing program gets nothing more.
+    if (ClosingFlag)
         return -2;
     const auto* progress = static_cast<const ProgressContext*>(context);
-    if (progress && progress->merge && progress->list && progress->rows) {
-        // Every input of a merged run is in the one output: each row is done together.
-        const int count = progress->list->GetRunFileCount();
-        for (int i = 0; i < count && i < static_cast<int>(progress->rows->size()); ++i) {
-            const int row = (*progress->rows)[i];
-            PostCurrentRow(row);
-            progress->list->SetCurrentRow(row);
-            ReportProgress(1, 1);
-        }
-    }
-    return ReportProgress(1, 1);
+    RunRow* row = progress ? progress->InputRow(index) : nullptr;
+    // textmill reports an input it could not read, and left out, as 0 of 1 done.
+    if (row && done <= 0)
+        row->Start().Fail(TEXTMILL_ERROR_INPUT);
+    if (RunState == RUN_STOP_REQUESTED)
+        return -2;
+    if (!row || done <= 0)
+        return 0;
+    return row->Start().Progress(done, total);
 }

@@ -20,7 +20,9 @@ public:
     static void ConvertEach(const wxArrayInt& rows);
     // One PDF for all run rows, in the first run row's output folder.
     static void ConvertMerged(const wxArrayInt& rows);
-    // textmill's progress function; `context` is the driver's ProgressContext.
+    // textmill's progress function, called after each input with the input's position;
+    // `context` is the driver's ProgressContext. The input's row shows 100 %, or fails
+    // when textmill could not read it (0 done).
     static int OnProgress(void* context, int done, int total, int index);
 
     // The textmill entry points the driver uses. Null restores textmill's own; tests hand

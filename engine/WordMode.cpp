@@ -20,6 +20,7 @@
 #include "PageOption.h"
 #include "ProductInfo.h"
 #include "RecordTexts.h"
+#include "RunRow.h"
 
 namespace {
 
@@ -35,10 +36,11 @@ wxString TrimmedRight(wxString text)
 }
 
 // The rest of the record. A password goes over only when one is set; the permission bits
-// keep docmill's own value.
-void FillSettings(DocmillService& service, const RecordTexts& texts, const std::string& fontFolder)
+// keep docmill's own value. 0, or the fail code of a password that cannot be carried.
+int FillSettings(DocmillService& service, const RecordTexts& texts, const std::string& fontFolder)
 {
-    texts.FillShared(service);
+    if (const int code = texts.FillShared(service))
+        return code;
     const PageOption& option = texts.option;
     service.ownerPassword = option.owner.empty() ? nullptr : texts.owner.c_str();
     service.userPassword = option.user.empty() ? nullptr : texts.user.c_str();
@@ -47,6 +49,7 @@ void FillSettings(DocmillService& service, const RecordTexts& texts, const std::
     service.rightMargin = option.right;
     service.bottomMargin = option.down;
     service.fontFolder = fontFolder.c_str();
+    return 0;
 }
 
 // The folder of the work folder named after a row's output name, which the Word reading
@@ -78,8 +81,6 @@ private:
     wxString m_path;  // empty: nothing may be removed
 };
 
-// A row that fails before docmill is reached: it starts (its "Not Converted" text goes)
-// and shows "Failed".
 // The work folder docmill hands to the Word reading service.
 wxString WorkFolder()
 {
@@ -89,6 +90,18 @@ wxString WorkFolder()
 std::string FontFolder()
 {
     return ToNarrowText(AppUtil::GetInstallDir() + "/font");
+}
+
+// A conversion the stop cut short answers non-zero and writes no PDF: the rows it took up
+// show "Stop" rather than "Failed".
+void MarkStopped(const std::vector<RunRow*>& rows, int result)
+{
+    if (result == 0 || RunState != RUN_STOP_REQUESTED)
+        return;
+    for (RunRow* row : rows) {
+        if (row->IsStarted())
+            row->Start().Stop();
+    }
 }
 
 }  // namespace
@@ -115,196 +128,113 @@ FileRowInfo WordMode::MakeRow(const wxString& path)
 void WordMode::ConvertEach(const wxArrayInt& rows)
 {
     std::shared_ptr<RunView> view = GetRunView();
-    if (!view || rows.empty())
+    if (!view)
         return;
-    ConvertJob::LogRunStart(view->GetOutputDir(rows[0]));
     const wxString workFolder = WorkFolder();
     std::string narrowWork;
     ToNarrowPath(workFolder, narrowWork);
     const std::string fontFolder = FontFolder();
-    ProgressContext context{view.get(), nullptr, 0};
 
-    for (int row : rows) {
-        view->SetCurrentRow(row);
-        if (ClosingFlag)
-            return;
-        // The row drops its "Not Converted" text before anything marks it, so that a
-        // "Failed" or "Stop" never stands over it. A stop between rows marks the row that
-        // would have come next.
-        if (RunState == RUN_STOP_REQUESTED) {
-            PostCurrentRow(row);
-            ReportRowStopped();
-            return;
-        }
-        // Each row's own folder: in source-folder mode two documents of one name from two
-        // folders must not overwrite each other in one folder.
-        wxString name, path, output;
-        const BatchDriver::RowStart start =
-            BatchDriver::StartRow(*view, row, name, path, output, BatchDriver::Existing::Overwrite);
-        if (start == BatchDriver::RowStart::End)
-            return;
-        if (start == BatchDriver::RowStart::Skip)
-            continue;
-        PostCurrentRow(row);
-
+    // Each row's own folder: in source-folder mode two documents of one name from two
+    // folders must not overwrite each other in one folder.
+    BatchDriver::RunPerFile(rows, [&](RunRow& row, const wxString& path, const wxString& output) {
         std::string narrowPath;
         std::string narrowOutput;
-        if (!BatchDriver::NarrowRowPaths(path, output, narrowPath, narrowOutput, DR_ERROR_OPEN, DM_ERROR_SAVE))
-            continue;
+        if (const int code = BatchDriver::NarrowPath(path, narrowPath, DR_ERROR_OPEN))
+            return code;
+        if (const int code = BatchDriver::NarrowPath(output, narrowOutput, DM_ERROR_SAVE))
+            return code;
         ServicePtr service = g_service.Create();
-        if (!service) {
-            ConvertJob::LogFailed(kNoService);
-            continue;
-        }
+        if (!service)
+            return kNoService;
         service->addInput(service.get(), narrowPath.c_str());
-        // A password that would not reach docmill as typed would protect the document
-        // with another one.
+        const wxString name = view->GetCellValue(row.GetRow(), COLUMN_OUTPUT_NAME);
         const RecordTexts texts(name);
-        if (!texts.passwordsWhole) {
-            ConvertJob::LogFailed(DM_ERROR_ARGUMENT);
-            continue;
-        }
-        FillSettings(*service, texts, fontFolder);
+        if (const int code = FillSettings(*service, texts, fontFolder))
+            return code;
 
         const WorkSubFolder subFolder(workFolder, name);
+        ProgressContext context{view.get(), {&row}, 0};
         const int result = service->convert(service.get(), narrowWork.c_str(), narrowOutput.c_str(),
                                             &WordMode::OnProgress, &context);
         service.reset();
         subFolder.RemoveIfCreated();
-        if (ClosingFlag)
-            return;
-
-        if (result == 0) {
-            ConvertJob::LogStatus(kLogFinished, wxString(), 0);
-            continue;
-        }
-        // docmill writes no PDF on failure; a conversion the stop cut short shows "Stop"
-        // and ends the run, as a stop does between rows.
-        ConvertJob::LogStatus(kLogFail, wxString(), result);
-        if (RunState == RUN_STOP_REQUESTED) {
-            ReportRowStopped();
-            return;
-        }
-        ReportRowFailed();
-    }
+        MarkStopped(context.inputs, result);
+        return result;
+    });
 }
 
 void WordMode::ConvertMerged(const wxArrayInt& rows)
 {
     std::shared_ptr<RunView> view = GetRunView();
-    if (!view || rows.empty())
+    if (!view)
         return;
-    // The first run row's folder: list row 0 may not be in the run at all.
-    const wxString folder = view->GetOutputDir(rows[0]);
-    ConvertJob::LogRunStart(folder);
-    const wxString merged = TrimmedRight(view->GetMergedName());
-    if (merged.empty())
-        return;
-    // Until the documents are read, a failure belongs to the first run row.
-    wxString output;
-    if (!ConvertJob::MakeOutputPath(folder, merged, output)) {
-        ConvertJob::FailRow(rows[0], ConvertJob::kBadOutputName);
-        return;
-    }
-    // A closing program converts nothing more.
-    if (ConvertJob::ConfirmReplace(output) || ClosingFlag)
-        return;
-    std::string narrowOutput;
-    if (!ToNarrowPath(output, narrowOutput)) {
-        ConvertJob::FailRow(rows[0], DM_ERROR_SAVE);
-        return;
-    }
-    ServicePtr service = g_service.Create();
-    if (!service) {
-        ConvertJob::FailRow(rows[0], kNoService);
-        return;
-    }
-
-    // The rows in the order their documents were added: the progress function finds a
-    // document's row by its position among them.
-    wxArrayInt added;
-    for (int row : rows) {
-        std::string narrowPath;
-        if (!ToNarrowPath(view->GetFilePath(row), narrowPath)) {
-            ConvertJob::FailRow(row, DR_ERROR_OPEN);
-            continue;
+    const auto convert = [&view](RunRows& runRows, const RecordTexts& texts, const std::string& output) {
+        ServicePtr service = g_service.Create();
+        if (!service)
+            return kNoService;
+        // The rows in the order their documents were added: the progress function finds a
+        // document's row by its position among them, and starts it as the document is
+        // taken up.
+        ProgressContext context{view.get(), {}, 1};
+        for (RunRow& row : runRows) {
+            const wxString path = view->GetFilePath(row.GetRow());
+            std::string narrowPath;
+            if (const int code = BatchDriver::NarrowPath(path, narrowPath, DR_ERROR_OPEN)) {
+                ConvertJob::LogStatus(kLogConverting, path, 0);
+                row.Start().Fail(code);
+                continue;
+            }
+            service->addInput(service.get(), narrowPath.c_str());
+            context.inputs.push_back(&row);
         }
-        service->addInput(service.get(), narrowPath.c_str());
-        added.Add(row);
-    }
-    if (added.empty() || ClosingFlag)
-        return;
-    const RecordTexts texts(merged);
-    if (!texts.passwordsWhole) {
-        ConvertJob::FailRow(added[0], DM_ERROR_ARGUMENT);
-        return;
-    }
-    const std::string fontFolder = FontFolder();
-    FillSettings(*service, texts, fontFolder);
+        // Every row has failed: there is nothing to write.
+        if (context.inputs.empty())
+            return static_cast<int>(DR_ERROR_OPEN);
+        const std::string fontFolder = FontFolder();
+        if (const int code = FillSettings(*service, texts, fontFolder))
+            return code;
 
-    const wxString workFolder = WorkFolder();
-    std::string narrowWork;
-    ToNarrowPath(workFolder, narrowWork);
-    std::vector<WorkSubFolder> subFolders;
-    for (int row : added)
-        subFolders.emplace_back(workFolder, view->GetCellValue(row, COLUMN_OUTPUT_NAME));
-    // The first document's row starts now; the progress function starts each further one
-    // as its document is taken up.
-    view->SetCurrentRow(added[0]);
-    PostCurrentRow(added[0]);
-    ProgressContext context{view.get(), &added, 1};
-    const int result = service->convert(service.get(), narrowWork.c_str(), narrowOutput.c_str(),
-                                        &WordMode::OnProgress, &context);
-    service.reset();
-    for (const WorkSubFolder& subFolder : subFolders)
-        subFolder.RemoveIfCreated();
-    if (ClosingFlag)
-        return;
-
-    if (result == 0) {
-        ConvertJob::LogStatus(kLogFinished, wxString(), 0);
-        return;
-    }
-    // No PDF was written, so no document taken up so far is in one: each of their rows
-    // shows the outcome, up to the one the conversion ended on; the rest were not touched.
-    ConvertJob::LogStatus(kLogFail, wxString(), result);
-    const bool stopped = RunState == RUN_STOP_REQUESTED;
-    const int reached = view->GetCurrentRow();
-    for (int row : added) {
-        view->SetCurrentRow(row);
-        if (stopped)
-            ReportRowStopped();
-        else
-            ReportRowFailed();
-        if (row == reached)
-            break;
-    }
+        const wxString workFolder = WorkFolder();
+        std::string narrowWork;
+        ToNarrowPath(workFolder, narrowWork);
+        std::vector<WorkSubFolder> subFolders;
+        for (const RunRow* row : context.inputs)
+            subFolders.emplace_back(workFolder, view->GetCellValue(row->GetRow(), COLUMN_OUTPUT_NAME));
+        const int result = service->convert(service.get(), narrowWork.c_str(), output.c_str(),
+                                            &WordMode::OnProgress, &context);
+        service.reset();
+        for (const WorkSubFolder& subFolder : subFolders)
+            subFolder.RemoveIfCreated();
+        MarkStopped(context.inputs, result);
+        return result;
+    };
+    BatchDriver::RunMerged(rows, TrimmedRight(view->GetMergedName()), DM_ERROR_SAVE, convert);
 }
 
 int WordMode::OnProgress(void* context, int index, int done, int total, int flag)
 {
-    if (RunState == RUN_STOP_REQUESTED)
-        return -2;
     const auto* progress = static_cast<const ProgressContext*>(context);
     // An index the run cannot place is ignored rather than indexed with.
-    const bool placed = progress && progress->list &&
-                        (!progress->merge || (progress->rows && index >= 0 &&
-                                              index < static_cast<int>(progress->rows->size())));
-    // In a merged run the document's row becomes current, and starts, before anything else,
-    // so that a document that cannot be read fails its own row rather than the one before.
-    if (placed && progress->merge) {
-        const int row = (*progress->rows)[index];
-        if (row != progress->list->GetCurrentRow()) {
-            progress->list->SetCurrentRow(row);
-            if (!ClosingFlag)
-                PostCurrentRow(row);
-        }
+    RunRow* row = progress ? progress->InputRow(index) : nullptr;
+    const bool stopping = RunState == RUN_STOP_REQUESTED;
+    // A document's row starts as the document is taken up, before anything else, so that
+    // a document that cannot be read fails its own row rather than the one before. Once a
+    // stop is requested no further document is taken up.
+    if (row && !row->IsStarted() && !stopping && !ClosingFlag && progress->list) {
+        ConvertJob::LogStatus(kLogConverting, progress->list->GetFilePath(row->GetRow()), 0);
+        row->Start();
     }
+    // A document that cannot be read is left out, and the conversion goes on without it.
+    if (row && row->IsStarted() && flag == DR_PROGRESS_FAILED)
+        row->Start().Fail(done);
+    if (stopping)
+        return -2;
     // Flag 0 only asks whether to go on.
-    if (flag == 0)
+    if (flag != DR_PROGRESS_DONE)
         return 0;
     // A total of 0 has no percentage.
-    if (!placed || total <= 0)
+    if (!row || total <= 0)
         return ClosingFlag ? -2 : 0;
-    return ReportProgress(done, total);
+    return row->Start().Progress(done, total);
 }

@@ -16,14 +16,16 @@ public:
     // The mode's start function, on the conversion worker: merged when the run merges.
     static void Start(const wxArrayInt& rows);
     static FileRowInfo MakeRow(const wxString& path);
-    // One PDF per run row, each in its row's own output folder; an existing PDF of the
-    // same name is overwritten without a question.
+    // One PDF per run row, each in its row's own output folder; the user is asked before
+    // an existing PDF of the same name is replaced.
     static void ConvertEach(const wxArrayInt& rows);
-    // One PDF for all run rows, in the first run row's output folder.
+    // One PDF for all run rows that can be read, in the first run row's output folder; a
+    // document that cannot be read fails its own row.
     static void ConvertMerged(const wxArrayInt& rows);
     // docmill's progress function (handed on to the Word reading service); `context` is
     // the driver's ProgressContext, `index` the document's position among those added.
-    // -2 asks the service to stop.
+    // A document's row starts when it is taken up and fails when it cannot be read
+    // (DR_PROGRESS_FAILED, `done` its code). -2 asks the service to stop.
     static int OnProgress(void* context, int index, int done, int total, int flag);
 
     // The docmill entry points the driver uses. Null restores docmill's own; tests hand in

@@ -8,6 +8,7 @@
 #include "BatchDriver.h"
 #include "ConvertJob.h"
 #include "DriverTestSupport.h"
+#include "RunRow.h"
 #include "WindowIds.h"
 
 namespace {
@@ -126,11 +127,9 @@ protected:
         std::vector<std::string> beforeInputs;
         std::vector<int> currentRows;
         int afterCalls = 0;
-        auto convertOne = [&](const wxArrayInt& rows, const wxString& emptyText1, const wxString& outPath,
-                              const wxString& emptyText2) {
-            EXPECT_EQ(&rows, &Rows());
-            EXPECT_TRUE(emptyText1.empty());
-            EXPECT_TRUE(emptyText2.empty());
+        auto convertOne = [&](RunRow& row, const wxString& input, const wxString& outPath) {
+            EXPECT_TRUE(row.IsStarted());
+            EXPECT_EQ(input, snapshot->GetFilePath(row.GetRow()));
             outputs.push_back(outPath.utf8_string());
             currentRows.push_back(snapshot->GetCurrentRow());
             const int call = calls++;
@@ -236,7 +235,7 @@ TEST_F(DriverFixture, OutputNamesThatLeaveTheFolderFailTheirRow)
     view->SetHandlers(&list, &top, ID_MAIN_FRAME);
     SetRunView(view);
     std::vector<std::string> outputs;
-    auto convertOne = [&](const wxArrayInt&, const wxString&, const wxString& outPath, const wxString&) {
+    auto convertOne = [&](RunRow&, const wxString&, const wxString& outPath) {
         outputs.push_back(outPath.utf8_string());
         return 0;
     };

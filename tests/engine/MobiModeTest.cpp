@@ -190,7 +190,7 @@ TEST_F(MobiModeTest, AFailedConversionFailsItsRowAndTheRunGoesOn)
     }
 }
 
-TEST_F(MobiModeTest, StopIsSeenBetweenBooks)
+TEST_F(MobiModeTest, StopLetsTheRunningBookFinishAndEndsTheRun)
 {
     SetBooks(kHolds, kWrites, kWrites);
     std::thread worker([&] { MobiMode::Start(Rows()); });
@@ -199,12 +199,35 @@ TEST_F(MobiModeTest, StopIsSeenBetweenBooks)
     WriteFile(tools / "release", "");
     worker.join();
 
-    // The held book still finishes; its 100 % is not sent once a stop is requested.
+    // The held book still finishes; its row says the run was stopped there, as in the
+    // other modes, and no further book is taken up.
     EXPECT_EQ(ReadFile(out + "/b.pdf"), "%PDF stand-in\n");
     EXPECT_EQ(Calls().size(), 1u);
-    EXPECT_EQ(RowEvents(), (std::vector<std::string>{"started 1", "percent 1 50", "started 4", "stopped 4 0"}));
-    EXPECT_EQ(Log(), ExpectedLog({"C b", "OK"}));
+    EXPECT_EQ(RowEvents(), (std::vector<std::string>{"started 1", "percent 1 50", "stopped 1 0"}));
+    EXPECT_EQ(Log(), ExpectedLog({"C b"}));
     EXPECT_FALSE(testsupport::Exists(out + "/e.pdf"));
+}
+
+TEST_F(MobiModeTest, AnExistingPdfIsReplacedOnlyAfterAYes)
+{
+    SetBooks(kWrites, kWrites, kWrites);
+    for (int answer : {wxNO, wxYES}) {
+        SCOPED_TRACE(answer == wxYES ? "Yes" : "No");
+        ResetRun();
+        WriteFile(out + "/e.pdf", "%PDF the user's own");
+        prompt.Script({answer});
+        MobiMode::Start(Rows());
+
+        ASSERT_EQ(prompt.Asked().size(), 1u);
+        EXPECT_EQ(prompt.Asked()[0].message,
+                  " This file or directory " + wxString::FromUTF8(out) + "/e.pdf already exists.\n Are you sure you want to replace it? ");
+        EXPECT_EQ(prompt.Asked()[0].style, wxYES_NO | wxICON_INFORMATION);
+        EXPECT_EQ(ReadFile(out + "/e.pdf"), answer == wxYES ? "%PDF stand-in\n" : "%PDF the user's own");
+        EXPECT_EQ(Log(), ExpectedLog(answer == wxYES ? std::vector<std::string>{"C b", "OK", "C e", "OK", "C g", "OK"}
+                                                     : std::vector<std::string>{"C b", "OK", "C e", "C g", "OK"}));
+        EXPECT_EQ(Calls().size(), answer == wxYES ? 3u : 2u);
+        testsupport::RunCommand("rm -f " + testsupport::ShellQuote(record));
+    }
 }
 
 TEST_F(MobiModeTest, ClosingEndsTheRunningConverter)

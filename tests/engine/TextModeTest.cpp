@@ -35,6 +35,7 @@ struct FakeTextmill {
     std::vector<int> results;                  // convert's answer per call (then 0)
     std::function<void(int call)> during;      // runs inside each convert call
     std::vector<int> progressAnswers;
+    int leftOut = -1;                          // reported as not read (0 done)
 };
 FakeTextmill* g_fake = nullptr;
 
@@ -62,7 +63,8 @@ int FakeConvert(TextmillService* self, const char* outputPath, void* data, Textm
         g_fake->during(call);
     // As textmill does: one progress call per input, answer not looked at.
     for (size_t i = 0; i < fake->inputs.size(); ++i)
-        g_fake->progressAnswers.push_back(progress(data, 1, 1, static_cast<int>(i)));
+        g_fake->progressAnswers.push_back(
+            progress(data, static_cast<int>(i) == g_fake->leftOut ? 0 : 1, 1, static_cast<int>(i)));
     testsupport::WriteFile(outputPath, "new");
     fake->inputs.clear();
     return call < static_cast<int>(g_fake->results.size()) ? g_fake->results[call] : 0;
@@ -162,20 +164,18 @@ struct TextRunCase {
     std::vector<std::string> events;
     std::vector<std::string> outputs;   // convert calls' outputs, in order
     bool closeAtQuestion = false;       // the window closed while a replace question is open
+    int leftOut = -1;                   // the input textmill reports it could not read
 };
 
-// After each input of a merged run of rows 1, 4, 6: every row started and at 100 %, then
-// the current (last) row at 100 % once more.
-std::vector<std::string> MergedProgress(int times)
+// A merged run of rows 1, 4, 6: every row starts as its input is added, then each shows
+// 100 % as textmill reports its input done.
+const std::vector<std::string> kMergedStarts{"started 1", "started 4", "started 6"};
+const std::vector<std::string> kMergedDone{"started 1",     "started 4",     "started 6",
+                                           "percent 1 100", "percent 4 100", "percent 6 100"};
+
+std::vector<std::string> Then(std::vector<std::string> events, const std::vector<std::string>& more)
 {
-    std::vector<std::string> events;
-    for (int i = 0; i < times; ++i) {
-        for (const char* row : {"1", "4", "6"}) {
-            events.push_back(std::string("started ") + row);
-            events.push_back(std::string("percent ") + row + " 100");
-        }
-        events.push_back("percent 6 100");
-    }
+    events.insert(events.end(), more.begin(), more.end());
     return events;
 }
 
@@ -204,35 +204,37 @@ const TextRunCase kTextRunCases[] = {
      {"C b", "OK", "C e"},
      {"started 1", "percent 1 100", "started 4"},
      {"b", "e"}},
+    // Each input's "Finished" comes once the PDF holding it is written.
     {"merged", true, "all", {}, {}, {}, -1, -1,
-     {"C b", "OK", "C e", "OK", "C g", "OK", "OK"},
-     MergedProgress(3),
+     {"C b", "C e", "C g", "OK", "OK", "OK"},
+     kMergedDone,
      {"all"}},
     {"merged with an empty name converts nothing", true, "", {}, {}, {}, -1, -1,
-     {"C b", "OK", "C e", "OK", "C g", "OK"},
+     {},
      {},
      {}},
     {"merged, replace refused", true, "all", {"all.pdf"}, {wxNO}, {}, -1, -1,
-     {"C b", "OK", "C e", "OK", "C g", "OK"},
+     {},
      {},
      {}},
+    // textmill writes every input whatever the stop: those taken in after it say so.
     {"merged, stop during the conversion", true, "all", {}, {}, {}, 0, -1,
-     {"C b", "OK", "C e", "OK", "C g", "OK", "OK"},
-     {"started 6", "stopped 6 0"},
+     {"C b", "C e", "C g", "OK", "OK", "OK"},
+     Then(kMergedStarts, {"stopped 1 0", "stopped 4 0", "stopped 6 0"}),
      {"all"}},
+    // No PDF: no input is in one, so every row fails with the code.
     {"merged, failing", true, "all", {}, {}, {9}, -1, -1,
-     {"C b", "OK", "C e", "OK", "C g", "OK", "F 9"},
-     [] {
-         auto events = MergedProgress(3);
-         events.push_back("started 6");
-         events.push_back("failed 6 0");
-         return events;
-     }(),
+     {"C b", "C e", "C g", "F 9", "F 9", "F 9"},
+     Then(kMergedDone, {"failed 1 0", "failed 4 0", "failed 6 0"}),
      {"all"}},
     {"merged, closing during the conversion", true, "all", {}, {}, {}, -1, 0,
-     {"C b", "OK", "C e", "OK", "C g", "OK"},
-     {},
+     {"C b", "C e", "C g"},
+     kMergedStarts,
      {"all"}},
+    {"merged, an input textmill could not read fails its own row", true, "all", {}, {}, {TEXTMILL_ERROR_INPUT}, -1, -1,
+     {"C b", "C e", "C g", "F 1", "OK", "OK"},
+     Then(kMergedStarts, {"percent 1 100", "failed 4 0", "percent 6 100"}),
+     {"all"}, false, 1},
     {"closing during the replace question on row 2 ends silently", false, "", {"e.pdf"}, {wxNO}, {}, -1, -1,
      {"C b", "OK", "C e"},
      {"started 1", "percent 1 100"},
@@ -253,6 +255,7 @@ TEST_F(TextModeTest, Runs)
         if (c.closeAtQuestion)
             prompt.whenAsked = [] { ClosingFlag = true; };
         fake.results = c.results;
+        fake.leftOut = c.leftOut;
         fake.during = [&](int call) {
             if (call == c.stopAtCall)
                 RunState = RUN_STOP_REQUESTED;
@@ -365,7 +368,7 @@ TEST_F(TextModeTest, OutputNamesThatLeaveTheFolderFailTheirRow)
     EXPECT_TRUE(fake.converts.empty());
     const LogLines log = Log();
     EXPECT_EQ(log.back(), "# Fail [] [2]");
-    EXPECT_EQ(RowEvents(), (std::vector<std::string>{"started 4", "failed 4 0"}));
+    EXPECT_EQ(RowEvents(), (std::vector<std::string>{"started 2", "failed 2 0", "started 4", "failed 4 0"}));
 }
 
 // Whole conversions through the real textmill, checked by opening the PDFs.

@@ -17,6 +17,7 @@
 #include "DomainOption.h"
 #include "DriverTestSupport.h"
 #include "ProductInfo.h"
+#include "RunRow.h"
 #include "WordMode.h"
 
 namespace {
@@ -59,8 +60,9 @@ int FakeAddInput(DocmillService* self, const char* path)
 }
 
 // As the Word reading service calls it: per document a flag-0 call before it is read, then
-// two flag-1 calls as its two blocks are laid out; -2 stops with code 10, and a document
-// that cannot be read fails once it is opened. The PDF is written only on success.
+// two flag-1 calls as its two blocks are laid out; -2 stops with code 10. A document that
+// cannot be read is told with its code once it is opened and left out; the PDF is written
+// when any document was laid out, else convert answers the first document's code.
 int FakeConvert(DocmillService* self, const char* workFolder, const char* outputPath, DrProgressFn progress,
                 void* data)
 {
@@ -80,18 +82,30 @@ int FakeConvert(DocmillService* self, const char* workFolder, const char* output
     g_fake->converts.push_back(seen);
     if (g_fake->during)
         g_fake->during(call);
+    int firstFailure = 0;
+    bool laidOut = false;
     for (int index = 0; index < static_cast<int>(fake->inputs.size()); ++index) {
-        if (progress(data, index, 0, 1, 0) == -2)
+        if (progress(data, index, 0, 1, DR_PROGRESS_ASK) == -2)
             return DR_ERROR_STOPPED;
+        int code = 0;
         for (const FakeDocmill::Failure& failure : g_fake->failures) {
             if (failure.call == call && failure.input == index)
-                return failure.code;
+                code = failure.code;
         }
+        if (code != 0) {
+            firstFailure = firstFailure ? firstFailure : code;
+            if (progress(data, index, code, 1, DR_PROGRESS_FAILED) == -2)
+                return DR_ERROR_STOPPED;
+            continue;
+        }
+        laidOut = true;
         for (int done = 1; done <= 2; ++done) {
-            if (progress(data, index, done, 2, 1) == -2)
+            if (progress(data, index, done, 2, DR_PROGRESS_DONE) == -2)
                 return DR_ERROR_STOPPED;
         }
     }
+    if (!laidOut)
+        return firstFailure;
     if (g_fake->after)
         g_fake->after(call);
     testsupport::WriteFile(outputPath, "new");
@@ -272,34 +286,48 @@ std::vector<std::string> Then(std::vector<std::string> events, const std::vector
 const WordRunCase kWordRunCases[] = {
     {"one PDF per file", false, "", {}, {}, {}, -1, -1, -1,
      {"C b", "OK", "C e", "OK", "C g", "OK"}, Each({1, 4, 6}), {"b", "e", "g"}, ""},
-    {"an existing PDF is overwritten without a question", false, "", {"e.pdf"}, {}, {}, -1, -1, -1,
+    {"an existing PDF is replaced after a Yes", false, "", {"e.pdf"}, {wxYES}, {}, -1, -1, -1,
      {"C b", "OK", "C e", "OK", "C g", "OK"}, Each({1, 4, 6}), {"b", "e", "g"}, ""},
-    {"a document that cannot be read fails its row and the run goes on", false, "", {"e.pdf"}, {}, {{1, 0, 4}},
+    {"an existing PDF is kept after a No", false, "", {"e.pdf"}, {wxNO}, {}, -1, -1, -1,
+     {"C b", "OK", "C e", "C g", "OK"}, Each({1, 6}), {"b", "g"}, ""},
+    {"a document that cannot be read fails its row and the run goes on", false, "", {"e.pdf"}, {wxYES}, {{1, 0, 4}},
      -1, -1, -1,
      {"C b", "OK", "C e", "F 4", "C g", "OK"}, Then(Each({1}), Then({"started 4", "failed 4 0"}, Each({6}))),
      {"b", "e", "g"}, ""},
     {"stop during file 1: no PDF, its row stopped, nothing more", false, "", {}, {}, {}, 0, -1, -1,
      {"C b", "F 10"}, {"started 1", "stopped 1 0"}, {"b"}, ""},
-    {"stop after file 1: the second row is marked stopped", false, "", {}, {}, {}, -1, 0, -1,
-     {"C b", "OK"}, Then(Each({1}), {"started 4", "stopped 4 0"}), {"b"}, ""},
+    {"stop once file 1 is laid out: its row stopped, nothing more", false, "", {}, {}, {}, -1, 0, -1,
+     {"C b"}, Then(Each({1}), {"stopped 1 0"}), {"b"}, ""},
     {"closing during file 2 ends silently", false, "", {}, {}, {}, -1, -1, 1,
      {"C b", "OK", "C e"}, Then(Each({1}), {"started 4"}), {"b", "e"}, ""},
+    // A merged run's document takes its row up as the reading service comes to it; each
+    // "Finished" comes once the PDF holding it is written.
     {"merged", true, "all", {}, {}, {}, -1, -1, -1,
-     {"OK"}, Each({1, 4, 6}), {"all"}, "all"},
+     {"C b", "C e", "C g", "OK", "OK", "OK"}, Each({1, 4, 6}), {"all"}, "all"},
     {"merged name trimmed at its end", true, "all of it \t ", {}, {}, {}, -1, -1, -1,
-     {"OK"}, Each({1, 4, 6}), {"all of it"}, "all of it"},
+     {"C b", "C e", "C g", "OK", "OK", "OK"}, Each({1, 4, 6}), {"all of it"}, "all of it"},
     {"merged with a name of blanks converts nothing", true, "   ", {}, {}, {}, -1, -1, -1,
      {}, {}, {}, ""},
     {"merged, replace refused: nothing done", true, "all", {"all.pdf"}, {wxNO}, {}, -1, -1, -1,
      {}, {}, {}, ""},
     {"merged, replace accepted", true, "all", {"all.pdf"}, {wxYES}, {}, -1, -1, -1,
-     {"OK"}, Each({1, 4, 6}), {"all"}, "all"},
-    {"merged, the third document unreadable: no PDF, every row taken up fails", true, "all", {}, {}, {{0, 2, 7}}, -1, -1, -1,
-     {"F 7"}, Then(Each({1, 4}), {"started 6", "failed 1 0", "failed 4 0", "failed 6 0"}), {"all"}, "all"},
-    {"merged, stop during the conversion", true, "all", {}, {}, {}, 0, -1, -1,
-     {"F 10"}, {"started 1", "stopped 1 0"}, {"all"}, "all"},
+     {"C b", "C e", "C g", "OK", "OK", "OK"}, Each({1, 4, 6}), {"all"}, "all"},
+    {"merged, the first document unreadable: its row fails, the PDF holds the others", true, "all", {}, {},
+     {{0, 0, 4}}, -1, -1, -1,
+     {"C b", "F 4", "C e", "C g", "OK", "OK"}, Then({"started 1", "failed 1 0"}, Each({4, 6})), {"all"}, "all"},
+    {"merged, the third document unreadable: its row fails, the PDF holds the others", true, "all", {}, {},
+     {{0, 2, 7}}, -1, -1, -1,
+     {"C b", "C e", "C g", "F 7", "OK", "OK"}, Then(Each({1, 4}), {"started 6", "failed 6 0"}), {"all"}, "all"},
+    {"merged, no document readable: every row fails with its own code", true, "all", {}, {},
+     {{0, 0, 4}, {0, 1, 3}, {0, 2, 7}}, -1, -1, -1,
+     {"C b", "F 4", "C e", "F 3", "C g", "F 7"},
+     {"started 1", "failed 1 0", "started 4", "failed 4 0", "started 6", "failed 6 0"}, {"all"}, "all"},
+    {"merged, stop before the first document: the first row stopped", true, "all", {}, {}, {}, 0, -1, -1,
+     {}, {"started 1", "stopped 1 0"}, {"all"}, "all"},
+    {"merged, stop once every document is laid out: the PDF is written", true, "all", {}, {}, {}, -1, 0, -1,
+     {"C b", "C e", "C g", "OK", "OK", "OK"}, Each({1, 4, 6}), {"all"}, "all"},
     {"merged, closing during the conversion ends silently", true, "all", {}, {}, {}, -1, -1, 0,
-     {}, {"started 1"}, {"all"}, "all"},
+     {}, {}, {"all"}, "all"},
 };
 
 }  // namespace
@@ -406,48 +434,62 @@ TEST_F(WordModeTest, OutputNamesThatLeaveTheFolderFailTheirRow)
     WordMode::ConvertMerged(view->GetRunRows());
     EXPECT_EQ(fake.converts.size(), 1u);
     EXPECT_EQ(Log().back(), "# Fail [] [2]");
-    EXPECT_EQ(RowEvents(), (std::vector<std::string>{"started 2", "failed 2 0"}));
+    EXPECT_EQ(RowEvents(), (std::vector<std::string>{"started 2", "failed 2 0", "started 4", "failed 4 0"}));
 }
 
 TEST_F(WordModeTest, ProgressAnswers)
 {
     struct Case {
         const char* name;
-        int merge;
+        int merge;  // merged: rows 1, 4, 6 not yet started; per file: row 4, started
         int state;
         bool closing;
         int index, done, total, flag;
         int answer;
         std::vector<std::string> events;
-        int current;  // the list's current row afterwards (it starts at 4)
+        std::vector<std::string> log;  // as DriverFixture::ExpectedLog reads it
     };
     const Case cases[] = {
-        // A merged run's document is placed before it is read, so that a document that
-        // cannot be read fails its own row.
-        {"flag 0 only asks", 1, RUN_RUNNING, false, 2, 0, 1, 0, 0, {"started 6"}, 6},
-        {"flag 0 past the run", 1, RUN_RUNNING, false, 3, 0, 1, 0, 0, {}, 4},
-        {"flag 0 while closing", 0, RUN_RUNNING, true, 0, 0, 1, 0, 0, {}, 4},
-        {"flag 0 with a stop pending", 0, RUN_STOP_REQUESTED, false, 0, 0, 1, 0, -2, {}, 4},
-        {"per file: the current row's percentage", 0, RUN_RUNNING, false, 0, 1, 3, 1, 0, {"percent 4 33"}, 4},
-        {"merged: the third document's row first", 1, RUN_RUNNING, false, 2, 2, 3, 1, 0, {"started 6", "percent 6 66"}, 6},
-        {"stop", 1, RUN_STOP_REQUESTED, false, 2, 2, 3, 1, -2, {}, 4},
-        {"closing", 1, RUN_RUNNING, true, 2, 2, 3, 1, -2, {}, 6},
-        {"total 0 is ignored", 0, RUN_RUNNING, false, 0, 1, 0, 1, 0, {}, 4},
-        {"a negative total is ignored", 1, RUN_RUNNING, false, 0, 1, -3, 1, 0, {"started 1"}, 1},
-        {"an index past the run is ignored", 1, RUN_RUNNING, false, 3, 1, 2, 1, 0, {}, 4},
-        {"a negative index is ignored", 1, RUN_RUNNING, false, -1, 1, 2, 1, 0, {}, 4},
-        {"ignored while closing still stops", 1, RUN_RUNNING, true, 3, 1, 2, 1, -2, {}, 4},
+        // A merged run's document takes its row up before it is read, so that a document
+        // that cannot be read fails its own row.
+        {"flag 0 takes the document's row up", 1, RUN_RUNNING, false, 2, 0, 1, 0, 0, {"started 6"}, {"C g"}},
+        {"flag 0 past the run", 1, RUN_RUNNING, false, 3, 0, 1, 0, 0, {}, {}},
+        {"flag 0 while closing", 1, RUN_RUNNING, true, 0, 0, 1, 0, 0, {}, {}},
+        {"flag 0 with a stop pending takes nothing up", 1, RUN_STOP_REQUESTED, false, 0, 0, 1, 0, -2, {}, {}},
+        {"per file: the row's percentage", 0, RUN_RUNNING, false, 0, 1, 3, 1, 0, {"percent 4 33"}, {}},
+        {"merged: the third document's row first", 1, RUN_RUNNING, false, 2, 2, 3, 1, 0,
+         {"started 6", "percent 6 66"}, {"C g"}},
+        {"a document that cannot be read fails its row and the run goes on", 1, RUN_RUNNING, false, 1,
+         DR_ERROR_NOT_ZIP, 1, DR_PROGRESS_FAILED, 0, {"started 4", "failed 4 0"}, {"C e", "F 4"}},
+        {"per file too", 0, RUN_RUNNING, false, 0, DR_ERROR_OPEN, 1, DR_PROGRESS_FAILED, 0, {"failed 4 0"}, {"F 3"}},
+        {"stop", 1, RUN_STOP_REQUESTED, false, 2, 2, 3, 1, -2, {}, {}},
+        {"closing", 1, RUN_RUNNING, true, 2, 2, 3, 1, -2, {}, {}},
+        {"total 0 is ignored", 0, RUN_RUNNING, false, 0, 1, 0, 1, 0, {}, {}},
+        {"a negative total is ignored", 1, RUN_RUNNING, false, 0, 1, -3, 1, 0, {"started 1"}, {"C b"}},
+        {"an index past the run is ignored", 1, RUN_RUNNING, false, 3, 1, 2, 1, 0, {}, {}},
+        {"a negative index is ignored", 1, RUN_RUNNING, false, -1, 1, 2, 1, 0, {}, {}},
+        {"ignored while closing still stops", 1, RUN_RUNNING, true, 3, 1, 2, 1, -2, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        list.Clear();
-        snapshot->SetCurrentRow(4);
+        ResetRun();
+        RunRows rows = MakeRunRows(*snapshot, Rows());
+        ProgressContext context{snapshot.get(), {}, c.merge};
+        if (c.merge) {
+            for (RunRow& row : rows)
+                context.inputs.push_back(&row);
+        } else {
+            context.inputs.push_back(&rows.at(1));
+            rows.at(1).Start();
+            list.Clear();
+        }
         RunState = c.state;
         ClosingFlag = c.closing;
-        ProgressContext context{snapshot.get(), c.merge ? &Rows() : nullptr, c.merge};
         EXPECT_EQ(WordMode::OnProgress(&context, c.index, c.done, c.total, c.flag), c.answer);
         EXPECT_EQ(RowEvents(), c.events);
-        EXPECT_EQ(snapshot->GetCurrentRow(), c.current);
+        // No run head: this call alone does not write one.
+        const LogLines expected = ExpectedLog(c.log);
+        EXPECT_EQ(Log(), LogLines(expected.begin() + 2, expected.end()));
     }
 }
 
@@ -566,6 +608,7 @@ TEST_F(WordModePdfTest, ADocumentNamedLogKeepsTheUserFilesAndAHostilePackageFail
     for (bool merge : {false, true}) {
         SCOPED_TRACE(merge ? "merged" : "one each");
         list.Clear();
+        const size_t logBefore = Log().size();
         view->SetMerge(merge);
         WordMode::Start(view->GetRunRows());
 
@@ -575,17 +618,18 @@ TEST_F(WordModePdfTest, ADocumentNamedLogKeepsTheUserFilesAndAHostilePackageFail
         EXPECT_EQ(testsupport::ReadFile(out + "/bad.pdf"), "earlier");
         const std::vector<std::string> events = RowEvents();
         EXPECT_NE(std::find(events.begin(), events.end(), "failed 1 0"), events.end());
-        const LogLines log = Log();
+        const LogLines all = Log();
+        const LogLines log(all.begin() + logBefore, all.end());
         const std::string failed = "# Fail [] [" + std::to_string(DR_ERROR_NOT_ZIP) + "]";
-        if (merge)
-            EXPECT_EQ(log.back(), failed);
-        else
-            EXPECT_NE(std::find(log.begin(), log.end(), failed), log.end());
+        EXPECT_EQ(std::count(log.begin(), log.end(), failed), 1);
+        EXPECT_EQ(std::count(log.begin(), log.end(), "# Finished [] [0]"), 2);
     }
-    // One each: the others converted; merged: one bad document spoils the whole PDF.
+    // The others converted, one each and merged alike: one bad document spoils nothing else.
     EXPECT_NE(PdfText(out + "/Log.pdf").find("Logbook, day one."), std::string::npos);
     EXPECT_NE(PdfText(out + "/g.pdf").find("Grüße aus Gent."), std::string::npos);
-    EXPECT_FALSE(testsupport::Exists(out + "/merged.pdf"));
+    const std::string merged = PdfText(out + "/merged.pdf");
+    EXPECT_LT(merged.find("Logbook, day one."), merged.find("Grüße aus Gent.")) << merged;
+    EXPECT_NE(merged.find("Grüße aus Gent."), std::string::npos) << merged;
     // Nothing of the reading service is left in the work folder.
     std::vector<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(data))

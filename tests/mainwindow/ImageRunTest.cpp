@@ -104,10 +104,13 @@ TEST_F(ImageRunTest, DroppedPicturesMergeIntoOnePdf)
     EXPECT_EQ((std::vector<std::string>{"1 60x40 rgb image", "2 60x40 rgb jpeg", "3 60x40 rgb image"}), testsupport::PdfImages(m_dir / "album.pdf"));
     for (int row : {0, 2, 3})
         EXPECT_TRUE(ShowsDone(row)) << row;
+    // The refused picture fails its own row, with its line in the log.
     EXPECT_FALSE(ShowsDone(1));
-    EXPECT_FALSE(ShowsFailed(1));
+    EXPECT_TRUE(ShowsFailed(1));
     const std::string log = NewLog();
-    EXPECT_EQ(3, Count(log, "Converting [")) << log;
+    EXPECT_EQ(4, Count(log, "Converting [")) << log;
+    EXPECT_EQ(1, Count(log, "Converting [" + bad + "] [0]")) << log;
+    EXPECT_EQ(1, Count(log, "Fail [] [-1]")) << log;
     EXPECT_EQ(3, Count(log, "Finished [] [0]")) << log;
 }
 

@@ -63,10 +63,14 @@ TEST_F(MobiRunTest, BooksFromTwoFoldersEachBecomeAPdfBesideThemAndADamagedOneFai
     Drop({north, notes, m_dir / "south/broken.mobi", south});
     ASSERT_EQ(4, List()->GetRowCount());
 
+    m_dialogs.Answer(wxID_YES);
     PressStartAndWait();
 
-    // No question: an existing PDF is overwritten.
-    EXPECT_TRUE(m_dialogs.Shown().empty());
+    // The user is asked before the older PDF is replaced.
+    ASSERT_EQ(1u, m_dialogs.Shown().size());
+    EXPECT_EQ(" This file or directory " + m_dir / "north/story.pdf" +
+                  " already exists.\n Are you sure you want to replace it? ",
+              m_dialogs.Shown()[0]);
     EXPECT_NE(std::string::npos, testsupport::PdfText(m_dir / "north/story.pdf").find("Northern story"));
     EXPECT_NE(std::string::npos, testsupport::PdfText(m_dir / "north/notes.pdf").find("Palm notes"));
     EXPECT_NE(std::string::npos, testsupport::PdfText(m_dir / "south/story.pdf").find("Southern story"));

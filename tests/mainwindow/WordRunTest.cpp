@@ -55,10 +55,15 @@ TEST_F(WordRunTest, OneEachIntoTheirOwnFoldersThenMergedIntoOne)
     ASSERT_EQ(3, List()->GetRowCount());
 
     Output()->SetMerge(false);
+    m_dialogs.Answer(wxID_YES);
     PressStartAndWait();
 
-    // A per-file run overwrites without a question.
-    EXPECT_TRUE(m_dialogs.Shown().empty());
+    // The user is asked before the older PDF is replaced.
+    ASSERT_EQ(1u, m_dialogs.Shown().size());
+    EXPECT_EQ(" This file or directory " + m_dir / "north/report.pdf" +
+                  " already exists.\n Are you sure you want to replace it? ",
+              m_dialogs.Shown()[0]);
+    m_dialogs.Clear();
     EXPECT_NE(std::string::npos, testsupport::PdfText(m_dir / "north/report.pdf").find("Northern report"));
     EXPECT_NE(std::string::npos, testsupport::PdfText(m_dir / "north/notes.pdf").find("Notes from the north"));
     EXPECT_NE(std::string::npos, testsupport::PdfText(m_dir / "south/report.pdf").find("Southern report"));
@@ -90,8 +95,11 @@ TEST_F(WordRunTest, OneEachIntoTheirOwnFoldersThenMergedIntoOne)
     EXPECT_EQ("Brivexa Folionix", testsupport::PdfInfoField(m_dir / "north/together.pdf", "Creator"));
     for (int row = 0; row < 3; ++row)
         EXPECT_TRUE(ShowsDone(row)) << row;
+    // Both runs: the merged one logs each document taken up, and its "Finished" once the
+    // PDF is written.
     log = NewLog();
-    EXPECT_EQ(4, Count(log, "Finished [] [0]")) << log;
+    EXPECT_EQ(6, Count(log, "Converting [")) << log;
+    EXPECT_EQ(6, Count(log, "Finished [] [0]")) << log;
     EXPECT_EQ(0, Count(log, "Fail [")) << log;
 }
 
