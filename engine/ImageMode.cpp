@@ -144,11 +144,8 @@ void ImageMode::ConvertMerged(const wxArrayInt& rows)
         bool settingsGiven = false;
         int drawn = 0;
         for (RunRow& row : runRows) {
-            // A closing program writes no merged file.
-            if (ClosingFlag) {
-                DropOutput(*service);
-                return kNoService;
-            }
+            if (ClosingFlag)
+                break;
             const wxString path = view->GetFilePath(row.GetRow());
             ConvertJob::LogStatus(kLogConverting, path, 0);
             Picture picture;
@@ -171,14 +168,11 @@ void ImageMode::ConvertMerged(const wxArrayInt& rows)
             if (RunState == RUN_STOP_REQUESTED)
                 row.Start().Stop();
         }
-        // Every row has failed: there is nothing to write.
-        if (drawn == 0) {
+        // Every row has failed: there is nothing to write. A closing program writes no
+        // merged file either (the answer is not looked at then).
+        if (drawn == 0 || ClosingFlag) {
             DropOutput(*service);
             return kUnreadable;
-        }
-        if (ClosingFlag) {
-            DropOutput(*service);
-            return kNoService;
         }
         return service->finish(service);
     };

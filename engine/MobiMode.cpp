@@ -95,6 +95,9 @@ void MobiMode::Start(const wxArrayInt& rows)
         if (const int code = BatchDriver::NarrowPath(output, narrowOutput, kBadPath))
             return code;
         row.Start().Progress(1, 2);
+        // A closing program starts no further converter (the answer is not looked at then).
+        if (ClosingFlag)
+            return MobiMode::kNotStarted;
         const auto before = WrittenAt(narrowOutput);
         const int result = RunConverter(MakeArguments(input, output));
         if (ClosingFlag || result != 0)

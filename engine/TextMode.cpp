@@ -78,6 +78,8 @@ void TextMode::ConvertMerged(const wxArrayInt& rows)
             return kNoService;
         ProgressContext context{view.get(), {}, 1};
         for (RunRow& row : runRows) {
+            if (ClosingFlag)
+                break;
             const wxString path = view->GetFilePath(row.GetRow());
             ConvertJob::LogStatus(kLogConverting, path, 0);
             std::string narrowPath;
@@ -89,8 +91,9 @@ void TextMode::ConvertMerged(const wxArrayInt& rows)
             service->addInput(service.get(), narrowPath.c_str());
             context.inputs.push_back(&row);
         }
-        // Every row has failed: there is nothing to write.
-        if (context.inputs.empty())
+        // Every row has failed: there is nothing to write. A closing program writes no
+        // merged file either (the answer is not looked at then).
+        if (context.inputs.empty() || ClosingFlag)
             return TEXTMILL_ERROR_INPUT;
         if (const int code = texts.FillAll(*service))
             return code;

@@ -188,8 +188,9 @@ void WordMode::ConvertMerged(const wxArrayInt& rows)
             service->addInput(service.get(), narrowPath.c_str());
             context.inputs.push_back(&row);
         }
-        // Every row has failed: there is nothing to write.
-        if (context.inputs.empty())
+        // Every row has failed: there is nothing to write. A closing program writes no
+        // merged file either (the answer is not looked at then).
+        if (context.inputs.empty() || ClosingFlag)
             return static_cast<int>(DR_ERROR_OPEN);
         const std::string fontFolder = FontFolder();
         if (const int code = FillSettings(*service, texts, fontFolder))

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <regex>
@@ -288,6 +289,43 @@ protected:
             }
         }
         return seen;
+    }
+
+    // Each row's status cell once the run's events are drawn, as "<label>/<bar percent>":
+    // "100%/100", "Failed/50", "Stop/0", "Converting.../0"; a row that got no event keeps
+    // "Not Converted/-". A row whose first event is not its row-started event shows
+    // "not started first".
+    std::map<int, std::string> Cells() const
+    {
+        std::map<int, std::string> cells;
+        for (int row : Rows())
+            cells[row] = "Not Converted/-";
+        std::map<int, int> percent;
+        for (size_t i = 0; i < list.Count(); ++i) {
+            const wxEvent& event = *list.At(i).event;
+            if (event.GetEventType() == EVT_ROW_STARTED) {
+                const int row = static_cast<const wxCommandEvent&>(event).GetInt();
+                if (cells[row] == "Not Converted/-")
+                    cells[row] = "Converting.../0";
+                continue;
+            }
+            const GaGridCellRenderCommandEvent* status = list.StatusAt(i);
+            if (!status)
+                continue;
+            const int row = status->GetRow();
+            if (cells[row] == "Not Converted/-" || cells[row] == "not started first") {
+                cells[row] = "not started first";
+                continue;
+            }
+            if (status->GetKind() == STATUS_PERCENT)
+                percent[row] = status->GetInt();
+            const char* label = status->GetKind() == STATUS_STOPPED ? "Stop"
+                                : status->GetKind() == STATUS_FAILED ? "Failed"
+                                                                     : nullptr;
+            cells[row] = (label ? std::string(label) : std::to_string(percent[row]) + "%") + "/" +
+                         std::to_string(percent[row]);
+        }
+        return cells;
     }
 
     // The inputs' extension; a derived fixture sets its own in its constructor.

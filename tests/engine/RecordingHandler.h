@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -22,8 +23,14 @@ struct QueuedEvent {
 
 class RecordingHandler : public wxEvtHandler {
 public:
+    // Runs on the sending thread as each event arrives, before it is kept: a test acts at
+    // an exact point of a run (set it while nothing is sent).
+    std::function<void(const wxEvent&)> onQueued;
+
     void QueueEvent(wxEvent* event) override
     {
+        if (onQueued)
+            onQueued(*event);
         std::lock_guard<std::mutex> lock(m_mutex);
         static std::atomic<int> s_sequence{0};
         m_events.push_back({std::unique_ptr<wxEvent>(event), RunState.load(), WorkerIdle.load(),
