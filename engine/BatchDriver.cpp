@@ -16,10 +16,11 @@ namespace {
 enum class RowStart { Convert, Skip, End };
 
 // The start every per-file row gets: logs "Converting", ends on a stop request (the row
-// shows "Stop") or a closing program, fails a row whose output name cannot be used, and
-// asks before an existing output is replaced (Skip when refused). Fills the row's input
-// and output paths. A row to convert is left for the caller to start.
-RowStart StartRow(RunView& view, RunRow& row, wxString& input, wxString& output)
+// shows "Stop"; tested before or after that line as stopShows says) or a closing program,
+// fails a row whose output name cannot be used, and asks before an existing output is
+// replaced (Skip when refused). Fills the row's input and output paths. A row to convert
+// is left for the caller to start.
+RowStart StartRow(RunView& view, RunRow& row, wxString& input, wxString& output, BatchDriver::StopShows stopShows)
 {
     // A closing program gets no further row, log line or event.
     if (ClosingFlag)
@@ -28,11 +29,15 @@ RowStart StartRow(RunView& view, RunRow& row, wxString& input, wxString& output)
     // Paths keep their backslashes: on this system a backslash is part of a file name.
     input = view.GetFilePath(row.GetRow());
     const wxString folder = view.GetOutputDir(row.GetRow());
-    ConvertJob::LogStatus(kLogConverting, input, 0);
+    const bool stopFirst = stopShows == BatchDriver::StopShows::OnNextRow;
+    if (!stopFirst)
+        ConvertJob::LogStatus(kLogConverting, input, 0);
     if (RunState == RUN_STOP_REQUESTED) {
         row.Start().Stop();
         return RowStart::End;
     }
+    if (stopFirst)
+        ConvertJob::LogStatus(kLogConverting, input, 0);
     if (!ConvertJob::MakeOutputPath(folder, name, output)) {
         row.Start().Fail(ConvertJob::kBadOutputName);
         return RowStart::Skip;
@@ -92,7 +97,8 @@ int BatchDriver::NarrowPath(const wxString& path, std::string& narrow, int code)
 }
 
 void BatchDriver::RunPerFile(const wxArrayInt& rows, const ConvertOne& convertOne, const SkipTest& skipTest,
-                             const BeforeHook& beforeHook, const AfterHook& afterHook, bool reportDone)
+                             const BeforeHook& beforeHook, const AfterHook& afterHook, bool reportDone,
+                             StopShows stopShows)
 {
     std::shared_ptr<RunView> view = GetRunView();
     if (!view || rows.empty() || !convertOne)
@@ -107,7 +113,7 @@ void BatchDriver::RunPerFile(const wxArrayInt& rows, const ConvertOne& convertOn
             continue;
         RunRow row(*view, index);
         wxString input, output;
-        const RowStart start = StartRow(*view, row, input, output);
+        const RowStart start = StartRow(*view, row, input, output, stopShows);
         if (start == RowStart::End)
             return;
         if (start == RowStart::Skip)
@@ -129,7 +135,7 @@ void BatchDriver::RunPerFile(const wxArrayInt& rows, const ConvertOne& convertOn
                 return;
             continue;
         }
-        if (RunState == RUN_STOP_REQUESTED) {
+        if (RunState == RUN_STOP_REQUESTED && stopShows == StopShows::OnConvertedRow) {
             row.Start().Stop();
             return;
         }

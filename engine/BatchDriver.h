@@ -35,13 +35,20 @@ public:
     // every input that did not fail, else the output's failure code.
     using ConvertMerged = std::function<int(RunRows& rows, const RecordTexts& texts, const std::string& outPath)>;
 
+    // Where a stop request shows. OnConvertedRow: a row tests it after its "Converting"
+    // line, and a file converted while it came shows "Stop" with no "Finished" line.
+    // OnNextRow: a row tests it before its "Converting" line, so a file converted while it
+    // came is finished and the row after it shows "Stop".
+    enum class StopShows { OnConvertedRow, OnNextRow };
+
     // One output per run row, read through the current run view: logs the run head, then
     // per row "Converting", asks before replacing, converts, and logs "Fail" (row shows
     // "Failed") or "Finished" (with reportDone, the row shows 100 %). A stop request ends
     // the loop with the row concerned showing "Stop"; a closing program ends it silently.
     static void RunPerFile(const wxArrayInt& rows, const ConvertOne& convertOne,
                            const SkipTest& skipTest = nullptr, const BeforeHook& beforeHook = nullptr,
-                           const AfterHook& afterHook = nullptr, bool reportDone = false);
+                           const AfterHook& afterHook = nullptr, bool reportDone = false,
+                           StopShows stopShows = StopShows::OnConvertedRow);
 
     // One output for all run rows, in the first run row's output folder (list row 0 may
     // not be in the run at all), named `mergedName`: logs the run head, ends without a

@@ -89,7 +89,8 @@ FileRowInfo MobiMode::MakeRow(const wxString& path)
 void MobiMode::Start(const wxArrayInt& rows)
 {
     // Each row's own folder: with the source-folder choice, books from two folders that
-    // share a name must not overwrite each other's PDF.
+    // share a name must not overwrite each other's PDF. A stop is seen between books: the
+    // running converter is waited for, its row finished, and the next row shows "Stop".
     BatchDriver::RunPerFile(rows, [](RunRow& row, const wxString& input, const wxString& output) {
         std::string narrowOutput;
         if (const int code = BatchDriver::NarrowPath(output, narrowOutput, kBadPath))
@@ -107,5 +108,5 @@ void MobiMode::Start(const wxArrayInt& rows)
             return kNoOutput;
         row.Start().Progress(2, 2);
         return 0;
-    });
+    }, nullptr, nullptr, nullptr, false, BatchDriver::StopShows::OnNextRow);
 }

@@ -136,7 +136,8 @@ void WordMode::ConvertEach(const wxArrayInt& rows)
     const std::string fontFolder = FontFolder();
 
     // Each row's own folder: in source-folder mode two documents of one name from two
-    // folders must not overwrite each other in one folder.
+    // folders must not overwrite each other in one folder. A stop is seen between
+    // documents: one converted while it came is finished, the next row shows "Stop".
     BatchDriver::RunPerFile(rows, [&](RunRow& row, const wxString& path, const wxString& output) {
         std::string narrowPath;
         std::string narrowOutput;
@@ -161,7 +162,7 @@ void WordMode::ConvertEach(const wxArrayInt& rows)
         subFolder.RemoveIfCreated();
         MarkStopped(context.inputs, result);
         return result;
-    });
+    }, nullptr, nullptr, nullptr, false, BatchDriver::StopShows::OnNextRow);
 }
 
 void WordMode::ConvertMerged(const wxArrayInt& rows)

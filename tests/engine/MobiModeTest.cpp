@@ -190,7 +190,7 @@ TEST_F(MobiModeTest, AFailedConversionFailsItsRowAndTheRunGoesOn)
     }
 }
 
-TEST_F(MobiModeTest, StopLetsTheRunningBookFinishAndEndsTheRun)
+TEST_F(MobiModeTest, StopIsSeenBetweenBooks)
 {
     SetBooks(kHolds, kWrites, kWrites);
     std::thread worker([&] { MobiMode::Start(Rows()); });
@@ -199,12 +199,11 @@ TEST_F(MobiModeTest, StopLetsTheRunningBookFinishAndEndsTheRun)
     WriteFile(tools / "release", "");
     worker.join();
 
-    // The held book still finishes; its row says the run was stopped there, as in the
-    // other modes, and no further book is taken up.
+    // The held book still finishes; its 100 % is not sent once a stop is requested.
     EXPECT_EQ(ReadFile(out + "/b.pdf"), "%PDF stand-in\n");
     EXPECT_EQ(Calls().size(), 1u);
-    EXPECT_EQ(RowEvents(), (std::vector<std::string>{"started 1", "percent 1 50", "stopped 1 0"}));
-    EXPECT_EQ(Log(), ExpectedLog({"C b"}));
+    EXPECT_EQ(RowEvents(), (std::vector<std::string>{"started 1", "percent 1 50", "started 4", "stopped 4 0"}));
+    EXPECT_EQ(Log(), ExpectedLog({"C b", "OK"}));
     EXPECT_FALSE(testsupport::Exists(out + "/e.pdf"));
 }
 

@@ -141,7 +141,8 @@ const OutcomeCase kCases[] = {
 
     // A stop lets what cannot be cut short finish and shows on the row it fell on; merged
     // text and pictures still go in whole, every row saying the run was stopped. A Word
-    // conversion is cut short and writes nothing.
+    // conversion is cut short and writes nothing. A book is converted whole and finished
+    // (its 100 % is not shown once a stop is requested); the next row shows the stop.
     {D::TextEach, T::StopAtFirstRow, {kStop, kUntouched, kUntouched}, {"C b"}, {{"b", {"b"}}}},
     {D::TextMerged, T::StopAtFirstRow, {kStop, kStop, kStop}, {"C b", "C e", "C g", "OK", "OK", "OK"},
      {{"all", {"b", "e", "g"}}}},
@@ -150,7 +151,7 @@ const OutcomeCase kCases[] = {
      {{"all", {"b", "e", "g"}}}},
     {D::WordEach, T::StopAtFirstRow, {kStop, kUntouched, kUntouched}, {"C b", "F 10"}, {}},
     {D::WordMerged, T::StopAtFirstRow, {kStop, kUntouched, kUntouched}, {"C b", "F 10"}, {}},
-    {D::MobiEach, T::StopAtFirstRow, {kStop, kUntouched, kUntouched}, {"C b"}, {{"b", {"b"}}}},
+    {D::MobiEach, T::StopAtFirstRow, {kConverting, kStop, kUntouched}, {"C b", "OK"}, {{"b", {"b"}}}},
 
     // Closing: nothing more is shown or logged; what cannot be cut short finishes whole,
     // a merged file is not written.

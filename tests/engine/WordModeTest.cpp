@@ -296,8 +296,8 @@ const WordRunCase kWordRunCases[] = {
      {"b", "e", "g"}, ""},
     {"stop during file 1: no PDF, its row stopped, nothing more", false, "", {}, {}, {}, 0, -1, -1,
      {"C b", "F 10"}, {"started 1", "stopped 1 0"}, {"b"}, ""},
-    {"stop once file 1 is laid out: its row stopped, nothing more", false, "", {}, {}, {}, -1, 0, -1,
-     {"C b"}, Then(Each({1}), {"stopped 1 0"}), {"b"}, ""},
+    {"stop after file 1: the second row is marked stopped", false, "", {}, {}, {}, -1, 0, -1,
+     {"C b", "OK"}, Then(Each({1}), {"started 4", "stopped 4 0"}), {"b"}, ""},
     {"closing during file 2 ends silently", false, "", {}, {}, {}, -1, -1, 1,
      {"C b", "OK", "C e"}, Then(Each({1}), {"started 4"}), {"b", "e"}, ""},
     // A merged run's document takes its row up as the reading service comes to it; each
