@@ -18,8 +18,21 @@ enum class BadBytes {
 // bytes after it are read afresh (as the Unicode standard recommends).
 std::u32string DecodeUtf8(std::string_view bytes, BadBytes policy);
 
+// Whether the bytes are UTF-8 throughout, as DecodeUtf8 reads it; a character cut off at
+// the end is not.
+bool IsUtf8(std::string_view bytes);
+
+// UTF-8 that arrives in pieces: how many bytes at the end of this piece (0 to 3) start a
+// character the next piece may complete. Decoding the piece without them and the next piece
+// with them in front gives what decoding both at once gives.
+size_t Utf8Unfinished(std::string_view bytes);
+
 // The Windows-1252 character of a byte; U+FFFD for the five bytes it leaves undefined.
 char32_t Cp1252Character(unsigned char byte);
+
+// The Windows-1252 bytes of text, one a character; false (and no bytes) when a character
+// has none.
+bool EncodeCp1252(std::u32string_view text, std::string& bytes);
 
 void AppendUtf8(std::string& out, char32_t character);
 std::string EncodeUtf8(std::u32string_view text);

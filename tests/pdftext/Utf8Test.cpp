@@ -1,4 +1,5 @@
-// The one UTF-8 decoder under both bad-byte choices, and libharu's text strings.
+// The one UTF-8 decoder under both bad-byte choices and in pieces, Windows-1252 bytes, and
+// libharu's text strings.
 #include "Utf8.h"
 
 #include <gtest/gtest.h>
@@ -16,15 +17,31 @@ struct DecodeCase {
     std::u32string western;   // BadBytes::Cp1252
 };
 
+// UTF-8 that arrives in two pieces, cut anywhere: the unfinished end of the first piece goes
+// in front of the second.
+std::u32string DecodeInPieces(const std::string& bytes, size_t cut, BadBytes policy)
+{
+    const std::string first = bytes.substr(0, cut);
+    const size_t whole = first.size() - Utf8Unfinished(first);
+    return DecodeUtf8(first.substr(0, whole), policy) + DecodeUtf8(first.substr(whole) + bytes.substr(cut), policy);
+}
+
 void CheckDecode(const DecodeCase& row)
 {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(DecodeUtf8(row.bytes, BadBytes::Replace), row.replaced);
     EXPECT_EQ(DecodeUtf8(row.bytes, BadBytes::Cp1252), row.western);
+    EXPECT_EQ(IsUtf8(row.bytes), row.replaced == row.western && row.replaced.find(U'\uFFFD') == std::u32string::npos);
+    for (size_t cut = 0; cut <= row.bytes.size(); ++cut) {
+        SCOPED_TRACE("cut after " + std::to_string(cut) + " bytes");
+        EXPECT_EQ(DecodeInPieces(row.bytes, cut, BadBytes::Replace), row.replaced);
+        EXPECT_EQ(DecodeInPieces(row.bytes, cut, BadBytes::Cp1252), row.western);
+    }
 }
 
 }  // namespace
 
+// Each row is also checked for IsUtf8 and decoded in two pieces cut at every byte.
 TEST(Utf8Decode, ValidAndBadSequencesUnderBothChoices)
 {
     const DecodeCase rows[] = {
@@ -58,6 +75,65 @@ TEST(Utf8Decode, ValidAndBadSequencesUnderBothChoices)
     };
     for (const DecodeCase& row : rows)
         CheckDecode(row);
+}
+
+TEST(Utf8Decode, UnfinishedEndOfAPiece)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        size_t unfinished;
+    } rows[] = {
+        {"empty", "", 0},
+        {"ASCII", "ab", 0},
+        {"whole characters", "a\xC3\xA9\xF0\x9F\x98\x80", 0},
+        {"lead of two", "a\xC3", 1},
+        {"two of three", "a\xE2\x82", 2},
+        {"three of four", "\xF0\x9F\x98", 3},
+        {"already bad: overlong start", "\xE0\x80", 0},
+        {"already bad: surrogate start", "\xED\xA0", 0},
+        {"lone continuation bytes", "\x80\x80\x80", 0},
+        {"a lead byte followed by ASCII", "\xC3 ", 0},
+        {"a lead that starts nothing", "\xC0", 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(Utf8Unfinished(row.bytes), row.unfinished);
+    }
+}
+
+TEST(Cp1252Encode, OnlyCharactersWindows1252Has)
+{
+    const struct {
+        const char* name;
+        std::u32string text;
+        bool encodes;
+        std::string bytes;
+    } rows[] = {
+        {"ASCII, controls and Latin-1", std::u32string(U"a\0\t\u00A0\u00E9\u00FF", 6), true,
+         std::string("a\0\t\xA0\xE9\xFF", 6)},
+        {"the characters of 80 to 9F", U"\u20AC\u201A\u2019\u2014\u0178", true, "\x80\x82\x92\x97\x9F"},
+        {"a C1 control", U"a\u0085", false, ""},
+        {"Cyrillic", U"caf\u00E9 \u0436", false, ""},
+        {"U+FFFD", U"\uFFFD", false, ""},
+        {"beyond U+FFFF", U"\U0001F600", false, ""},
+        {"empty", U"", true, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string bytes = "stale";
+        EXPECT_EQ(EncodeCp1252(row.text, bytes), row.encodes);
+        EXPECT_EQ(bytes, row.bytes);
+    }
+    // Every byte with a character comes back from it.
+    for (int byte = 0; byte < 256; ++byte) {
+        const char32_t character = Cp1252Character(static_cast<unsigned char>(byte));
+        std::string bytes;
+        if (character != 0xFFFD) {
+            EXPECT_TRUE(EncodeCp1252(std::u32string(1, character), bytes)) << byte;
+            EXPECT_EQ(bytes, std::string(1, static_cast<char>(byte))) << byte;
+        }
+    }
 }
 
 TEST(Utf8Encode, BackToUtf8AndToLibharusTextStrings)
