@@ -1,6 +1,7 @@
 // ebookrender INPUT OUTPUT WORKFOLDER/: one MOBI or PalmDOC book to an A4 PDF. Exits 0 with
 // the PDF at OUTPUT, or non-zero with one line on standard error and no output written.
 #include "BookSource.h"
+#include "FontFolder.h"
 #include "MarkupReader.h"
 #include "PageWriter.h"
 #include "RunFiles.h"
@@ -8,10 +9,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 namespace {
 
@@ -41,13 +40,10 @@ int Fail(int code, const std::string& message) {
     return code;
 }
 
-// The install folder is the parent of the program's folder; its fonts are in font/.
+// The install's fonts; "font" beside the working folder when the program's path is unknown.
 std::string FontFolder() {
-    std::error_code ec;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        return "font";
-    return (program.parent_path().parent_path() / "font").string();
+    const std::string folder = pdftext::InstallFontFolder();
+    return folder.empty() ? "font" : folder;
 }
 
 int Convert(const std::string& input, const std::string& output, const std::string& workFolder) {

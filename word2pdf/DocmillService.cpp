@@ -3,6 +3,7 @@
 #include "DocmillService.h"
 
 #include "AtomicOutput.h"
+#include "FontFolder.h"
 #include "HaruDocument.h"
 #include "Layout.h"
 #include "PdfSecurity.h"
@@ -13,7 +14,6 @@
 
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -32,16 +32,6 @@ bool Ok(HPDF_Doc pdf, HPDF_STATUS status)
 const char* NonEmpty(const char* text)
 {
     return text && *text ? text : nullptr;
-}
-
-// The install folder is the parent of the running program's folder.
-std::string DefaultFontFolder()
-{
-    std::error_code ec;
-    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        return std::string();
-    return (program.parent_path().parent_path() / "font").string();
 }
 
 bool SetDates(HPDF_Doc pdf)
@@ -92,7 +82,7 @@ int ConvertUnguarded(DocmillService* self, const char* workFolder, const char* o
         !Ok(doc, HPDF_SetPageMode(doc, HPDF_PAGE_MODE_USE_OUTLINE)))
         return DM_ERROR_PDF;
 
-    std::string fontFolder = NonEmpty(self->fontFolder) ? self->fontFolder : DefaultFontFolder();
+    std::string fontFolder = NonEmpty(self->fontFolder) ? self->fontFolder : pdftext::InstallFontFolder();
     std::string fontPath = fontFolder + "/FreeSans.ttf";
     if (fontFolder.empty() || access(fontPath.c_str(), R_OK) != 0)
         return DM_ERROR_FONT;
