@@ -32,3 +32,5 @@ target_link_libraries(wx::wx INTERFACE ${wxWidgets_LIBRARIES})
 
 # The font docmill embeds, from fonts-freefont-ttf.
 find_file(CD_FREESANS FreeSans.ttf PATHS /usr/share/fonts/truetype/freefont REQUIRED NO_DEFAULT_PATH)
+# The monospaced font pagesmith draws text lines outside Windows-1252 with, from the same package.
+find_file(CD_FREEMONO FreeMono.ttf PATHS /usr/share/fonts/truetype/freefont REQUIRED NO_DEFAULT_PATH)

@@ -8,7 +8,7 @@ namespace pagesmith {
 struct MarkupLine {
     int indent = 0;       // characters that continuation lines are indented by
     float fontSize = 10;  // points
-    std::string text;     // the line itself, drawn literally
+    std::string text;     // the line itself, UTF-8, drawn literally
 };
 
 // Splits <margin left="N"><font size="10" type="Courier">TEXT</font></margin> into its parts.

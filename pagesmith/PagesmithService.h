@@ -45,7 +45,9 @@ struct PagesmithService {
     /* Adds one line: "" for an empty line, or
        <margin left="N"><font size="10" type="Courier">TEXT</font></margin> with TEXT taken
        literally; continuation lines of a wrapped line are indented by N characters. Any other
-       text is drawn as it is. */
+       text is drawn as it is. Text is UTF-8 (a byte that is not stands for its Windows-1252
+       character): a line Windows-1252 can carry is drawn in Courier, any other in FreeMono
+       from the install's font folder, whose absence fails the document. */
     int (*addMarkup)(PagesmithService* self, const char* text);
     /* 3 bytes a pixel (R, G, B), rows top to bottom, no row padding. */
     int (*addRgbImage)(PagesmithService* self, const unsigned char* rgb, int width, int height);

@@ -2,12 +2,14 @@
 #include "PdfDocument.h"
 
 #include "AtomicOutput.h"
+#include "FontFolder.h"
 #include "HaruDocument.h"
 #include "JpegFrame.h"
 #include "JpegOrientation.h"
 #include "Markup.h"
 #include "PdfSecurity.h"
 #include "PngImage.h"
+#include "UnicodeFont.h"
 #include "Utf8.h"
 
 #include <algorithm>
@@ -25,8 +27,10 @@ constexpr float kMinPageSide = 3.0f;
 constexpr float kMaxPageSide = 14400.0f;
 constexpr float kA4Width = 595.0f;
 constexpr float kA4Height = 842.0f;
-// Courier: every glyph is 600/1000 em wide.
+// Courier, and FreeMono for the lines Courier's Windows-1252 cannot carry: every glyph is
+// 600/1000 em wide.
 constexpr float kCourierAdvance = 0.6f;
+constexpr char kUnicodeFontFile[] = "FreeMono.ttf";
 constexpr float kLineSpacing = 1.2f;
 constexpr HPDF_UINT kPagesPerNode = 4096;
 
@@ -56,17 +60,23 @@ bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes) {
 
 }  // namespace
 
+PdfDocument::PdfDocument() = default;
+
+PdfDocument::~PdfDocument() = default;
+
 int PdfDocument::Failure() const {
     return m_tooManyPages ? PAGESMITH_ERROR_TOO_MANY_PAGES : PAGESMITH_ERROR_WRITE;
 }
 
 void PdfDocument::Drop() {
+    m_unicodeFont.reset();
     m_doc.reset();
     m_failed = false;
     m_tooManyPages = false;
     m_font = nullptr;
     m_page = nullptr;
     m_inText = false;
+    m_textFont = nullptr;
     m_linesOnPage = 0;
     m_pageCount = 0;
 }
@@ -108,6 +118,8 @@ int PdfDocument::StartDocument(const PagesmithService& settings) {
     m_font = HPDF_GetFont(doc, "Courier", "WinAnsiEncoding");
     if (!m_font)
         return PAGESMITH_ERROR_WRITE;
+    // Loaded, and embedded, only when a line needs it.
+    m_unicodeFont = std::make_unique<pdftext::UnicodeFont>(doc, pdftext::InstallFontFolder() + "/" + kUnicodeFontFile);
     return PAGESMITH_OK;
 }
 
@@ -172,7 +184,7 @@ bool PdfDocument::CloseText() {
     return true;
 }
 
-bool PdfDocument::DrawTextLine(const std::string& text, float x, float fontSize) {
+bool PdfDocument::DrawTextLine(std::string_view cp1252, std::u32string_view unicode, float x, float fontSize) {
     const float leading = fontSize * kLineSpacing;
     // A page takes at least one line, whatever the margins leave.
     if (!m_page || (m_linesOnPage > 0 && m_y - leading < m_bottom)) {
@@ -182,21 +194,36 @@ bool PdfDocument::DrawTextLine(const std::string& text, float x, float fontSize)
         m_y = m_pageHeight - m_top;
         m_linesOnPage = 0;
     }
-    if (!text.empty()) {
+    if (!cp1252.empty() || !unicode.empty()) {
+        // Without its font a line outside Windows-1252 could only be drawn with holes.
+        HPDF_Font font = cp1252.empty() ? m_unicodeFont->Font() : m_font;
+        if (!font) {
+            m_failed = true;
+            return false;
+        }
         if (!m_inText) {
             if (HPDF_Page_BeginText(m_page) != HPDF_OK) {
                 m_failed = true;
                 return false;
             }
             m_inText = true;
-            m_textSize = 0;
+            m_textFont = nullptr;
         }
-        if ((m_textSize != fontSize && HPDF_Page_SetFontAndSize(m_page, m_font, fontSize) != HPDF_OK) ||
-            HPDF_Page_TextOut(m_page, x, m_y - fontSize, text.c_str()) != HPDF_OK) {
+        if (m_textFont != font || m_textSize != fontSize) {
+            if (HPDF_Page_SetFontAndSize(m_page, font, fontSize) != HPDF_OK) {
+                m_failed = true;
+                return false;
+            }
+            m_textFont = font;
+            m_textSize = fontSize;
+        }
+        const float y = m_y - fontSize;
+        const bool drawn = cp1252.empty() ? m_unicodeFont->ShowAt(m_page, x, y, unicode) == HPDF_OK
+                                          : HPDF_Page_TextOut(m_page, x, y, std::string(cp1252).c_str()) == HPDF_OK;
+        if (!drawn) {
             m_failed = true;
             return false;
         }
-        m_textSize = fontSize;
     }
     m_y -= leading;
     ++m_linesOnPage;
@@ -214,13 +241,18 @@ int PdfDocument::AddMarkup(const char* markup) {
     const size_t columns = fit >= 1 ? static_cast<size_t>(std::min(fit, 1e6f)) : 1;
     const size_t indent = std::min<size_t>(static_cast<size_t>(line.indent), columns - 1);
 
-    const std::string& text = line.text;
+    // Wrapped by characters, so no piece ends inside one; a line Courier's Windows-1252
+    // cannot carry is drawn whole with the Unicode font. Windows-1252 has a byte a character,
+    // so both forms wrap at the same places.
+    const std::u32string text = pdftext::DecodeUtf8(line.text, pdftext::BadBytes::Cp1252);
+    std::string cp1252;
+    const bool unicode = !pdftext::EncodeCp1252(text, cp1252);
     // The leading spaces of the first line are its indent.
     size_t pos = 0;
     while (pos < text.size() && pos < static_cast<size_t>(line.indent) && text[pos] == ' ')
         ++pos;
     if (pos == text.size())
-        return DrawTextLine(std::string(), m_left, line.fontSize) ? PAGESMITH_OK : Failure();
+        return DrawTextLine({}, {}, m_left, line.fontSize) ? PAGESMITH_OK : Failure();
 
     const float x = m_left + indent * advance;
     const size_t width = columns - indent;
@@ -236,7 +268,9 @@ int PdfDocument::AddMarkup(const char* markup) {
             if (blank > pos)
                 count = blank + 1 - pos;
         }
-        if (!DrawTextLine(text.substr(pos, count), x, line.fontSize))
+        const bool drawn = unicode ? DrawTextLine({}, std::u32string_view(text).substr(pos, count), x, line.fontSize)
+                                   : DrawTextLine(std::string_view(cp1252).substr(pos, count), {}, x, line.fontSize);
+        if (!drawn)
             return Failure();
         pos += count;
     }

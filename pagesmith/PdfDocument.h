@@ -7,13 +7,20 @@
 
 #include <hpdf.h>
 
+#include <memory>
 #include <string>
+#include <string_view>
+
+namespace pdftext {
+class UnicodeFont;
+}
 
 namespace pagesmith {
 
 class PdfDocument {
 public:
-    PdfDocument() = default;
+    PdfDocument();
+    ~PdfDocument();
     PdfDocument(const PdfDocument&) = delete;
     PdfDocument& operator=(const PdfDocument&) = delete;
 
@@ -31,7 +38,9 @@ private:
     bool ApplyInfo(const PagesmithService& settings);
     HPDF_Page NewPage();
     bool CloseText();
-    bool DrawTextLine(const std::string& text, float x, float fontSize);
+    // One line at the next line position, a new page first when the page is full: Windows-1252
+    // bytes in Courier, or else characters in the Unicode font; neither is an empty line.
+    bool DrawTextLine(std::string_view cp1252, std::u32string_view unicode, float x, float fontSize);
     // Draws the picture on a page of its own, upright for its EXIF orientation (1 to 8).
     int DrawImagePage(HPDF_Image image, int orientation = 1);
     void Drop();
@@ -50,9 +59,11 @@ private:
     float m_right = 0;
     float m_bottom = 0;
 
-    HPDF_Font m_font = nullptr;
+    HPDF_Font m_font = nullptr;  // Courier under Windows-1252
+    std::unique_ptr<pdftext::UnicodeFont> m_unicodeFont;
     HPDF_Page m_page = nullptr;  // the page text goes on; null after a picture page
     bool m_inText = false;
+    HPDF_Font m_textFont = nullptr;  // font and size set inside the open text object
     float m_textSize = 0;
     float m_y = 0;           // top of the next text line
     int m_linesOnPage = 0;

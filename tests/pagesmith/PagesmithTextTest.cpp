@@ -53,6 +53,11 @@ TEST(PagesmithText, LinesComeOutAsTyped) {
         {"another font size is not the mark-up", "<margin left=\"0\"><font size=\"12\" type=\"Courier\">z</font></margin>",
          "<margin left=\"0\"><font size=\"12\" type=\"Courier\">z</font></margin>"},
         {"indented line", Markup(4, "    indented"), "indented"},
+        {"UTF-8 Windows-1252 letters", Markup(0, "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC" "5 \xE2\x80\x9Cq\xE2\x80\x9D"),
+         "Gr\u00FC\u00DFe \u20AC5 \u201Cq\u201D"},
+        {"UTF-8 beyond Windows-1252", Markup(0, "\xD0\x9A\xD0\xB8\xD0\xB5\xD0\xB2 caf\xC3\xA9 \xE4\xB8\xAD"),
+         "\u041A\u0438\u0435\u0432 caf\u00E9 \u4E2D"},
+        {"bytes that are no UTF-8 as Windows-1252", Markup(0, "caf\xE9 \x93q\x94"), "caf\u00E9 \u201Cq\u201D"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,14 +111,59 @@ TEST(PagesmithText, LongLineWrapsAndKeepsItsIndent) {
         EXPECT_NEAR(line.second, 20 + 3 * 6, 0.5) << "line at y " << line.first;
 }
 
+// Lines are cut between characters, never inside the bytes of one, in Courier and in the
+// Unicode font alike.
 TEST(PagesmithText, WordLongerThanTheLineIsCut) {
-    TempDir dir;
-    const std::string pdf = dir / "cut.pdf";
-    Settings settings;
-    settings.width = 100;
-    settings.left = settings.right = 20;  // 60 points: 10 characters
-    ASSERT_EQ(WriteLines(pdf, settings, {Markup(0, "abcdefghijklmnopqrstuvwxy")}), 0);
-    EXPECT_EQ(TextLines(PdfText(pdf)), (std::vector<std::string>{"abcdefghij", "klmnopqrst", "uvwxy"}));
+    const struct {
+        const char* name;
+        std::string character;  // UTF-8
+    } rows[] = {
+        {"ASCII", "a"},
+        {"two bytes, Windows-1252", "\xC3\xA9"},
+        {"two bytes, Cyrillic", "\xD0\xB6"},
+        {"three bytes, CJK", "\xE4\xB8\xAD"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir dir;
+        const std::string pdf = dir / "cut.pdf";
+        Settings settings;
+        settings.width = 100;
+        settings.left = settings.right = 20;  // 60 points: 10 characters
+        std::string word;
+        for (int i = 0; i < 25; ++i)
+            word += row.character;
+        ASSERT_EQ(WriteLines(pdf, settings, {Markup(0, word)}), 0);
+        const std::vector<std::string> lines = TextLines(PdfText(pdf));
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[0] + lines[1] + lines[2], word);
+        EXPECT_EQ(lines[0].size(), 10 * row.character.size());
+        EXPECT_EQ(lines[2].size(), 5 * row.character.size());
+    }
+}
+
+// A line Windows-1252 can carry is drawn in Courier as ever; only a line beyond it loads
+// FreeMono from the install's font folder, embedded as a subset.
+TEST(PagesmithText, FreeMonoOnlyForLinesBeyondWindows1252) {
+    const struct {
+        const char* name;
+        std::vector<std::string> lines;
+        bool freeMono;
+    } rows[] = {
+        {"ASCII and Windows-1252 letters", {Markup(0, "plain"), Markup(0, "caf\xC3\xA9 \xE2\x82\xAC")}, false},
+        {"one Cyrillic line among others",
+         {Markup(0, "plain"), Markup(0, "\xD0\x96\xD0\xB6 caf\xC3\xA9"), Markup(0, "after")}, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir dir;
+        const std::string pdf = dir / "fonts.pdf";
+        ASSERT_EQ(WriteLines(pdf, Settings(), row.lines), 0);
+        const std::string fonts = PdfTool("pdffonts", pdf);
+        EXPECT_TRUE(Contains(fonts, "Courier ")) << fonts;
+        EXPECT_EQ(Contains(fonts, "+FreeMono "), row.freeMono) << fonts;
+        EXPECT_EQ(PdfTextWarnings(pdf), "");
+    }
 }
 
 TEST(PagesmithText, NewPageAtTheBottomMargin) {
