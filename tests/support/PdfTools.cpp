@@ -28,6 +28,21 @@ std::string QpdfUncompressed(const std::string& pdf)
     return PdfTool("qpdf --qdf --object-streams=disable", pdf, nullptr, " -");
 }
 
+std::vector<std::string> PageContents(const std::string& pdf)
+{
+    const std::string qdf = QpdfUncompressed(pdf);
+    std::vector<std::string> pages;
+    const std::string mark = "%% Contents for page ";
+    for (size_t at = qdf.find(mark); at != std::string::npos; at = qdf.find(mark, at + 1)) {
+        const size_t stream = qdf.find("stream\n", at);
+        const size_t end = qdf.find("endstream", at);
+        if (stream == std::string::npos || end == std::string::npos || end < stream)
+            break;
+        pages.push_back(qdf.substr(stream + 7, end - stream - 7));
+    }
+    return pages;
+}
+
 std::string UserPasswordOption(const std::string& password)
 {
     return "-upw " + ShellQuote(password);

@@ -16,6 +16,8 @@ std::string PdfTool(const std::string& tool, const std::string& pdf, int* status
 std::string Qpdf(const std::string& options, const std::string& pdf, int* status = nullptr);
 // The file in qpdf's QDF form: every stream uncompressed, a comment before each page's content.
 std::string QpdfUncompressed(const std::string& pdf);
+// The uncompressed content stream of each page, in page order, from the QDF form.
+std::vector<std::string> PageContents(const std::string& pdf);
 
 // The -upw option of pdftotext and pdfinfo for a user password.
 std::string UserPasswordOption(const std::string& password);

@@ -19,19 +19,6 @@ using namespace testsupport;
 
 namespace {
 
-// The uncompressed content stream of each page, from qpdf's QDF form.
-std::vector<std::string> PageContents(const std::string& pdf)
-{
-    std::string qdf = QpdfUncompressed(pdf);
-    std::vector<std::string> pages;
-    const std::string mark = "%% Contents for page ";
-    for (size_t at = qdf.find(mark); at != std::string::npos; at = qdf.find(mark, at + 1)) {
-        size_t end = qdf.find("endstream", at);
-        pages.push_back(qdf.substr(at, end == std::string::npos ? std::string::npos : end - at));
-    }
-    return pages;
-}
-
 int Count(const std::string& text, const std::string& what)
 {
     int count = 0;
