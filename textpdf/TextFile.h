@@ -1,6 +1,7 @@
-// A text file read through a buffer of our own. The readers look at every 32-byte chunk with
-// a tell and two seeks; stdio turns each into a system call, this answers them inside the
-// buffer. Reads, the end-of-file and error indicators and positions behave as stdio's do.
+// A text file read through a buffer of our own. The readers read it in small pieces and seek
+// back to its start after looking at its mark or its encoding; this answers most of that
+// inside the buffer. Reads, the end-of-file and error indicators and positions behave as
+// stdio's do.
 #pragma once
 
 #include <cstddef>

@@ -33,7 +33,6 @@ int WriteFile(TextFile* file, Utf8Reader& chain, LineMarkup& markup, PagesmithSe
     TxtReader* reader = chain.detect(file);
     if (!reader)
         return TEXTMILL_ERROR_INPUT;
-    reader->detectLineEnds(file);
     std::string line;
     while (!reader->atEnd(file)) {
         reader->readLine(line, file);

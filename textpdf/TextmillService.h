@@ -1,4 +1,4 @@
-/* textmill: turns plain-text files (UTF-8, UTF-16LE or 8-bit) into one PDF through pagesmith.
+/* textmill: turns plain-text files (UTF-8, UTF-16 or Windows-1252) into one PDF through pagesmith.
    A plain C record of operations and settings; create it with CreateT2PService. */
 #ifndef TEXTMILL_SERVICE_H
 #define TEXTMILL_SERVICE_H

@@ -1,62 +1,78 @@
-// The reading loop shared by every text reader.
+// The line reading shared by every text reader: line ends, tabs and control characters.
 #include "TxtReader.h"
 
-#include <cstring>
+#include "Utf8.h"
 
 namespace textmill {
 
 namespace {
 
-constexpr int kBuffer = 36;
+bool IsControl(char32_t character) {
+    return character < 0x20 || (character >= 0x7F && character <= 0x9F);
+}
 
 }  // namespace
 
-bool TxtReader::stopped(TextFile* file) const {
-    return m_failed || file->error();
-}
-
-bool TxtReader::atEnd(TextFile* file) {
+bool TxtReader::atEnd(TextFile* file) const {
     // A read error counts as the end: the loops that call this would otherwise read forever.
-    return file->eof() || stopped(file);
+    return m_done || m_failed || file->error();
 }
 
-bool TxtReader::seekTo(TextFile* file, int64_t position) {
-    if (!file->seek(position)) {
-        m_failed = true;
-        return false;
-    }
-    return true;
+bool TxtReader::start(TextFile* file, int64_t position) {
+    m_unfinished.clear();
+    m_characters.clear();
+    m_read = 0;
+    m_afterCr = false;
+    m_ended = false;
+    m_done = false;
+    m_failed = !file->seek(position);
+    return !m_failed;
 }
 
-void TxtReader::readChunk(TextFile* file, unsigned char* buf, int& count, int64_t& position) {
-    std::memset(buf, 0, kBuffer);
-    position = file->tell();
-    if (position < 0) {
-        m_failed = true;
-        count = 0;
-        return;
+bool TxtReader::fill(TextFile* file) {
+    m_characters.clear();
+    m_read = 0;
+    while (m_characters.empty() && !m_ended) {
+        char bytes[kChunk];
+        const size_t count = m_failed ? 0 : file->read(bytes, kChunk);
+        // Nothing read: the end of the file, or an error that atEnd reports.
+        m_ended = count == 0;
+        decode(std::string_view(bytes, count), m_ended, m_characters);
     }
-    count = static_cast<int>(file->read(buf, kChunk));
+    return !m_characters.empty();
 }
 
 void TxtReader::readLine(std::string& line, TextFile* file) {
-    while (!atEnd(file)) {
-        unsigned char buf[kBuffer];
-        int count = 0;
-        int64_t position = 0;
-        readChunk(file, buf, count, position);
-        if (count == 0)
-            continue;  // the end-of-file or error indicator is set now
-        if (!seekTo(file, position))
+    size_t column = 0;
+    for (;;) {
+        if (m_read == m_characters.size() && !fill(file)) {
+            m_done = true;
             return;
-        int64_t advance = 0;
-        const bool found = findLineEnd(reinterpret_cast<char*>(buf), count, file, advance);
-        if (!seekTo(file, position + advance))
+        }
+        const char32_t character = m_characters[m_read++];
+        const bool lfAfterCr = m_afterCr && character == '\n';
+        m_afterCr = false;
+        if (lfAfterCr)
+            continue;
+        if (character == '\n')
             return;
-        clean(buf, count);
-        line.append(reinterpret_cast<const char*>(buf), strnlen(reinterpret_cast<const char*>(buf), kBuffer));
-        if (found)
+        if (character == '\r') {
+            m_afterCr = true;
             return;
+        }
+        if (character == '\t') {
+            do
+                line += ' ';
+            while (++column % kTabWidth != 0);
+            continue;
+        }
+        if (IsControl(character))
+            line += ' ';
+        else if (character < 0x80)
+            line += static_cast<char>(character);
+        else
+            pdftext::AppendUtf8(line, character);
+        ++column;
     }
 }
 
@@ -64,35 +80,9 @@ TxtReader* TxtReader::detect(TextFile*) {
     return nullptr;
 }
 
-void TxtReader::detectLineEnds(TextFile*) {}
-
-void TxtReader::clean(unsigned char* buf, int count) {
-    for (int i = 0; i < count; ++i)
-        if (buf[i] != 0 && (buf[i] < 32 || buf[i] >= 128))
-            buf[i] = ' ';
-}
-
-bool TxtReader::findLineEnd(char* buf, int count, TextFile*, int64_t& advance) {
-    int first = 0;
-    int length = 0;
-    switch (m_lineEnd) {
-    case kUnicodeCrLf: first = '\r'; length = 4; break;
-    case kUnicodeCr: first = '\r'; length = 2; break;
-    case kUnicodeLf: first = '\n'; length = 2; break;
-    case kByteCr: first = '\r'; length = 1; break;
-    case kByteLf: first = '\n'; length = 1; break;
-    case kByteCrLf: first = '\r'; length = 2; break;
-    default: break;
-    }
-    for (int i = 0; i < count; ++i) {
-        if (length > 0 && buf[i] == first) {
-            advance += length;
-            std::memset(buf + i, 0, static_cast<size_t>(count - i));
-            return true;
-        }
-        advance += 1;
-    }
-    return false;
+void TxtReader::decode(std::string_view bytes, bool, std::u32string& out) {
+    for (char byte : bytes)
+        out += pdftext::Cp1252Character(static_cast<unsigned char>(byte));
 }
 
 }  // namespace textmill

@@ -1,61 +1,61 @@
-// Base of the text readers: reads a text file line by line in 32-byte chunks and reduces
-// every character to a printable byte. Subclasses know one encoding each.
+// Base of the text readers: reads a text file line by line, each line as UTF-8 with every
+// character of the file kept. Subclasses know one encoding each; the base reads bytes as
+// Windows-1252 characters.
 #pragma once
 
 #include "TextFile.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace textmill {
 
-// How the lines of a file end; see findLineEnd for the bytes passed over.
-enum LineEndKind {
-    kNoLineEnd = 0,       // the whole file is one line
-    kUnicodeCrLf = 1,     // UTF-16LE CR LF, 4 bytes
-    kUnicodeCr = 2,       // UTF-16LE CR, 2 bytes
-    kUnicodeLf = 3,       // UTF-16LE LF, 2 bytes
-    kByteCr = 4,          // 8-bit CR, 1 byte
-    kByteLf = 5,          // 8-bit LF, 1 byte
-    kByteCrLf = 6,        // 8-bit CR LF, 2 bytes
-};
-
 class TxtReader {
 public:
-    static constexpr int kChunk = 32;
+    // Bytes read from the file at a time.
+    static constexpr size_t kChunk = 4096;
+    // Tabs stop at every multiple of this many columns.
+    static constexpr size_t kTabWidth = 8;
 
     virtual ~TxtReader() = default;
 
-    // True once a read has hit the end of the file, or the file could not be read further.
-    virtual bool atEnd(TextFile* file);
-    // Appends one line to line, without its line end.
-    virtual void readLine(std::string& line, TextFile* file);
-    // Answers the reader for the file's byte-order mark, positioned after the mark.
+    // True once the file's last line has been read, or the file could not be read further.
+    bool atEnd(TextFile* file) const;
+    // Appends the next line to line as UTF-8, without its line end. CR LF, LF and CR each
+    // end a line, also a CR LF that falls between two reads. A tab becomes blanks up to the
+    // next tab stop, any other control character one blank. A file that ends with a line end
+    // (or holds nothing) has an empty last line.
+    void readLine(std::string& line, TextFile* file);
+    // Answers the reader for the file's byte-order mark, ready to read the text after it.
     virtual TxtReader* detect(TextFile* file);
-    // Finds the kind of line end the file uses, and leaves the file at its text start.
-    virtual void detectLineEnds(TextFile* file);
-    // Turns every byte of the first count that is not zero and not printable ASCII into a blank.
-    virtual void clean(unsigned char* buf, int count);
-    // Looks for the line end in the count bytes read; advance grows by the bytes up to and
-    // including it (or by all of them). The buffer is zeroed from the line end on.
-    virtual bool findLineEnd(char* buf, int count, TextFile* file, int64_t& advance);
 
     void setNext(TxtReader* next) { m_next = next; }
     TxtReader* next() const { return m_next; }
-    int lineEndKind() const { return m_lineEnd; }
 
 protected:
-    // A seek that remembers a failure, so a file that cannot be positioned ends reading
-    // instead of being read again and again.
-    bool seekTo(TextFile* file, int64_t position);
-    // The next chunk: clears buf (36 bytes), remembers the position and reads up to 32 bytes.
-    // count is 0 when nothing could be read.
-    void readChunk(TextFile* file, unsigned char* buf, int& count, int64_t& position);
-    bool stopped(TextFile* file) const;
+    // Starts reading the file's text at position (after its mark); false when the file
+    // cannot be positioned there.
+    bool start(TextFile* file, int64_t position);
+    // Appends the characters of the next bytes of the text to out. The bytes of a character
+    // that later bytes may complete are kept for the next call; last says no bytes follow.
+    virtual void decode(std::string_view bytes, bool last, std::u32string& out);
 
     TxtReader* m_next = nullptr;
-    int m_lineEnd = kNoLineEnd;
-    bool m_failed = false;
+    // Bytes that decode kept for its next call; emptied by start.
+    std::string m_unfinished;
+
+private:
+    // Decodes the next bytes of the file; false at the end of the text.
+    bool fill(TextFile* file);
+
+    std::u32string m_characters;  // decoded, not yet read
+    size_t m_read = 0;            // how many of m_characters are read
+    bool m_afterCr = false;       // the last line ended with a CR: an LF next belongs to it
+    bool m_ended = false;         // the file's bytes are all decoded
+    bool m_done = false;          // the last line is read
+    bool m_failed = false;        // the file could not be positioned
 };
 
 }  // namespace textmill

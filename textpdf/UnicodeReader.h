@@ -1,5 +1,6 @@
-// Reader for UTF-16LE text with its byte-order mark (FF FE). Line ends are matched as whole
-// 16-bit units, and every character outside ASCII becomes one blank.
+// Reader for UTF-16 text with its byte-order mark: FF FE for little-endian, FE FF for
+// big-endian. Characters beyond U+FFFF come from their surrogate pairs; a lone surrogate or
+// a last odd byte reads as U+FFFD.
 #pragma once
 
 #include "TxtReader.h"
@@ -8,15 +9,16 @@ namespace textmill {
 
 class UnicodeReader : public TxtReader {
 public:
-    // Itself for a file that starts with FF FE (left after the mark); else the next reader's
-    // answer from the file start, or none without a next reader.
+    // Itself for a file that starts with either mark (ready after it); else the next
+    // reader's answer from the file start, or none without a next reader.
     TxtReader* detect(TextFile* file) override;
-    // The first CR or LF unit in the file decides: LF, CR LF or CR.
-    void detectLineEnds(TextFile* file) override;
-    // Keeps one byte a unit: ASCII as it is, U+0000 as the end of the chunk's text, every
-    // other unit as a blank.
-    void clean(unsigned char* buf, int count) override;
-    bool findLineEnd(char* buf, int count, TextFile* file, int64_t& advance) override;
+    bool isBigEndian() const { return m_bigEndian; }
+
+protected:
+    void decode(std::string_view bytes, bool last, std::u32string& out) override;
+
+private:
+    bool m_bigEndian = false;
 };
 
 }  // namespace textmill

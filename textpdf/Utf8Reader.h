@@ -1,5 +1,5 @@
-// Reader for UTF-8 text with its byte-order mark (EF BB BF). Every byte of a multi-byte
-// character becomes one blank; ASCII stays as it is.
+// Reader for UTF-8 text with its byte-order mark (EF BB BF). Bytes that are no UTF-8 are read
+// as Windows-1252 characters.
 #pragma once
 
 #include "AsciiReader.h"
@@ -8,11 +8,9 @@ namespace textmill {
 
 class Utf8Reader : public AsciiReader {
 public:
-    // Itself for a file that starts with EF BB BF (left after the mark); else the next
+    // Itself for a file that starts with EF BB BF (ready after the mark); else the next
     // reader's answer from the file start, or none without a next reader.
     TxtReader* detect(TextFile* file) override;
-    // As for 8-bit text, then back to the text after the mark.
-    void detectLineEnds(TextFile* file) override;
 };
 
 }  // namespace textmill

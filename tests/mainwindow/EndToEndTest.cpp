@@ -46,7 +46,8 @@ TEST(EndToEnd, StagedProgramConvertsDroppedTextFilesAndClosesAfterTheWorker)
     fs::copy_file(CD_SCRIPTED_PROGRAM, program);
     WriteFile(work / "a.txt", "alpha line\n");
     WriteFile(work / "b.txt", "bravo line\n");
-    WriteFile(work / "c.txt", "charlie line\n");
+    // Cyrillic: drawn with the FreeMono of the copied install's font folder.
+    WriteFile(work / "c.txt", "charlie \xD0\xB6\xD0\xB8\xD0\xBB line\n");
     WriteFile(work / "b.pdf", "old file");
     std::string longText;
     for (int line = 0; line < 400000; ++line)
@@ -69,7 +70,7 @@ TEST(EndToEnd, StagedProgramConvertsDroppedTextFilesAndClosesAfterTheWorker)
     const std::string merged = PdfText(work / "together.pdf");
     const size_t alpha = merged.find("alpha line");
     const size_t bravo = merged.find("bravo line");
-    const size_t charlie = merged.find("charlie line");
+    const size_t charlie = merged.find("charlie \u0436\u0438\u043B line");
     ASSERT_NE(std::string::npos, alpha) << merged;
     ASSERT_NE(std::string::npos, bravo) << merged;
     ASSERT_NE(std::string::npos, charlie) << merged;

@@ -1,5 +1,6 @@
 // textmill's readers and line mark-up over byte fixtures written at test time: every
-// byte-order mark, every line-end kind, chunk boundaries, zero bytes and the mark-up strings.
+// byte-order mark and encoding, every line end, tabs and control characters, characters and
+// line ends split between reads, and the mark-up strings.
 #include "AsciiReader.h"
 #include "LineMarkup.h"
 #include "TestSupport.h"
@@ -20,8 +21,7 @@ using testsupport::WriteFile;
 namespace {
 
 struct Reading {
-    std::string reader;  // "utf8", "utf16" or "ascii"
-    int kind = -1;
+    std::string encoding;  // which reader took the file, and how it reads it
     std::vector<std::string> lines;  // as the conversion loop reads them, closing line left out
 };
 
@@ -36,9 +36,12 @@ Reading ReadStream(TextFile* file) {
     TxtReader* reader = utf8.detect(file);
     if (!reader)
         return reading;
-    reading.reader = reader == &utf8 ? "utf8" : reader == &unicode ? "utf16" : "ascii";
-    reader->detectLineEnds(file);
-    reading.kind = reader->lineEndKind();
+    if (reader == &utf8)
+        reading.encoding = "UTF-8 mark";
+    else if (reader == &unicode)
+        reading.encoding = unicode.isBigEndian() ? "UTF-16BE" : "UTF-16LE";
+    else
+        reading.encoding = ascii.isUtf8() ? "UTF-8" : "Windows-1252";
     for (int guard = 0; !reader->atEnd(file) && guard < 10000; ++guard) {
         std::string line;
         reader->readLine(line, file);
@@ -54,97 +57,134 @@ Reading ReadBytes(const std::string& bytes, size_t bufferSize) {
     return ReadStream(&file);
 }
 
-// UTF-16LE bytes of an ASCII text, with the mark in front when asked.
-std::string Utf16(const std::string& text, bool mark = true) {
-    std::string bytes = mark ? std::string("\xFF\xFE") : std::string();
-    for (char c : text) {
-        bytes += c;
-        bytes += '\0';
-    }
+// UTF-16 bytes of a UTF-16 text, with the mark in front when asked.
+std::string Utf16(const std::u16string& text, bool bigEndian = false, bool mark = true) {
+    std::string bytes;
+    auto put = [&](char16_t unit) {
+        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    };
+    if (mark)
+        put(0xFEFF);
+    for (char16_t unit : text)
+        put(unit);
     return bytes;
 }
+
+const std::string kUtf8Mark = "\xEF\xBB\xBF";
 
 struct ReaderCase {
     const char* name;
     std::string bytes;
-    std::string reader;
-    int kind;
+    std::string encoding;
     std::vector<std::string> lines;
 };
 
-// Every case reads the same whatever the buffer's size, so refills that fall inside a mark,
-// a chunk or a line end change nothing.
+// Every case reads the same whatever the file buffer's size, so refills that fall inside a
+// mark, a character or a line end change nothing.
 void CheckReading(const ReaderCase& c) {
     SCOPED_TRACE(c.name);
     for (size_t bufferSize : {size_t{1}, size_t{2}, size_t{3}, size_t{7}, size_t{33}, TextFile::kDefaultBuffer}) {
         SCOPED_TRACE("buffer of " + std::to_string(bufferSize));
         const Reading reading = ReadBytes(c.bytes, bufferSize);
-        EXPECT_EQ(reading.reader, c.reader);
-        EXPECT_EQ(reading.kind, c.kind);
+        EXPECT_EQ(reading.encoding, c.encoding);
         EXPECT_EQ(reading.lines, c.lines);
     }
 }
 
 }  // namespace
 
-TEST(TextReader, ByteOrderMarksPickTheReader) {
+TEST(TextReader, EncodingsByMarkOrByContent) {
     const std::vector<ReaderCase> cases = {
-        {"no mark", "ab\ncd\n", "ascii", 5, {"ab", "cd", ""}},
-        {"UTF-8 mark", "\xEF\xBB\xBF" "ab\r\ncd", "utf8", 6, {"ab", "cd"}},
-        {"UTF-8 multi-byte characters become one blank a byte", "\xEF\xBB\xBFgr\xC3\xBC\xC3\x9F" "e\n", "utf8", 5,
-         {"gr    e", ""}},
-        {"UTF-16LE mark", Utf16("ab\r\nc"), "utf16", 1, {"ab", "c"}},
-        {"FF FE meant as 8-bit text is read as UTF-16LE", "\xFF\xFE" "AB\n", "utf16", 3, {" ", ""}},
-        {"empty file", "", "ascii", 0, {""}},
-        {"one byte", "a", "ascii", 0, {"a"}},
-        {"one non-ASCII byte", "\xEF", "ascii", 0, {" "}},
-        {"two bytes", "ab", "ascii", 0, {"ab"}},
-        {"only the UTF-16LE mark", "\xFF\xFE", "utf16", 0, {""}},
-        {"only the UTF-8 mark", "\xEF\xBB\xBF", "utf8", 0, {""}},
-        {"half a UTF-8 mark", "\xEF\xBB", "ascii", 0, {"  "}},
+        {"no mark, ASCII", "ab\ncd\n", "UTF-8", {"ab", "cd", ""}},
+        {"no mark, Cyrillic UTF-8", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xD0\xBC\xD0\xB8\xD1\x80\n",
+         "UTF-8", {"\u041F\u0440\u0438\u0432\u0435\u0442 \u043C\u0438\u0440", ""}},
+        {"no mark, Windows-1252 accents and punctuation", "caf\xE9 cr\xE8me M\xFCnchen \x80 \x93q\x94",
+         "Windows-1252", {"caf\u00E9 cr\u00E8me M\u00FCnchen \u20AC \u201Cq\u201D"}},
+        {"no mark, one bad byte makes the whole file Windows-1252", "\xC3\xA9t\xC3\xA9 caf\xE9", "Windows-1252",
+         {"\u00C3\u00A9t\u00C3\u00A9 caf\u00E9"}},
+        {"no mark, a character cut off at the end is no UTF-8", "ok\xC3", "Windows-1252", {"ok\u00C3"}},
+        {"UTF-8 mark", kUtf8Mark + "ab\r\ncd", "UTF-8 mark", {"ab", "cd"}},
+        {"UTF-8 mark, multi-byte characters kept", kUtf8Mark + "gr\xC3\xBC\xC3\x9F" "e \xE4\xB8\xAD \xF0\x9F\x98\x80\n",
+         "UTF-8 mark", {"gr\u00FC\u00DFe \u4E2D \U0001F600", ""}},
+        {"UTF-8 mark, bad bytes as Windows-1252", kUtf8Mark + "caf\xE9 \xC3\xA9", "UTF-8 mark",
+         {"caf\u00E9 \u00E9"}},
+        {"UTF-16LE mark", Utf16(u"ab\r\nc"), "UTF-16LE", {"ab", "c"}},
+        {"UTF-16LE CJK", Utf16(u"\u4E2D\u6587 text\r\n"), "UTF-16LE", {"\u4E2D\u6587 text", ""}},
+        {"UTF-16BE mark", Utf16(u"\u03A9\u03BC\u03AD\u03B3\u03B1\r\ncaf\u00E9", true), "UTF-16BE",
+         {"\u03A9\u03BC\u03AD\u03B3\u03B1", "caf\u00E9"}},
+        {"UTF-16 beyond U+FFFF from surrogate pairs", Utf16(u"a\U0001F600b", true), "UTF-16BE",
+         {"a\U0001F600b"}},
+        {"UTF-16 lone surrogates and a last odd byte", Utf16(u"\xD800" u"a\xDC00") + "z", "UTF-16LE",
+         {"\uFFFDa\uFFFD\uFFFD"}},
+        {"FF FE meant as 8-bit text is read as UTF-16LE", "\xFF\xFE" "AB\n", "UTF-16LE", {"\u4241\uFFFD"}},
+        {"empty file", "", "UTF-8", {""}},
+        {"only the UTF-16LE mark", "\xFF\xFE", "UTF-16LE", {""}},
+        {"only the UTF-16BE mark", "\xFE\xFF", "UTF-16BE", {""}},
+        {"only the UTF-8 mark", kUtf8Mark, "UTF-8 mark", {""}},
+        {"half a UTF-8 mark", "\xEF\xBB", "Windows-1252", {"\u00EF\u00BB"}},
     };
     for (const ReaderCase& c : cases)
         CheckReading(c);
 }
 
-TEST(TextReader, EveryLineEndKind) {
+TEST(TextReader, EveryLineEndEndsALineAndKeepsWhatFollows) {
     const std::string forty(40, 'x');
     const std::vector<ReaderCase> cases = {
-        {"8-bit without line end, longer than a chunk", forty, "ascii", 0, {forty}},
-        {"UTF-16LE without line end", Utf16("abc"), "utf16", 0, {"abc"}},
-        {"UTF-16LE CR LF", Utf16("a\r\nb\r\n"), "utf16", 1, {"a", "b", ""}},
-        {"UTF-16LE CR", Utf16("a\rb"), "utf16", 2, {"a", "b"}},
-        {"UTF-16LE LF", Utf16("a\nb\n"), "utf16", 3, {"a", "b", ""}},
-        {"8-bit CR", "a\rb\r", "ascii", 4, {"a", "b", ""}},
-        {"8-bit LF", "a\nb", "ascii", 5, {"a", "b"}},
-        {"8-bit CR LF", "a\r\nb\r\n", "ascii", 6, {"a", "b", ""}},
-        {"8-bit CR at the end of the file", "a\r", "ascii", 4, {"a", ""}},
+        {"no line end, longer than a chunk", forty, "UTF-8", {forty}},
+        {"LF", "a\nb", "UTF-8", {"a", "b"}},
+        {"CR", "a\rb\r", "UTF-8", {"a", "b", ""}},
+        {"CR LF", "a\r\nb\r\n", "UTF-8", {"a", "b", ""}},
+        {"CR at the end of the file", "a\r", "UTF-8", {"a", ""}},
+        {"lone CR in a CR LF file", "a\r\nwhether\rdocumentation\r\n", "UTF-8",
+         {"a", "whether", "documentation", ""}},
+        {"CR in an LF file", "a\nb\rc\n", "UTF-8", {"a", "b", "c", ""}},
+        {"LF in a CR file", "a\rb\nc\r", "UTF-8", {"a", "b", "c", ""}},
+        {"LF CR is two line ends", "a\n\rb", "UTF-8", {"a", "", "b"}},
+        {"CR CR LF is two line ends", "a\r\r\nb", "UTF-8", {"a", "", "b"}},
+        {"UTF-16LE lone CR in a CR LF file", Utf16(u"a\r\nb\rc"), "UTF-16LE", {"a", "b", "c"}},
+        // Whole units are compared: a unit whose low or high byte is CR or LF ends nothing.
+        {"UTF-16 units with a CR or LF byte", Utf16(u"\u010D\u0A0D\u0D0A\n\u0A00"), "UTF-16LE",
+         {"\u010D\u0A0D\u0D0A", "\u0A00"}},
     };
     for (const ReaderCase& c : cases)
         CheckReading(c);
 }
 
-TEST(TextReader, ChunkBoundariesAndStrayBytes) {
-    const std::string x31(31, 'x');
-    const std::string x15(15, 'x');
+TEST(TextReader, TabsAndControlCharacters) {
     const std::string c40(40, 'c');
-    std::string cjk = Utf16("a");
-    cjk += std::string("\x2D\x4E", 2);  // U+4E2D: its low byte is '-'
-    cjk += std::string("\x0D\x01", 2);  // U+010D: its low byte is CR
-    cjk += std::string("\x00\x01", 2);  // U+0100: its low byte is zero
-    cjk += Utf16("b\r\nc", false);
     const std::vector<ReaderCase> cases = {
-        {"8-bit CR LF split between chunks", x31 + "\r\ny", "ascii", 6, {x31, "y"}},
-        {"UTF-16LE CR LF split between chunks", Utf16(x15 + "\r\ny"), "utf16", 1, {x15, "y"}},
-        {"zero byte ends the text of its chunk", "ab" + std::string(1, '\0') + c40 + "\n", "ascii", 5,
-         {"ab" + std::string(11, 'c'), ""}},
-        {"zero unit ends the text of its chunk", Utf16(std::string("a") + '\0' + "b\nz"), "utf16", 3, {"a", "z"}},
-        {"other UTF-16LE characters become blanks", cjk, "utf16", 1, {"a   b", "c"}},
-        {"tab becomes a blank", "\tx\n", "ascii", 5, {" x", ""}},
-        {"lone CR in a CR LF file ends a line and eats the next byte", "a\r\nb\rXc\r\n", "ascii", 6,
-         {"a", "b", "c", ""}},
-        {"CR in an LF file is a blank", "a\nb\rc\n", "ascii", 5, {"a", "b c", ""}},
-        {"LF in a CR file is a blank", "a\rb\nc\r", "ascii", 4, {"a", "b c", ""}},
+        {"NUL and other controls become one blank each", std::string("ab\0cd\x01\x1B[0m\x7F", 11) + c40 + "\n",
+         "UTF-8", {"ab cd  [0m " + c40, ""}},
+        {"NUL in Windows-1252 text", std::string("caf\xE9\0receive copies", 19), "Windows-1252",
+         {"caf\u00E9 receive copies"}},
+        {"NUL unit in UTF-16", Utf16(std::u16string(u"a\0b\nz", 5)), "UTF-16LE", {"a b", "z"}},
+        {"C1 controls of UTF-8 and form feed", "a\xC2\x85" "b\x0C" "c", "UTF-8", {"a b c"}},
+        {"tab to the next multiple of 8", "\tx\n12345678\ty\nab\t\tc\n", "UTF-8",
+         {"        x", "12345678        y", "ab              c", ""}},
+        {"tab after multi-byte characters counts characters", "\xD0\xB6\xD0\xB6\tx", "UTF-8",
+         {"\u0436\u0436      x"}},
+        {"a control character takes one column before a tab", std::string("a\0\tb", 4), "UTF-8",
+         {"a       b"}},
+    };
+    for (const ReaderCase& c : cases)
+        CheckReading(c);
+}
+
+TEST(TextReader, CharactersAndLineEndsSplitBetweenReads) {
+    const size_t chunk = TxtReader::kChunk;
+    const std::string head(chunk - 1, 'x');
+    const std::u16string head16((chunk - 2) / 2, u'x');  // the text starts after a 2-byte mark
+    const std::vector<ReaderCase> cases = {
+        {"CR LF", head + "\r\ny", "UTF-8", {head, "y"}},
+        {"UTF-8 character, no mark", head + "\xC3\xA9z", "UTF-8", {head + "\u00E9z"}},
+        {"UTF-8 character after the mark", kUtf8Mark + head + "\xE2\x82\xAC", "UTF-8 mark", {head + "\u20AC"}},
+        {"four-byte UTF-8 character", std::string(chunk - 2, 'x') + "\xF0\x9F\x98\x80", "UTF-8",
+         {std::string(chunk - 2, 'x') + "\U0001F600"}},
+        {"UTF-16 CR LF", Utf16(head16 + u"\r\ny"), "UTF-16LE", {std::string(head16.size(), 'x'), "y"}},
+        {"UTF-16 surrogate pair", Utf16(head16 + u"\U0001F600", true), "UTF-16BE",
+         {std::string(head16.size(), 'x') + "\U0001F600"}},
     };
     for (const ReaderCase& c : cases)
         CheckReading(c);
@@ -155,7 +195,6 @@ TEST(TextReader, ReadErrorEndsTheFile) {
     TempDir dir;
     TextFile file(::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY));
     const Reading reading = ReadStream(&file);
-    EXPECT_EQ(reading.kind, 0);
     EXPECT_TRUE(reading.lines.empty());
     EXPECT_TRUE(file.error());
     // Only regular files are taken for conversion.
@@ -175,7 +214,8 @@ TEST(LineMarkup, ExactStrings) {
         {"blanks only", "    ", ""},
         {"plain", "abc", "<margin left=\"0\">" + open + "abc</font></margin>"},
         {"leading blanks stay and set the margin", "   a b ", "<margin left=\"3\">" + open + "   a b </font></margin>"},
-        {"one blank from a tab", " x", "<margin left=\"1\">" + open + " x</font></margin>"},
+        {"blanks from a tab", "        x", "<margin left=\"8\">" + open + "        x</font></margin>"},
+        {"UTF-8 text as it is", "  \u0436 caf\u00E9", "<margin left=\"2\">" + open + "  \u0436 caf\u00E9</font></margin>"},
         {"mark-up look-alikes are not escaped", "a</font>b <b>&amp; \"q\"",
          "<margin left=\"0\">" + open + "a</font>b <b>&amp; \"q\"</font></margin>"},
     };

@@ -116,9 +116,9 @@ TEST_F(TextmillCalls, TabsAndBlanksBecomeTheMargin) {
     WriteFile(dir / "a.txt", "\tx\r\n  y\r\n\t\r\n");
     service->addInput(service.get(), (dir / "a.txt").c_str());
     EXPECT_EQ(Convert(dir / "out.pdf", false), 0);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"create", "setOutput " + (dir / "out.pdf"), "begin", Line(" x", 1),
-                                                 Line("  y", 2), "markup ", "markup ", "markup ", "finish",
-                                                 "free"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"create", "setOutput " + (dir / "out.pdf"), "begin",
+                                                 Line("        x", 8), Line("  y", 2), "markup ", "markup ", "markup ",
+                                                 "finish", "free"}));
 }
 
 TEST_F(TextmillCalls, FifteenSettingsReachTheWriterUnchanged) {
