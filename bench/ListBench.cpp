@@ -154,7 +154,7 @@ private:
     void Refill()
     {
         List()->RemoveAllRows();
-        List()->AddFiles(m_joined);
+        List()->AddFiles(m_paths);
     }
 
     void SelectEveryOther()
@@ -174,13 +174,13 @@ private:
         for (int i = 0; i < 10000; ++i) {
             const std::string path = dir / ("file" + std::to_string(i) + ".txt");
             testsupport::WriteFile(path, "some text\n");
-            m_joined += wxString::FromUTF8(path) + "|";
+            m_paths.Add(wxString::FromUTF8(path));
         }
 
         m_gaps.Begin();
         testsupport::PumpUntil([] { return false; }, 50);
         const auto start = Clock::now();
-        List()->AddFiles(m_joined);
+        List()->AddFiles(m_paths);
         const double seconds = Since(start);
         const double gap = m_gaps.End();
         if (List()->GetRowCount() != 10000)
@@ -195,7 +195,7 @@ private:
         Timed("delete_every_other", [this] { SelectEveryOther(); }, [this] { Command(ID_DELETE_ROWS); });
         Timed("delete_all", [this] { Refill(); List()->GetGrid()->SelectAll(); }, [this] { Command(ID_DELETE_ROWS); });
         Timed("clear", [this] { Refill(); }, [this] { Command(ID_CLEAR_ALL); });
-        Timed("add_again", none, [this] { List()->AddFiles(m_joined); });
+        Timed("add_again", none, [this] { List()->AddFiles(m_paths); });
         List()->RemoveAllRows();
 
         TextRun(dir);
@@ -211,7 +211,7 @@ private:
                 text += line;
             testsupport::WriteFile(path, text);
         }
-        List()->AddFiles(wxString::FromUTF8(path) + "|");
+        List()->AddFiles(wxArrayString(1, wxString::FromUTF8(path)));
         if (auto* output = wxDynamicCast(m_frame->FindWindow(ID_OUTPUT_PANEL), OutputWindow))
             output->SetMerge(false);
         m_gaps.Begin();
@@ -228,7 +228,7 @@ private:
 
     std::unique_ptr<testsupport::TempHome> m_home;
     MainFrameFOLIONIX* m_frame = nullptr;
-    wxString m_joined;
+    wxArrayString m_paths;
     GapRecorder m_gaps;
 };
 

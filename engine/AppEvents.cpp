@@ -1,7 +1,7 @@
 // The program's event types.
 #include "AppEvents.h"
 
-wxDEFINE_EVENT(EVT_ADD_FILES, wxCommandEvent);
+wxDEFINE_EVENT(EVT_ADD_FILES, AddFilesEvent);
 wxDEFINE_EVENT(EVT_CONVERT_FINISHED, wxCommandEvent);
 wxDEFINE_EVENT(EVT_CONVERT_STARTED, wxCommandEvent);
 wxDEFINE_EVENT(EVT_CONVERT_ALL, wxCommandEvent);

@@ -3,12 +3,13 @@
 
 #include <wx/event.h>
 
+#include "AddFilesEvent.h"
 #include "GaGridCellRenderCommandEvent.h"
 #include "WindowIds.h"
 
 // Allocated once during static initialisation. The file list, the frame and the menu bar
 // bind to them by name.
-wxDECLARE_EVENT(EVT_ADD_FILES, wxCommandEvent);                 // path list ("|"-ended), to the file list
+wxDECLARE_EVENT(EVT_ADD_FILES, AddFilesEvent);                  // paths, to the file list
 wxDECLARE_EVENT(EVT_CONVERT_FINISHED, wxCommandEvent);          // to the top window
 wxDECLARE_EVENT(EVT_CONVERT_STARTED, wxCommandEvent);           // to the top window
 wxDECLARE_EVENT(EVT_CONVERT_ALL, wxCommandEvent);               // Start button to the list, int 1

@@ -21,12 +21,6 @@ namespace {
 FileAdder::FileChooser g_chooser;
 FileAdder::ListFinder g_listFinder;
 
-// The path list is "|"-separated, so a name holding "|" would come back as two wrong paths.
-bool FitsPathList(const wxString& path)
-{
-    return !path.empty() && path.Find('|') == wxNOT_FOUND;
-}
-
 void ScanStarted(void*)
 {
     FileAdder::ScanWorkers().Started();
@@ -57,25 +51,30 @@ void FileAdder::InstallListFinder(ListFinder finder)
     g_listFinder = std::move(finder);
 }
 
-wxString FileAdder::AddFilesDialog(const wxString& folder)
+wxArrayString FileAdder::AddFilesDialog(const wxString& folder)
 {
     if (!g_chooser)
-        return wxString();
+        return wxArrayString();
     return AcceptChosenFiles(g_chooser(folder, MakeDialogFilter(DomainProduct::GetFileFilter())));
 }
 
-wxString FileAdder::AcceptChosenFiles(const wxArrayString& paths)
+wxArrayString FileAdder::AcceptChosenFiles(const wxArrayString& paths)
 {
-    wxString list;
+    wxArrayString accepted;
     for (const wxString& path : paths) {
         // Without a "." the whole path stands as the extension, and no mode accepts it.
         const wxString ext = path.AfterLast('.').Lower();
-        if (DomainProduct::IsSupportedExt(ext) && FitsPathList(path))
-            list += path + "|";
+        if (IsWholePath(path) && DomainProduct::IsSupportedExt(ext))
+            accepted.Add(path);
         else
             TellRefused(path);
     }
-    return list;
+    return accepted;
+}
+
+bool FileAdder::IsWholePath(const wxString& path)
+{
+    return path.StartsWith("/");
 }
 
 wxString FileAdder::MakeDialogFilter(const wxString& filter)
@@ -105,18 +104,17 @@ wxString FileAdder::MakeDialogFilter(const wxString& filter)
     return result;
 }
 
-int FileAdder::CollectFiles(const wxArrayString& masks, const wxString& folder, wxString& list)
+int FileAdder::CollectFiles(const wxArrayString& masks, const wxString& folder, wxArrayString& list)
 {
+    if (!IsWholePath(folder))
+        return 0;
     int count = 0;
     for (const wxString& mask : masks) {
         wxArrayString found;
         FileUtil::ListFiles(folder, found, mask);
-        for (const wxString& path : found) {
-            if (!FitsPathList(path))
-                continue;
-            list += path + "|";
-            ++count;
-        }
+        for (const wxString& path : found)
+            list.Add(path);
+        count += static_cast<int>(found.size());
     }
     return count;
 }
@@ -149,7 +147,7 @@ int FileAdder::AddFolder(void* folder)
     const ConvertModeInfo* mode = ConvertMode::Current();
     if (!mode || !mode->getMasks)
         return 0;
-    wxString list;
+    wxArrayString list;
     // A program that is ending gets neither the files nor the message.
     if (CollectFiles(mode->getMasks(), path, list) > 0) {
         // The list belongs to the GUI thread; the mode is checked there, where it changes.
@@ -167,17 +165,17 @@ int FileAdder::AddFolder(void* folder)
     return 0;
 }
 
-bool FileAdder::DeliverScanResult(int modeId, const wxString& list)
+bool FileAdder::DeliverScanResult(int modeId, const wxArrayString& paths)
 {
     // Files of another mode's kind would be converted by the wrong driver.
-    if (ClosingFlag || ScanWorkers().IsStopRequested() || ConvertMode::GetModeId() != modeId || list.empty())
+    if (ClosingFlag || ScanWorkers().IsStopRequested() || ConvertMode::GetModeId() != modeId || paths.empty())
         return false;
     wxEvtHandler* fileList = g_listFinder ? g_listFinder() : nullptr;
     if (!fileList)
         return false;
     // Handled at once: a mode switch cannot slip in between the check and the adding.
-    wxCommandEvent event(EVT_ADD_FILES, ID_FILE_LIST);
-    event.SetString(list);
+    AddFilesEvent event(EVT_ADD_FILES, ID_FILE_LIST);
+    event.SetPaths(paths);
     event.SetEventObject(fileList);
     fileList->SafelyProcessEvent(event);
     return true;

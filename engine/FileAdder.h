@@ -1,6 +1,6 @@
 // Adding files to the list: the open-file dialog's choice, the folder listing, and the
-// folder scan that runs on its own worker. Every result is a path list: each path followed
-// by "|". The dialog and the file list are the GUI's; it installs them here.
+// folder scan that runs on its own worker. Every result is a list of whole, absolute paths,
+// one entry a file. The dialog and the file list are the GUI's; it installs them here.
 #pragma once
 
 #include <functional>
@@ -25,20 +25,24 @@ public:
     static void InstallListFinder(ListFinder finder);
 
     // GUI thread: the open-file dialog in `folder` with the current mode's filter. Answers
-    // the path list of the chosen files the mode accepts (empty when cancelled or none).
-    static wxString AddFilesDialog(const wxString& folder);
+    // the chosen files the mode accepts (empty when cancelled or none).
+    static wxArrayString AddFilesDialog(const wxString& folder);
 
-    // The path list of those `paths` whose lower-cased extension the current mode accepts;
+    // Those `paths` that are whole and whose lower-cased extension the current mode accepts;
     // each other path costs one " Fail to open file  \n " notice.
-    static wxString AcceptChosenFiles(const wxArrayString& paths);
+    static wxArrayString AcceptChosenFiles(const wxArrayString& paths);
+
+    // Whether `path` names a file wherever the program runs: an absolute path. A relative
+    // one would be taken in the program's working folder, a file nobody chose.
+    static bool IsWholePath(const wxString& path);
 
     // A filter as the dialog offers it: the file chooser matches case-sensitively, so
     // every pattern is offered as written and in the other case ("*.txt;*.TXT").
     static wxString MakeDialogFilter(const wxString& filter);
 
     // Appends to `list` the files directly in `folder` that match the masks, mask by mask
-    // in order; answers how many it appended.
-    static int CollectFiles(const wxArrayString& masks, const wxString& folder, wxString& list);
+    // in order; answers how many it appended. A folder that is not whole lists nothing.
+    static int CollectFiles(const wxArrayString& masks, const wxString& folder, wxArrayString& list);
 
     // GUI thread: scans `folder` on a worker of its own (AddFolder), counted among the scan
     // workers that the program's exit stops and waits for. Answers whether it started.
@@ -53,8 +57,8 @@ public:
     // A result that reaches the GUI thread after the mode has changed is dropped.
     static int AddFolder(void* folder);
 
-    // GUI thread: the scan's delivery. Sends EVT_ADD_FILES with `list` to the file list while
-    // the mode is still `modeId`, the program is not closing and the scans were not asked to
-    // stop; answers whether it did.
-    static bool DeliverScanResult(int modeId, const wxString& list);
+    // GUI thread: the scan's delivery. Sends EVT_ADD_FILES with `paths` to the file list
+    // while the mode is still `modeId`, the program is not closing and the scans were not
+    // asked to stop; answers whether it did.
+    static bool DeliverScanResult(int modeId, const wxArrayString& paths);
 };

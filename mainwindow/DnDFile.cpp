@@ -23,13 +23,14 @@ DnDFile::Dropped DnDFile::Collect(const wxArrayString& names)
 {
     Dropped dropped;
     for (const wxString& name : names) {
-        if (wxDir::Exists(name)) {
-            dropped.count += FileAdder::CollectFiles(DomainProduct::GetFileMasks(), name, dropped.joined);
+        const bool whole = FileAdder::IsWholePath(name);
+        if (whole && wxDir::Exists(name)) {
+            dropped.count += FileAdder::CollectFiles(DomainProduct::GetFileMasks(), name, dropped.paths);
             continue;
         }
         // Names stay as the shell gave them: a backslash is part of a file name here.
-        if (DomainProduct::IsSupportedExt(name.AfterLast('.').Lower()))
-            dropped.joined += name + "|";
+        if (whole && DomainProduct::IsSupportedExt(name.AfterLast('.').Lower()))
+            dropped.paths.Add(name);
         else
             dropped.refused.Add(name);
         ++dropped.count;
@@ -59,5 +60,5 @@ void DnDFile::Deliver(wxWindow* list, const Dropped& dropped)
         return;
     }
     if (auto* files = dynamic_cast<SelectWindow*>(list))
-        files->AddFiles(dropped.joined);
+        files->AddFiles(dropped.paths);
 }

@@ -12,12 +12,13 @@ public:
 
     // What a drop gives, worked out without any message box.
     struct Dropped {
-        wxString joined;        // the accepted paths, each followed by "|"
+        wxArrayString paths;    // the accepted paths, whole
         int count = 0;          // accepted and refused files, and files found in folders
-        wxArrayString refused;  // files whose extension the mode does not take
+        wxArrayString refused;  // names not whole, files whose extension the mode does not take
     };
     // Dropped folders contribute their files that the current mode's masks match; dropped
-    // files are taken by their lower-cased extension.
+    // files are taken by their lower-cased extension. A name that is not a whole path is
+    // refused: it would name something in the program's working folder.
     static Dropped Collect(const wxArrayString& names);
 
     // Takes the dropped names (true when there are any). The drag source waits for this

@@ -57,7 +57,7 @@ bool SelectWindow::Create(wxBitmap* bitmap, wxWindow* parent, wxWindowID id, con
     return true;
 }
 
-void SelectWindow::AddFiles(const wxString&) {}
+void SelectWindow::AddFiles(const wxArrayString&) {}
 
 int SelectWindow::GetRowCount() const
 {

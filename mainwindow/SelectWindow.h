@@ -2,6 +2,7 @@
 // the busy mark, and the drawing of each row's status from the run's row events.
 #pragma once
 
+#include <wx/arrstr.h>
 #include <wx/dynarray.h>
 #include <wx/string.h>
 
@@ -20,8 +21,8 @@ public:
     bool Create(wxBitmap* bitmap, wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size,
                 long style);
 
-    // Adds each path of a "|"-ended path list as a row.
-    virtual void AddFiles(const wxString& joined);
+    // Adds each path as a row, in order; a path that is not absolute is refused.
+    virtual void AddFiles(const wxArrayString& paths);
     virtual int GetRowCount() const;
     virtual wxString GetFilePath(int row) const;
     // Every selected row, ascending; answers how many.

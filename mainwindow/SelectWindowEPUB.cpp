@@ -8,7 +8,6 @@
 #include <wx/msgdlg.h>
 #include <wx/evtloop.h>
 #include <wx/stopwatch.h>
-#include <wx/tokenzr.h>
 
 #include "AppEvents.h"
 #include "AppGlobals.h"
@@ -31,7 +30,7 @@
 wxIMPLEMENT_DYNAMIC_CLASS(SelectWindowEPUB, SelectWindow);
 
 wxBEGIN_EVENT_TABLE(SelectWindowEPUB, SelectWindow)
-    EVT_COMMAND(wxID_ANY, EVT_ADD_FILES, SelectWindowEPUB::OnAddFilesEvent)
+    EVT_ADD_FILES_EVENT(wxID_ANY, SelectWindowEPUB::OnAddFilesEvent)
     EVT_MENU(ID_ADD_FILE, SelectWindowEPUB::OnAddFile)
     EVT_MENU(ID_ADD_FOLDER, SelectWindowEPUB::OnAddFolder)
     EVT_MENU(ID_DELETE_ROWS, SelectWindowEPUB::OnDelete)
@@ -181,15 +180,14 @@ void SelectWindowEPUB::EndBusy()
     m_busy = false;
 }
 
-void SelectWindowEPUB::AddFiles(const wxString& joined)
+void SelectWindowEPUB::AddFiles(const wxArrayString& paths)
 {
     // Rows wait here and go into the grid together: a grid change and a repaint per row
     // would freeze the window for seconds on a large folder.
     std::vector<PendingRow> pending;
     const int rowsBefore = GetRowCount();
     wxStopWatch slice;
-    wxStringTokenizer pieces(joined, "|");
-    while (pieces.HasMoreTokens()) {
+    for (const wxString& path : paths) {
         // A long list goes in slice by slice, the window repainting between them.
         if (slice.Time() > kAddSliceMs && !pending.empty()) {
             FlushPendingRows(pending);
@@ -198,11 +196,13 @@ void SelectWindowEPUB::AddFiles(const wxString& joined)
                 loop->YieldFor(wxEVT_CATEGORY_UI);
             slice.Start();
         }
-        const wxString path = pieces.GetNextToken();
-        if (TheDomainConfig)
+        // A relative path would be looked up in the program's working folder: it names no
+        // file the user chose, and is not even looked at.
+        const bool whole = FileAdder::IsWholePath(path);
+        if (whole && TheDomainConfig)
             TheDomainConfig->SetLastConvertDir(path.BeforeLast('/'));
         // An unreadable file (-1) has no size worth showing and could not be converted.
-        if (FileUtil::GetFileSize(path) <= 0) {
+        if (!whole || FileUtil::GetFileSize(path) <= 0) {
             RefuseAfter(pending, wxString::Format(" It's not a valid file,file size is %dKB.  \n", 0) + path);
             continue;
         }
@@ -527,7 +527,7 @@ void SelectWindowEPUB::StartRunOverRows(const wxArrayInt& rows)
 void SelectWindowEPUB::OnAddFile(wxCommandEvent&)
 {
     const wxString folder = TheDomainConfig ? TheDomainConfig->GetLastConvertDir() : wxString();
-    const wxString chosen = FileAdder::AddFilesDialog(folder);
+    const wxArrayString chosen = FileAdder::AddFilesDialog(folder);
     if (!chosen.empty())
         AddFiles(chosen);
 }
@@ -643,9 +643,9 @@ void SelectWindowEPUB::OnInvertSelection(wxCommandEvent&)
     Refresh(true);
 }
 
-void SelectWindowEPUB::OnAddFilesEvent(wxCommandEvent& event)
+void SelectWindowEPUB::OnAddFilesEvent(AddFilesEvent& event)
 {
-    AddFiles(event.GetString());
+    AddFiles(event.GetPaths());
 }
 
 void SelectWindowEPUB::OnSelectCell(wxGridEvent&)

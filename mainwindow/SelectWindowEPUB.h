@@ -11,6 +11,7 @@
 #include "FileRowInfo.h"
 #include "SelectWindow.h"
 
+class AddFilesEvent;
 class wxGridEvent;
 class wxKeyEvent;
 class wxMouseEvent;
@@ -27,7 +28,7 @@ public:
     bool Create(wxBitmap* bitmap, wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size,
                 long style);
 
-    void AddFiles(const wxString& joined) override;
+    void AddFiles(const wxArrayString& paths) override;
     int GetRowCount() const override;
     wxString GetFilePath(int row) const override;
     int GetSelectedRows(wxArrayInt& rows) const override;
@@ -103,7 +104,7 @@ private:
     // Where a row's output goes, as the output panel says.
     wxString GetOutputDir(int row) const;
     OutputWindow* GetOutputWindow() const;
-    void OnAddFilesEvent(wxCommandEvent& event);
+    void OnAddFilesEvent(AddFilesEvent& event);
     void OnSelectCell(wxGridEvent& event);
     void OnCellChanging(wxGridEvent& event);
     void OnEditorShown(wxGridEvent& event);

@@ -42,10 +42,10 @@ protected:
         wxTheApp->SetTopWindow(frame);
         auto* list = new wxWindow(frame, ID_FILE_LIST);
         FileAdder::InstallListFinder([list] { return list->GetEventHandler(); });
-        list->Bind(EVT_ADD_FILES, [this](wxCommandEvent& event) {
+        list->Bind(EVT_ADD_FILES, [this](AddFilesEvent& event) {
             EXPECT_TRUE(wxThread::IsMain());
             EXPECT_EQ(event.GetId(), ID_FILE_LIST);
-            added.push_back(event.GetString());
+            added.push_back(event.GetPaths());
         });
         testsupport::WriteFile(dir / "a.txt", "x");
         testsupport::WriteFile(dir / "c.doc", "x");
@@ -65,8 +65,16 @@ protected:
 
     testsupport::TempDir dir;
     wxFrame* frame = nullptr;
-    std::vector<wxString> added;
+    std::vector<wxArrayString> added;
 };
+
+wxArrayString Paths(std::initializer_list<const char*> paths)
+{
+    wxArrayString list;
+    for (const char* path : paths)
+        list.Add(wxString::FromUTF8(path));
+    return list;
+}
 
 }  // namespace
 
@@ -75,7 +83,7 @@ TEST_F(AdderWindows, ScanResultReachesTheListOnTheGuiThread)
     StartScan(dir.path());
     ASSERT_TRUE(testsupport::PumpUntil([this] { return !added.empty(); }));
     EXPECT_EQ(added.size(), 1u);
-    EXPECT_EQ(added[0], wxString::FromUTF8(dir / "a.txt") + "|");
+    EXPECT_EQ(added[0], Paths({(dir / "a.txt").c_str()}));
 }
 
 TEST_F(AdderWindows, ScanResultAfterAModeChangeIsDropped)
@@ -88,8 +96,8 @@ TEST_F(AdderWindows, ScanResultAfterAModeChangeIsDropped)
     EXPECT_TRUE(added.empty());
     // In the same mode it would have been delivered.
     ConvertMode::Install(&ConvertMode::Text());
-    EXPECT_TRUE(FileAdder::DeliverScanResult(MODE_TEXT, "/d/a.txt|"));
-    EXPECT_FALSE(FileAdder::DeliverScanResult(MODE_IMAGE, "/d/a.jpg|"));
+    EXPECT_TRUE(FileAdder::DeliverScanResult(MODE_TEXT, Paths({"/d/a.txt"})));
+    EXPECT_FALSE(FileAdder::DeliverScanResult(MODE_IMAGE, Paths({"/d/a.jpg"})));
     ASSERT_EQ(added.size(), 1u);
 }
 
@@ -137,7 +145,7 @@ TEST_F(AdderWindows, ScansStartedByTheProgramAreCountedAndStopWhenAsked)
     ASSERT_TRUE(FileAdder::StartFolderScan(wxString::FromUTF8(empty.path())));
     EXPECT_TRUE(waitIdle());
     wxTheApp->ProcessPendingEvents();
-    EXPECT_FALSE(FileAdder::DeliverScanResult(MODE_TEXT, "/d/a.txt|"));
+    EXPECT_FALSE(FileAdder::DeliverScanResult(MODE_TEXT, Paths({"/d/a.txt"})));
     FileAdder::ScanWorkers().ClearStopRequest();
     EXPECT_TRUE(added.empty());
     EXPECT_EQ(told, 0);
@@ -147,9 +155,9 @@ TEST_F(AdderWindows, NoFileListTakesNoScanResult)
 {
     g_scanDone = true;
     FileAdder::InstallListFinder([]() -> wxEvtHandler* { return nullptr; });
-    EXPECT_FALSE(FileAdder::DeliverScanResult(MODE_TEXT, "/d/a.txt|"));
+    EXPECT_FALSE(FileAdder::DeliverScanResult(MODE_TEXT, Paths({"/d/a.txt"})));
     FileAdder::InstallListFinder(nullptr);
-    EXPECT_FALSE(FileAdder::DeliverScanResult(MODE_TEXT, "/d/a.txt|"));
+    EXPECT_FALSE(FileAdder::DeliverScanResult(MODE_TEXT, Paths({"/d/a.txt"})));
     EXPECT_TRUE(added.empty());
 }
 
@@ -166,9 +174,9 @@ TEST_F(AdderWindows, OpenFileDialogChoiceIsFilteredByTheMode)
     FileAdder::InstallFileChooser([&](const wxString& folder, const wxString& filter) {
         shownFolder = folder;
         shownFilter = filter;
-        return wxSplit("/d/a.txt|/d/b.TXT|/d/c.doc", '|', '\0');
+        return Paths({"/d/a.txt", "/d/b.TXT", "/d/c.doc"});
     });
-    EXPECT_EQ(FileAdder::AddFilesDialog("/d"), "/d/a.txt|/d/b.TXT|");
+    EXPECT_EQ(FileAdder::AddFilesDialog("/d"), Paths({"/d/a.txt", "/d/b.TXT"}));
     EXPECT_EQ(shownFolder, "/d");
     // The file chooser matches case-sensitively: both cases are offered.
     EXPECT_EQ(shownFilter, "TXT files(*.txt)|*.txt;*.TXT");

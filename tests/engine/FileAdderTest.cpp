@@ -11,14 +11,10 @@
 
 namespace {
 
-// The pieces of a "|"-ended path list; checks that it ends with "|".
-std::vector<std::string> Pieces(const wxString& list)
+std::vector<std::string> Pieces(const wxArrayString& list)
 {
     std::vector<std::string> pieces;
-    if (list.empty())
-        return pieces;
-    EXPECT_TRUE(list.EndsWith("|")) << list;
-    for (const wxString& piece : wxSplit(list.BeforeLast('|'), '|', '\0'))
+    for (const wxString& piece : list)
         pieces.push_back(piece.utf8_string());
     return pieces;
 }
@@ -34,20 +30,22 @@ TEST_F(FileAdderTest, CollectFilesTakesMatchingFilesOfTheFolderOnly)
 {
     testsupport::TempDir dir;
     for (const char* name : {"a.txt", "b.TXT", "c.doc", "noext", ".hidden.txt", "x.mobi", "y.prc", "z.MOBI",
-                             "bar|pipe.txt"})
+                             "bar|pipe.txt", "line\nbreak.txt"})
         testsupport::WriteFile(dir / name, "x");
     testsupport::MakeDirs(dir / "sub");
     testsupport::WriteFile(dir / "sub/y.txt", "x");
     testsupport::MakeDirs(dir / "folder.txt");
     const wxString folder = wxString::FromUTF8(dir.path());
 
-    wxString list = "/earlier/k.txt|";
-    EXPECT_EQ(FileAdder::CollectFiles(ConvertMode::Text().getMasks(), folder, list), 2);
+    wxArrayString list;
+    list.Add("/earlier/k.txt");
+    // Every name is one entry, whatever characters it holds.
+    EXPECT_EQ(FileAdder::CollectFiles(ConvertMode::Text().getMasks(), folder, list), 4);
     std::vector<std::string> pieces = Pieces(list);
-    ASSERT_EQ(pieces.size(), 3u);
+    ASSERT_EQ(pieces.size(), 5u);
     EXPECT_EQ(pieces[0], "/earlier/k.txt");
     EXPECT_EQ(std::set<std::string>(pieces.begin() + 1, pieces.end()),
-              (std::set<std::string>{dir / "a.txt", dir / "b.TXT"}));
+              (std::set<std::string>{dir / "a.txt", dir / "b.TXT", dir / "bar|pipe.txt", dir / "line\nbreak.txt"}));
 
     // Mask by mask: every .mobi before every .prc.
     list.clear();
@@ -62,6 +60,11 @@ TEST_F(FileAdderTest, CollectFilesTakesMatchingFilesOfTheFolderOnly)
     EXPECT_EQ(FileAdder::CollectFiles(ConvertMode::Word().getMasks(), folder, list), 0);
     EXPECT_TRUE(list.empty());
     EXPECT_EQ(FileAdder::CollectFiles(ConvertMode::Text().getMasks(), "/no/such/folder", list), 0);
+    // A relative folder would be looked up in the working folder: it lists nothing.
+    testsupport::WorkingFolder here(dir.path());
+    EXPECT_EQ(FileAdder::CollectFiles(ConvertMode::Text().getMasks(), ".", list), 0);
+    EXPECT_EQ(FileAdder::CollectFiles(ConvertMode::Text().getMasks(), "", list), 0);
+    EXPECT_TRUE(list.empty());
 }
 
 TEST_F(FileAdderTest, ChosenFilesAreCheckedByTheirLowerCasedExtension)
@@ -76,7 +79,11 @@ TEST_F(FileAdderTest, ChosenFilesAreCheckedByTheirLowerCasedExtension)
         {ConvertMode::Text(), "/d/c.doc", false},
         {ConvertMode::Text(), "/d.txt/noext", false},
         {ConvertMode::Text(), "/d/back\\slash.txt", true},
-        {ConvertMode::Text(), "/d/bar|pipe.txt", false},
+        {ConvertMode::Text(), "/d/bar|pipe.txt", true},
+        {ConvertMode::Text(), "/d/line\nbreak.txt", true},
+        {ConvertMode::Text(), "pipe.txt", false},
+        {ConvertMode::Text(), "d/pipe.txt", false},
+        {ConvertMode::Text(), "", false},
         {ConvertMode::Image(), "/d/photo.JPG", true},
         {ConvertMode::Image(), "/d/photo.tiff", false},
         {ConvertMode::Mobi(), "/d/book.Prc", true},
@@ -88,10 +95,10 @@ TEST_F(FileAdderTest, ChosenFilesAreCheckedByTheirLowerCasedExtension)
         Install(c.mode);
         wxArrayString chosen;
         chosen.Add(c.path);
-        const wxString list = FileAdder::AcceptChosenFiles(chosen);
+        const wxArrayString list = FileAdder::AcceptChosenFiles(chosen);
         if (c.accepted) {
-            // Paths go on as chosen: a backslash is part of a name here.
-            EXPECT_EQ(list, wxString(c.path) + "|");
+            // Paths go on as chosen: a backslash or a bar is part of a name here.
+            EXPECT_EQ(Pieces(list), std::vector<std::string>{c.path});
             EXPECT_TRUE(prompt.Told().empty());
         } else {
             EXPECT_TRUE(list.empty());
@@ -108,7 +115,7 @@ TEST_F(FileAdderTest, ChosenFilesAreCheckedByTheirLowerCasedExtension)
     wxArrayString chosen;
     for (const char* path : {"/d/a.txt", "/d/c.doc", "/d/B.TXT", "/d/x.docx"})
         chosen.Add(path);
-    EXPECT_EQ(FileAdder::AcceptChosenFiles(chosen), "/d/a.txt|/d/B.TXT|");
+    EXPECT_EQ(Pieces(FileAdder::AcceptChosenFiles(chosen)), (std::vector<std::string>{"/d/a.txt", "/d/B.TXT"}));
     EXPECT_EQ(prompt.Told().size(), 2u);
 }
 

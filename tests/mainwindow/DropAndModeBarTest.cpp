@@ -100,6 +100,20 @@ TEST_F(DropTest, DroppedFilesAndFoldersBecomeRows)
     }
 }
 
+TEST_F(DropTest, NamesThatAreNotAbsoluteAreRefused)
+{
+    // A relative name would be looked up in the program's working folder, where these are.
+    testsupport::MakeDirs(m_dir / "texts");
+    MakeFile("texts/a.txt");
+    MakeFile("single.txt");
+    testsupport::WorkingFolder here(m_dir.path());
+    EXPECT_TRUE(Drop(List(), {"single.txt", "texts", ""}));
+    EXPECT_EQ(std::vector<std::string>{}, Paths());
+    EXPECT_EQ((std::vector<std::string>{"Fail to open file  \n single.txt", "Fail to open file  \n texts",
+                                        "Fail to open file  \n "}),
+              m_dialogs.Shown());
+}
+
 class ModeBarTest : public DropTest {
 protected:
     FolionixRadioBar* Bar() const { return dynamic_cast<FolionixRadioBar*>(Panel(ID_MODE_BAR)); }

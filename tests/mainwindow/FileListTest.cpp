@@ -1,5 +1,8 @@
 // The file list inside the real main frame: adding files and their refusals, the row texts,
 // the status cells drawn from the run's row events, and the list refusing edits while busy.
+#include <algorithm>
+#include <chrono>
+
 #include <sys/stat.h>
 
 #include <wx/dcmemory.h>
@@ -8,13 +11,17 @@
 #include "AppEvents.h"
 #include "AppGlobals.h"
 #include "ConvertRun.h"
+#include "DnDFile.h"
 #include "DomainConfig.h"
+#include "FileAdder.h"
+#include "GuiServices.h"
 #include "GuiTestSupport.h"
 #include "MainWindowTestSupport.h"
 #include "NyGridCellRenderer.h"
 #include "PuGrid.h"
 #include "ScreenCapture.h"
 #include "SelectWindowEPUB.h"
+#include "TaskGroup.h"
 #include "WindowIds.h"
 
 using namespace mainwindowtest;
@@ -28,7 +35,7 @@ protected:
 
 struct AddCase {
     const char* name;
-    // Paths to add, in one joined list, after the files of the fixture exist.
+    // Paths to add, in one call, after the files of the fixture exist.
     std::function<std::vector<std::string>(FileListTest&)> paths;
     // The paths that become rows, in order.
     std::function<std::vector<std::string>(FileListTest&)> rows;
@@ -78,23 +85,82 @@ TEST_F(FileListTest, AddFilesAcceptsRefusesAndReports)
     }
 }
 
-TEST_F(FileListTest, EmptyPieceIsRefusedAndRemembersNoFolder)
+TEST_F(FileListTest, PathThatIsNotAbsoluteIsRefusedAndRemembersNoFolder)
 {
     const std::string a = MakeFile("a.txt");
-    const std::string b = MakeFile("b.txt");
-    List()->AddFiles(wxString::FromUTF8(a) + "||" + wxString::FromUTF8(b) + "|");
-    EXPECT_EQ((std::vector<std::string>{a, b}), Paths());
-    EXPECT_EQ(std::vector<std::string>{kEmptyText}, m_dialogs.Shown());
-
+    // The same names in the program's working folder: a relative path would find them.
+    testsupport::WorkingFolder here(m_dir.path());
+    MakeFile("b.txt");
+    testsupport::MakeDirs(m_dir / "sub");
+    MakeFile("sub/c.txt");
+    Add({a});
     m_dialogs.Clear();
-    List()->AddFiles("||");
-    EXPECT_EQ(std::vector<std::string>{kEmptyText}, m_dialogs.Shown());
-    EXPECT_EQ("", TheDomainConfig->GetLastConvertDir());
+    Add({"b.txt", "", "sub/c.txt", "./b.txt"});
+    EXPECT_EQ(std::vector<std::string>{a}, Paths());
+    EXPECT_EQ((std::vector<std::string>{std::string(kEmptyText) + "b.txt", kEmptyText,
+                                        std::string(kEmptyText) + "sub/c.txt", std::string(kEmptyText) + "./b.txt"}),
+              m_dialogs.Shown());
+    EXPECT_EQ(m_dir.path(), TheDomainConfig->GetLastConvertDir().utf8_string());
 
     // A refused file still counts as the folder the user came from.
-    const std::string empty = MakeFile("empty.txt", "");
+    testsupport::MakeDirs(m_dir / "other");
+    const std::string empty = MakeFile("other/empty.txt", "");
     Add({empty});
-    EXPECT_EQ(m_dir.path(), TheDomainConfig->GetLastConvertDir().utf8_string());
+    EXPECT_EQ(m_dir / "other", TheDomainConfig->GetLastConvertDir().utf8_string());
+}
+
+// Names holding a bar or a line break, with the files a split name would point at lying in
+// the program's working folder: every way of adding lists each file whole, and never a file
+// of the working folder.
+TEST_F(FileListTest, NamesWithBarsAndLineBreaksArriveWholeByEveryRoute)
+{
+    testsupport::MakeDirs(m_dir / "in");
+    std::vector<std::string> files = {MakeFile("in/a|b.txt"), MakeFile("in/x\ny.txt")};
+    std::sort(files.begin(), files.end());
+    testsupport::TempDir work;
+    for (const char* decoy : {"b.txt", "y.txt", "x", "a"})
+        testsupport::WriteFile(work / decoy, "not chosen\n");
+    testsupport::WorkingFolder here(work.path());
+    wxArrayString names;
+    for (const std::string& file : files)
+        names.Add(wxString::FromUTF8(file));
+    FileAdder::InstallFileChooser([&](const wxString&, const wxString&) { return names; });
+
+    struct Route {
+        const char* name;
+        std::function<void()> add;
+    };
+    const Route routes[] = {
+        {"dropped files", [&] { dynamic_cast<DnDFile*>(List()->GetDropTarget())->OnDropFiles(5, 5, names); }},
+        {"dropped folder",
+         [&] {
+             wxArrayString folder;
+             folder.Add(wxString::FromUTF8(m_dir / "in"));
+             dynamic_cast<DnDFile*>(List()->GetDropTarget())->OnDropFiles(5, 5, folder);
+         }},
+        {"open-file dialog",
+         [&] {
+             wxCommandEvent command(wxEVT_MENU, ID_ADD_FILE);
+             List()->GetEventHandler()->ProcessEvent(command);
+         }},
+        {"folder scan", [&] { ASSERT_TRUE(FileAdder::StartFolderScan(wxString::FromUTF8(m_dir / "in"))); }},
+    };
+    for (const Route& route : routes) {
+        SCOPED_TRACE(route.name);
+        List()->RemoveAllRows();
+        m_dialogs.Clear();
+        route.add();
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return List()->GetRowCount() == 2; }));
+        EXPECT_TRUE(FileAdder::ScanWorkers().WaitUntilIdle(std::chrono::steady_clock::now() + std::chrono::seconds(5)));
+        testsupport::Settle();
+        std::vector<std::string> listed = Paths();
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(files, listed);
+        EXPECT_EQ(std::vector<std::string>{}, m_dialogs.Shown());
+        for (int row = 0; row < List()->GetRowCount(); ++row)
+            EXPECT_EQ(List()->GetFilePath(row).AfterLast('/'), List()->GetCellValue(row, COLUMN_FILE_NAME));
+    }
+    FileAdder::InstallFileChooser(&GuiServices::ChooseFiles);
 }
 
 TEST_F(FileListTest, RowHoldsTheFileTexts)

@@ -121,7 +121,8 @@ TEST_F(GuiServicesTest, WorkerQuestionShowsARealBoxOnTheGuiThread)
 TEST_F(GuiServicesTest, OpenFileDialogSetUpAndCancel)
 {
     const wxString folder = "/tmp";
-    wxString result = "unchanged";
+    wxArrayString result;
+    result.Add("unchanged");
     wxTEST_DIALOG(result = FileAdder::AddFilesDialog(folder), ExpectOpenDialog(folder, wxID_CANCEL));
     EXPECT_TRUE(result.empty());
 }
@@ -129,12 +130,14 @@ TEST_F(GuiServicesTest, OpenFileDialogSetUpAndCancel)
 TEST_F(GuiServicesTest, ScanResultsFindTheFileListByItsId)
 {
     EXPECT_EQ(GuiServices::FindFileList(), nullptr);
-    EXPECT_FALSE(FileAdder::DeliverScanResult(MODE_TEXT, "/d/a.txt|"));
+    wxArrayString paths;
+    paths.Add("/d/a.txt");
+    EXPECT_FALSE(FileAdder::DeliverScanResult(MODE_TEXT, paths));
 
     auto* list = new wxWindow(frame, ID_FILE_LIST);
-    wxString added;
-    list->Bind(EVT_ADD_FILES, [&](wxCommandEvent& event) { added = event.GetString(); });
+    wxArrayString added;
+    list->Bind(EVT_ADD_FILES, [&](AddFilesEvent& event) { added = event.GetPaths(); });
     EXPECT_EQ(GuiServices::FindFileList(), list->GetEventHandler());
-    EXPECT_TRUE(FileAdder::DeliverScanResult(MODE_TEXT, "/d/a.txt|"));
-    EXPECT_EQ(added, "/d/a.txt|");
+    EXPECT_TRUE(FileAdder::DeliverScanResult(MODE_TEXT, paths));
+    EXPECT_EQ(added, paths);
 }

@@ -115,10 +115,10 @@ std::vector<std::string> MainFrameTest::Paths() const
 
 void MainFrameTest::Add(const std::vector<std::string>& paths)
 {
-    wxString joined;
+    wxArrayString list;
     for (const std::string& path : paths)
-        joined += wxString::FromUTF8(path) + "|";
-    List()->AddFiles(joined);
+        list.Add(wxString::FromUTF8(path));
+    List()->AddFiles(list);
 }
 
 void RunThroughWindowTest::SetUp()

@@ -63,7 +63,7 @@ protected:
     wxWindow* Panel(int id) const;
     // A file of `bytes` in the test's folder; answers its path.
     std::string MakeFile(const std::string& name, const std::string& bytes = "some text\n");
-    // Adds paths through the list's own entry point ("|"-ended list).
+    // Adds paths through the list's own entry point.
     void Add(const std::vector<std::string>& paths);
     // The list's paths, row by row.
     std::vector<std::string> Paths() const;

@@ -37,6 +37,17 @@ TempDir::~TempDir()
     fs::remove_all(m_path, ec);
 }
 
+WorkingFolder::WorkingFolder(const std::string& folder) : m_saved(fs::current_path().string())
+{
+    fs::current_path(folder);
+}
+
+WorkingFolder::~WorkingFolder()
+{
+    std::error_code ec;
+    fs::current_path(m_saved, ec);
+}
+
 static const char* const kHomeVars[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
                                         "XDG_CACHE_HOME", "XDG_DOCUMENTS_DIR"};
 
