@@ -20,6 +20,7 @@
 #include "FileAdder.h"
 #include "FileType.h"
 #include "FileUtil.h"
+#include "OptionChecks.h"
 #include "NyGridCellRenderer.h"
 #include "OutputWindow.h"
 #include "ProductInfo.h"
@@ -486,6 +487,16 @@ bool SelectWindowEPUB::StartRun(int count)
 {
     if (count <= 0)
         return false;
+    // Stored passwords that a PDF cannot carry as typed would lock the owner out of every
+    // file of the run: nothing is converted until Preference holds good ones. E-books take
+    // no page options.
+    if (TheDomainOption && ConvertMode::GetModeId() != MODE_MOBI) {
+        const wxString refusal = CheckPasswords(TheDomainOption->GetPageOption());
+        if (!refusal.empty()) {
+            Refuse(refusal, this);
+            return false;
+        }
+    }
     m_runFileCount = count;
     if (MergeFlag && !AskMergedName())
         return false;

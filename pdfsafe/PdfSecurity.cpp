@@ -5,7 +5,6 @@ namespace pdfsafe {
 
 namespace {
 
-constexpr size_t kPasswordBytes = 32;
 // Bits 7, 8 and 13 to 32 are reserved and must be 1.
 constexpr unsigned kReserved = 0xFFFFF0C0u;
 constexpr unsigned kFillForms = 1u << 8;
@@ -28,22 +27,20 @@ unsigned PermissionValue(unsigned flags) {
     return value;
 }
 
-bool SamePdfPassword(const std::string& a, const std::string& b) {
-    return a.compare(0, kPasswordBytes, b, 0, kPasswordBytes) == 0;
-}
-
 bool ApplySecurity(HPDF_Doc doc, const std::string& owner, const std::string& user, unsigned flags) {
     if (owner.empty() && user.empty())
         return true;
+    std::string ownerPassword, userPassword;
+    if (!ToPdfDocPassword(owner, ownerPassword) || !ToPdfDocPassword(user, userPassword))
+        return false;
     // libharu refuses an empty owner password and one equal to the user password; a guessable
     // stand-in would give the owner's rights away, so no randomness means no document.
-    std::string ownerPassword = owner;
-    if (ownerPassword.empty() || SamePdfPassword(ownerPassword, user)) {
-        ownerPassword = RandomHex(32);
+    if (ownerPassword.empty() || SamePdfPassword(ownerPassword, userPassword)) {
+        ownerPassword = RandomHex(kPasswordBytes);
         if (ownerPassword.empty())
             return false;
     }
-    if (HPDF_SetPassword(doc, ownerPassword.c_str(), user.c_str()) == HPDF_OK &&
+    if (HPDF_SetPassword(doc, ownerPassword.c_str(), userPassword.c_str()) == HPDF_OK &&
         HPDF_SetEncryptionMode(doc, HPDF_ENCRYPT_R3, 16) == HPDF_OK &&
         HPDF_SetPermission(doc, PermissionValue(flags)) == HPDF_OK)
         return true;

@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <string>
 
+#include "PdfPassword.h"
+
 namespace pdfsafe {
 
 // Permission flags as the converter records carry them.
@@ -20,16 +22,15 @@ constexpr unsigned kAllowCopy = 0x10;
 // revision-3 rights following the flag they belong to.
 unsigned PermissionValue(unsigned flags);
 
-// A PDF reader compares only the first 32 bytes of a password, so two passwords that agree
-// that far open the file alike.
-bool SamePdfPassword(const std::string& a, const std::string& b);
-
 using platform::RandomHex;
 
-// Encrypts doc (RC4 128-bit, revision 3) with the given rights. Empty owner and user
-// passwords leave it open. An owner password that is empty or the same PDF password as the
-// user password is replaced by a random one nobody knows, so the user password never opens
-// the file as its owner. Answers false, with the document's error state reset, on failure.
+// Encrypts doc (RC4 128-bit, revision 3) with the given rights. The passwords are UTF-8 and
+// go into the PDF in PDFDocEncoding, as a reader encodes what its user types; empty owner
+// and user passwords leave it open. An owner password that is empty or the same PDF
+// password as the user password is replaced by a random one nobody knows, so the user
+// password never opens the file as its owner. Answers false, with the document's error
+// state reset, on failure, also for a password PDFDocEncoding cannot carry: a file nobody
+// could open as its owner is no result.
 bool ApplySecurity(HPDF_Doc doc, const std::string& owner, const std::string& user, unsigned flags);
 
 }  // namespace pdfsafe

@@ -1,4 +1,6 @@
 // The PDF options dialog's refusals, in the order it reports them.
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "OptionChecks.h"
@@ -8,9 +10,9 @@ namespace {
 struct CheckCase {
     const char* name;
     float width, height, up, down, left, right;
-    const char* owner;
-    const char* user;
-    const char* refusal;  // empty: accepted
+    std::string owner;
+    std::string user;
+    std::string refusal;  // empty: accepted
 };
 
 void CheckOne(const CheckCase& c)
@@ -25,7 +27,7 @@ void CheckOne(const CheckCase& c)
     option.right = c.right;
     option.owner = wxString::FromUTF8(c.owner);
     option.user = wxString::FromUTF8(c.user);
-    EXPECT_EQ(std::string(c.refusal), CheckPageOption(option).utf8_string());
+    EXPECT_EQ(c.refusal, CheckPageOption(option).utf8_string());
 }
 
 }  // namespace
@@ -53,6 +55,50 @@ TEST(OptionChecksTest, RefusalsInTheirOrder)
     };
     for (const CheckCase& c : cases)
         CheckOne(c);
+}
+
+// Every PDF made with the passwords opens for each of them as typed: the owner's keeps the
+// owner's rights. The same refusals stop a run that finds such passwords stored.
+TEST(OptionChecksTest, PasswordsAPdfCannotCarryAsTypedAreRefused)
+{
+    const std::string x32(32, 'x');
+    const std::string same32 = "Tip: User password must differ from owner password within their first 32 characters; "
+                               "a PDF reads no further.";
+    const std::string only = " A PDF password takes only Western European letters, digits and common signs.";
+    const std::string cyrillic = "\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C";
+    const CheckCase cases[] = {
+        {"alike in their first 32 bytes", 595, 842, 40, 40, 40, 40, x32 + "boss", x32 + "reader", same32},
+        {"different in the 32nd byte", 595, 842, 40, 40, 40, 40, x32.substr(1) + "a", x32.substr(1) + "b", ""},
+        {"forty characters each, different within the first 32", 595, 842, 40, 40, 40, 40,
+         "owner-" + std::string(34, 'k'), "user-" + std::string(35, 'k'), ""},
+        {"CP1252 letters", 595, 842, 40, 40, 40, 40, "\xC5\x92uvre\xE2\x80\x94\xC5\xA0\xE2\x82\xAC",
+         "Zo\xC3\xAB\xE2\x80\xA6", ""},
+        {"Latin-1 letters", 595, 842, 40, 40, 40, 40, "\xC3\xBCn\xC3\xAF" "c\xC3\xB8" "d\xC3\xA9", "reader", ""},
+        {"Cyrillic owner password", 595, 842, 40, 40, 40, 40, cyrillic, "reader",
+         "Tip: Owner password cannot hold the character \"\xD0\xBF\" (U+043F)." + only},
+        {"Cyrillic owner password alone", 595, 842, 40, 40, 40, 40, "boss" + cyrillic, "",
+         "Tip: Owner password cannot hold the character \"\xD0\xBF\" (U+043F)." + only},
+        {"Cyrillic user password", 595, 842, 40, 40, 40, 40, "boss", cyrillic,
+         "Tip: User password cannot hold the character \"\xD0\xBF\" (U+043F)." + only},
+        {"Cyrillic and equal: the characters first", 595, 842, 40, 40, 40, 40, cyrillic, cyrillic,
+         "Tip: Owner password cannot hold the character \"\xD0\xBF\" (U+043F)." + only},
+        {"no-break space", 595, 842, 40, 40, 40, 40, "boss", "read\xC2\xA0me",
+         "Tip: User password cannot hold the character \"\xC2\xA0\" (U+00A0)." + only},
+        {"a tab", 595, 842, 40, 40, 40, 40, "bo\tss", "reader",
+         "Tip: Owner password cannot hold the character U+0009." + only},
+        {"the margins first", 595, 842, 800, 100, 40, 40, cyrillic, "",
+         "Top value add Bottom value can not bigger than 842."},
+    };
+    for (const CheckCase& c : cases) {
+        CheckOne(c);
+        PageOption option;
+        option.owner = wxString::FromUTF8(c.owner);
+        option.user = wxString::FromUTF8(c.user);
+        // A run start asks the password rule alone, in the same words.
+        if (c.refusal.empty() || c.refusal.rfind("Tip:", 0) == 0) {
+            EXPECT_EQ(c.refusal, CheckPasswords(option).utf8_string()) << c.name;
+        }
+    }
 }
 
 TEST(OptionChecksTest, TheMessageNamesTheWholePointsOfTheSize)

@@ -8,11 +8,13 @@
 #include "GuiTestSupport.h"
 #include "MainWindowTestSupport.h"
 #include "NyMenuBar.h"
+#include "OptionChecks.h"
 #include "PdfTools.h"
 #include "OutputWindow.h"
 #include "SelectWindowEPUB.h"
 #include "WindowIds.h"
 
+#include <cstdio>
 #include <sstream>
 
 #include <wx/button.h>
@@ -143,6 +145,59 @@ TEST_F(TextRunTest, PasswordAndNoCopySetInPreferenceReachTheNextRun)
     EXPECT_NE(std::string::npos, lines.find("User password = reader")) << lines;
     EXPECT_NE(std::string::npos, lines.find("extract for any purpose: not allowed")) << lines;
     EXPECT_NE(std::string::npos, testsupport::PdfText(pdf, testsupport::UserPasswordOption("reader")).find("alpha line"));
+}
+
+// Passwords stored before the rule held (an old or hand-made page.xml): a run that would
+// lock the owner out stops before it starts, with the words of Preference; good ones reach
+// the PDF in the encoding a reader uses for what its user types.
+TEST_F(TextRunTest, StoredPasswordsAreCheckedWhenTheRunStarts)
+{
+    const std::string a = MakeFile("a.txt", "alpha line\n");
+    Drop({a});
+    auto* output = dynamic_cast<OutputWindow*>(Panel(ID_OUTPUT_PANEL));
+    ASSERT_NE(nullptr, output);
+    output->SetMerge(false);
+    const PageOption before = TheDomainOption->GetPageOption();
+    const std::string x32(32, 'x');
+    struct Case {
+        const char* name;
+        std::string owner, user;
+        std::string ownerBytes, userBytes;  // empty: the run is refused
+    };
+    const Case cases[] = {
+        {"CP1252 letters", "\xC5\x92uvre \xC3\xBC\xE2\x82\xAC", "Zo\xC3\xAB\xE2\x80\xA6", "\x96uvre \xFC\xA0",
+         "Zo\xEB\x83"},
+        {"forty characters", "owner-" + std::string(34, 'k'), "user-" + std::string(35, 'k'),
+         "owner-" + std::string(34, 'k'), "user-" + std::string(35, 'k')},
+        {"Cyrillic", "\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C", "reader", "", ""},
+        {"alike in their first 32 bytes", x32 + "boss", x32 + "reader", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove((m_dir / "a.pdf").c_str());
+        PageOption option = before;
+        option.owner = wxString::FromUTF8(c.owner);
+        option.user = wxString::FromUTF8(c.user);
+        TheDomainOption->SetPageOption(option);
+        m_dialogs.Clear();
+        const size_t logBefore = NewLog().size();
+        if (c.ownerBytes.empty()) {
+            Click(Panel(ID_START_BUTTON));
+            testsupport::Settle();
+            EXPECT_FALSE(CheckPasswords(option).empty());
+            EXPECT_EQ(std::vector<std::string>{CheckPasswords(option).utf8_string()}, m_dialogs.Shown());
+            EXPECT_NE(RUN_RUNNING, RunState.load());
+            EXPECT_FALSE(List()->IsBusy());
+            EXPECT_FALSE(testsupport::Exists(m_dir / "a.pdf"));
+            EXPECT_EQ(0, Count(NewLog().substr(logBefore), "Converting ["));
+            continue;
+        }
+        PressStartAndWait();
+        EXPECT_TRUE(m_dialogs.Shown().empty());
+        EXPECT_EQ("owner", testsupport::PasswordOpensAs(m_dir / "a.pdf", c.ownerBytes));
+        EXPECT_EQ("user", testsupport::PasswordOpensAs(m_dir / "a.pdf", c.userBytes));
+    }
+    TheDomainOption->SetPageOption(before);
 }
 
 }  // namespace

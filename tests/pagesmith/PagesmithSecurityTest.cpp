@@ -1,5 +1,6 @@
 // pagesmith's encryption and document information: the rights qpdf reports are exactly the
 // ones asked for, no password combination leaves a file open, and UTF-8 texts read back.
+#include "PdfPassword.h"
 #include "PdfTestKit.h"
 #include "TestSupport.h"
 
@@ -88,6 +89,83 @@ TEST(PagesmithSecurity, NoPasswordCombinationLeavesTheFileOpen) {
             const std::string report = Qpdf("--password=" + c.owner + " --show-encryption", pdf);
             EXPECT_TRUE(Contains(report, "Supplied password is owner password")) << report;
         }
+    }
+}
+
+TEST(PagesmithSecurity, PasswordsAreWrittenInPdfDocEncoding) {
+    struct Case {
+        const char* name;
+        std::string owner, user;          // UTF-8, as the program hands them over
+        std::string ownerBytes, userBytes;  // what a reader hashes; empty: no file
+    };
+    const std::string ownerForty = "owner-" + std::string(34, 'k');
+    const std::string userForty = "user-" + std::string(35, 'k');
+    const std::vector<Case> cases = {
+        {"Latin-1 letters", "\xC3\xBCn\xC3\xAF" "c\xC3\xB8" "d\xC3\xA9", "Zo\xC3\xAB\xE2\x82\xAC",
+         "\xFCn\xEF" "c\xF8" "d\xE9", "Zo\xEB\xA0"},
+        {"CP1252 letters beyond Latin-1", "\xC5\x92uvre\xE2\x80\x94\xC5\xA0", "\xC5\xBD" "ar\xE2\x80\xA6",
+         "\x96uvre\x84\x97", "\x99" "ar\x83"},
+        {"forty bytes, different within the first 32", ownerForty, userForty, ownerForty, userForty},
+        {"a Cyrillic owner password", "\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C", "reader", "", ""},
+        {"a Cyrillic user password", "boss", "\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string pdf = dir / "locked.pdf";
+        Settings settings;
+        settings.owner = c.owner;
+        settings.user = c.user;
+        const int result = WriteLines(pdf, settings, {"secret text"});
+        if (c.ownerBytes.empty()) {
+            // A password the file cannot hold as typed: no file the owner could not open.
+            EXPECT_NE(result, 0);
+            EXPECT_FALSE(Exists(pdf));
+            continue;
+        }
+        ASSERT_EQ(result, 0);
+        EXPECT_EQ(PasswordOpensAs(pdf, c.ownerBytes), "owner");
+        EXPECT_EQ(PasswordOpensAs(pdf, c.userBytes), "user");
+        if (c.owner != c.ownerBytes) {
+            EXPECT_EQ(PasswordOpensAs(pdf, c.owner), "nothing") << "the UTF-8 bytes are not the password";
+        }
+    }
+}
+
+// Every character a password may hold is written as qpdf, which follows the standard,
+// encodes what its user types.
+TEST(PagesmithSecurity, EveryPasswordCharacterIsEncodedAsReadersEncodeIt) {
+    std::vector<std::string> passwords;
+    size_t characters = 0;
+    for (char32_t c = 0; c < 0x10000; ++c) {
+        if (pdfsafe::PdfDocByte(c) < 0)
+            continue;
+        if (characters++ % pdfsafe::kPasswordBytes == 0)
+            passwords.emplace_back();
+        std::string& utf8 = passwords.back();
+        if (c < 0x80) {
+            utf8 += static_cast<char>(c);
+        } else if (c < 0x800) {
+            utf8 += static_cast<char>(0xC0 | (c >> 6));
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            utf8 += static_cast<char>(0xE0 | (c >> 12));
+            utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    // 95 printable ASCII, 94 Latin-1 and 40 others: 229 characters.
+    EXPECT_EQ(characters, 229u);
+    for (const std::string& owner : passwords) {
+        SCOPED_TRACE(owner);
+        TempDir dir;
+        const std::string pdf = dir / "locked.pdf";
+        Settings settings;
+        settings.owner = owner;
+        ASSERT_EQ(WriteLines(pdf, settings, {"x"}), 0);
+        const std::string report =
+            Qpdf("--password-mode=unicode --password=" + ShellQuote(owner) + " --show-encryption", pdf);
+        EXPECT_TRUE(Contains(report, "Supplied password is owner password")) << report;
     }
 }
 

@@ -43,6 +43,22 @@ std::vector<std::string> PageContents(const std::string& pdf)
     return pages;
 }
 
+std::string PasswordOpensAs(const std::string& pdf, const std::string& password)
+{
+    const auto opens = [&](const char* option) {
+        int status = -1;
+        PdfTool(std::string("pdfinfo ") + option + " " + ShellQuote(password), pdf, &status);
+        return status == 0;
+    };
+    const std::string report =
+        Qpdf("--password-mode=bytes --password=" + ShellQuote(password) + " --show-encryption", pdf);
+    if (opens("-opw") && report.find("Supplied password is owner password") != std::string::npos)
+        return "owner";
+    if (opens("-upw") && report.find("Supplied password is user password") != std::string::npos)
+        return "user";
+    return "nothing";
+}
+
 std::string UserPasswordOption(const std::string& password)
 {
     return "-upw " + ShellQuote(password);

@@ -19,6 +19,12 @@ std::string QpdfUncompressed(const std::string& pdf);
 // The uncompressed content stream of each page, in page order, from the QDF form.
 std::vector<std::string> PageContents(const std::string& pdf);
 
+// What `password`, taken as raw bytes, opens the encrypted file as: "owner" (qpdf, with
+// --password-mode=bytes, names it the owner password), "user", or "nothing". poppler checks
+// the bytes exactly as given, where qpdf also tries other encodings of a password that
+// fails. Meant for files with a user password: without one, any password opens the file.
+std::string PasswordOpensAs(const std::string& pdf, const std::string& password);
+
 // The -upw option of pdftotext and pdfinfo for a user password.
 std::string UserPasswordOption(const std::string& password);
 

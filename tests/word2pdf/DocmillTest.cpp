@@ -211,6 +211,19 @@ TEST(DocmillConvert, EncryptionAndPermissions)
         CheckEncryption(row);
 }
 
+TEST(DocmillConvert, PasswordsAreWrittenInPdfDocEncoding)
+{
+    testsupport::TempDir dir;
+    Conversion conversion = ConvertDocx(dir, WesternText(), [](DocmillService* service) {
+        service->ownerPassword = "\xC3\xBCn\xC3\xAF" "c\xC3\xB8" "d\xC3\xA9 \xC5\x92uvre";
+        service->userPassword = "Zo\xC3\xAB\xE2\x82\xAC\xE2\x80\xA6";
+    });
+    ASSERT_EQ(conversion.result, 0);
+    EXPECT_EQ(PasswordOpensAs(conversion.pdf, "\xFCn\xEF" "c\xF8" "d\xE9 \x96uvre"), "owner");
+    EXPECT_EQ(PasswordOpensAs(conversion.pdf, "Zo\xEB\xA0\x83"), "user");
+    EXPECT_EQ(PasswordOpensAs(conversion.pdf, "Zo\xC3\xAB\xE2\x82\xAC\xE2\x80\xA6"), "nothing");
+}
+
 TEST(DocmillConvert, FailuresLeaveNoPdf)
 {
     struct Row {
@@ -229,6 +242,13 @@ TEST(DocmillConvert, FailuresLeaveNoPdf)
         {"margins leave no room",
          [](DocmillService* service, const std::string&) { service->leftMargin = service->rightMargin = 400; },
          DM_ERROR_PAGE_SETUP},
+        // Its owner could not open the file as owner with what he types.
+        {"a password PDFDocEncoding cannot carry",
+         [](DocmillService* service, const std::string&) {
+             service->ownerPassword = "\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C";
+             service->userPassword = kUser;
+         },
+         DM_ERROR_PDF},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
