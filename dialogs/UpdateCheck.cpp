@@ -114,6 +114,18 @@ std::string Narrow(const wxString& text)
     return std::string(text.utf8_str());
 }
 
+bool LooksLikeVersion(const wxString& text)
+{
+    if (text.empty() || text.length() > UpdateCheck::kMaxVersionLength)
+        return false;
+    for (const wxUniChar c : text) {
+        const bool alphanumeric = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!alphanumeric && c != '.' && c != '-' && c != '+')
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool UpdateCheck::SetProxy(void* handle, const CurlProxyInfo* info)
@@ -201,7 +213,7 @@ wxString UpdateCheck::Parse(const std::string& reply, const wxString& key)
         return wxString();
     for (size_t i = 0; i < products.names.size(); ++i)
         if (products.names[i] == key)
-            return products.versions[i];
+            return LooksLikeVersion(products.versions[i]) ? products.versions[i] : wxString();
     return wxString();
 }
 

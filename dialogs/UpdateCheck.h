@@ -30,6 +30,9 @@ struct CurlProxyInfo {
 
 class UpdateCheck {
 public:
+    // A version is at most this long and holds only ASCII letters, digits, ".", "-" and "+".
+    static constexpr size_t kMaxVersionLength = 32;
+
     // What one transfer may take. A stalled server, a redirect loop or an endless reply must
     // end the check, never hang the dialog or the program's exit.
     struct Limits {
@@ -73,7 +76,8 @@ public:
 
     // Reads the update file: every "product" element gives its attribute values in pairs
     // (name, version); the first name equal to `key` gives the version. Empty when the
-    // reply is not a well-formed document or names no such product.
+    // reply is not a well-formed document, names no such product, or that product's version
+    // does not look like one (see kMaxVersionLength): a server's text shown to the user.
     static wxString Parse(const std::string& reply, const wxString& key);
 
     // Sets the proxy of a curl handle; false when there is no host.

@@ -32,7 +32,7 @@ const std::string kGood = std::string(kHead) +
 struct ParseCase {
     const char* name;
     std::string reply;
-    const char* version;
+    std::string version;
 };
 
 std::string Utf16Le(const std::string& ascii)
@@ -43,6 +43,13 @@ std::string Utf16Le(const std::string& ascii)
         bytes += '\0';
     }
     return bytes;
+}
+
+// An update file whose one entry is the program's, with this version text (XML-escaped).
+std::string Entry(const std::string& version)
+{
+    return std::string(kHead) + "<products><product name=\"Brivexa Folionix\" version=\"" + version +
+           "\"/></products>";
 }
 
 TEST(UpdateFile, GivesTheVersionOfTheProgramsEntry)
@@ -73,17 +80,32 @@ TEST(UpdateFile, GivesTheVersionOfTheProgramsEntry)
         {"an HTML page", "<html><body>Not found</body></html>", ""},
         {"UTF-8 names beside ours",
          doc + "<p><product name=\"Brivexa F\xC3\xB6lionix\" version=\"8.0\"/>"
-               "<product name=\"Brivexa Folionix\" version=\"2.1.28\xC3\xA9\"/></p>",
-         "2.1.28\xC3\xA9"},
+               "<product name=\"Brivexa Folionix\" version=\"2.1.28\"/></p>",
+         "2.1.28"},
         {"Latin-1 declared", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><p><product n=\"Caf\xE9\" v=\"1\"/>"
                              "<product n=\"Brivexa Folionix\" v=\"2.2\"/></p>",
          "2.2"},
         {"bytes that are not UTF-8", doc + "<p><product n=\"Caf\xE9\" v=\"1\"/></p>", ""},
         {"UTF-16 with a byte-order mark", Utf16Le("<product n=\"Brivexa Folionix\" v=\"2.3\"/>"), "2.3"},
+        // A version is shown to the user: only a text that looks like one is taken.
+        {"every sign a version may hold", Entry("10.2.0-rc.1+build.7a"), "10.2.0-rc.1+build.7a"},
+        {"32 characters", Entry(std::string(30, '9') + ".1"), std::string(30, '9') + ".1"},
+        {"33 characters", Entry(std::string(31, '9') + ".1"), ""},
+        {"10 KB", Entry(std::string(10240, '9')), ""},
+        {"an empty version", Entry(""), ""},
+        {"a blank", Entry("2.1 .30"), ""},
+        {"a line break", Entry("2.1.30&#10;Click Yes"), ""},
+        {"a tab", Entry("2.1.30&#9;"), ""},
+        {"a letter outside ASCII", Entry("2.1.28\xC3\xA9"), ""},
+        {"a right-to-left override", Entry("2.1.\xE2\x80\xAE" "03"), ""},
+        {"a zero-width space", Entry("2.1\xE2\x80\x8B.30"), ""},
+        {"brackets and a slash", Entry("2.1.30(beta)/x"), ""},
+        {"the first entry's bad version fails the check; no later entry stands in",
+         doc + "<p><product a=\"Brivexa Folionix\" b=\"3 0\"/><product a=\"Brivexa Folionix\" b=\"4.0\"/></p>", ""},
     };
     for (const ParseCase& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(std::string(c.version), UpdateCheck::Parse(c.reply, "Brivexa Folionix").utf8_string());
+        EXPECT_EQ(c.version, UpdateCheck::Parse(c.reply, "Brivexa Folionix").utf8_string());
     }
 }
 
