@@ -15,6 +15,7 @@
 #include "DomainOption.h"
 #include "Platform.h"
 #include "ProductInfo.h"
+#include "ScreenFit.h"
 #include "UpdateCheck.h"
 #include "VersionCompare.h"
 #include "WindowIds.h"
@@ -137,6 +138,7 @@ void TevProgressDialog::ShowResult(const wxString& offered)
     if (needed.x > client.x || needed.y > client.y) {
         SetClientSize(std::max(needed.x, client.x), std::max(needed.y, client.y));
         CentreOnParent();
+        platform::FitOnScreen(this);
     }
     Layout();
     GetChildren().front()->Layout();

@@ -17,6 +17,7 @@
 #include "FileUtil.h"
 #include "MainFrame.h"
 #include "ProductInfo.h"
+#include "ScreenFit.h"
 #include "PromptService.h"
 #include "TaskGroup.h"
 #include "UpdateCheck.h"
@@ -42,6 +43,8 @@ bool MainApp::OnInit()
 
     wxFileSystem::AddHandler(new wxArchiveFSHandler);
     wxInitAllImageHandlers();
+    // Message boxes show paths and a server's texts: none may grow past the screen.
+    platform::KeepDialogsOnScreen();
 
     const wxString title = ProductInfo::GetWindowTitle();
     wxObject* object = wxCreateDynamicObject("MainFrameFOLIONIX");

@@ -106,6 +106,13 @@ bool WaitForPaint(wxWindow* window, int timeoutMs)
     GtkWidget* widget = window->GetHandle();
     if (!PumpUntil([&] { return window->IsShownOnScreen() && gtk_widget_get_frame_clock(widget); }, timeoutMs))
         return false;
+    return WaitForPaint(widget, timeoutMs);
+}
+
+bool WaitForPaint(GtkWidget* widget, int timeoutMs)
+{
+    if (!PumpUntil([&] { return gtk_widget_get_mapped(widget) && gtk_widget_get_frame_clock(widget); }, timeoutMs))
+        return false;
     GdkFrameClock* clock = gtk_widget_get_frame_clock(widget);
     int painted = 0;
     const gulong handler = g_signal_connect(clock, "after-paint", G_CALLBACK(AfterPaint), &painted);

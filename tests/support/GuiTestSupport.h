@@ -8,6 +8,7 @@
 #include <wx/gdicmn.h>
 
 class wxUIActionSimulator;
+typedef struct _GtkWidget GtkWidget;
 class wxWindow;
 
 namespace testsupport {
@@ -34,6 +35,8 @@ bool DestroyAndWait(wxWindow* window, int timeoutMs = 3000);
 // Waits until `window` has been laid out and painted in a frame that started after the
 // call, then has the server finish the drawing; before reading what the screen shows.
 bool WaitForPaint(wxWindow* window, int timeoutMs = 3000);
+// The same for a GTK window that wxWidgets does not know (a message box).
+bool WaitForPaint(GtkWidget* widget, int timeoutMs = 3000);
 
 // The left button through the simulator, each waiting until the server reports the
 // button's new state. Two presses at one place within the double-click time make a double
