@@ -9,9 +9,11 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/utils.h>
 
 #include "AppEvents.h"
 #include "AppGlobals.h"
+#include "CloseRequests.h"
 #include "DomainOption.h"
 #include "Platform.h"
 #include "ProductInfo.h"
@@ -27,6 +29,7 @@ wxBEGIN_EVENT_TABLE(TevProgressDialog, wxDialog)
     EVT_BUTTON(ID_UPDATE_OK, TevProgressDialog::OnOk)
     EVT_COMMAND(wxID_ANY, EVT_UPDATE_RESULT, TevProgressDialog::OnResult)
     EVT_CLOSE(TevProgressDialog::OnClose)
+    EVT_SHOW(TevProgressDialog::OnShow)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -37,6 +40,14 @@ constexpr int kMargin = 20;
 constexpr int kMaxWidth = 640;
 
 }  // namespace
+
+TevProgressDialog::TevProgressDialog() : m_stopped(std::make_shared<std::atomic<bool>>(false)) {}
+
+// A dialog that goes, however it goes, takes its check with it.
+TevProgressDialog::~TevProgressDialog()
+{
+    m_stopped->store(true);
+}
 
 bool TevProgressDialog::Create(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position,
                                const wxSize& size, long style, const wxString& name)
@@ -57,7 +68,7 @@ bool TevProgressDialog::Create(wxWindow* parent, wxWindowID id, const wxString& 
     m_cancel = new wxButton(panel, ID_UPDATE_CANCEL, "Cancel");
     m_ok = new wxButton(panel, ID_UPDATE_OK, "Ok");
     m_ok->Hide();
-    // Escape is the Cancel button, so it too waits for the result.
+    // Escape is the Cancel button.
     SetEscapeId(ID_UPDATE_CANCEL);
 
     auto* texts = new wxBoxSizer(wxVERTICAL);
@@ -93,6 +104,19 @@ int TevProgressDialog::ShowFor(wxWindow* parent)
     return result;
 }
 
+void TevProgressDialog::OnShow(wxShowEvent& event)
+{
+    event.Skip();
+    // The main window is held by being disabled, not by a grab of the toolkit, which would
+    // keep the window manager's close of it from ever arriving (it ends the check instead).
+    if (event.IsShown() && IsModal() && !m_othersDisabled) {
+        m_othersDisabled = std::make_unique<wxWindowDisabler>(this);
+        platform::ReleaseModalGrab(this);
+    } else if (!event.IsShown()) {
+        m_othersDisabled.reset();
+    }
+}
+
 void TevProgressDialog::OnFirstIdle(wxIdleEvent& event)
 {
     event.Skip();
@@ -102,13 +126,13 @@ void TevProgressDialog::OnFirstIdle(wxIdleEvent& event)
     Unbind(wxEVT_IDLE, &TevProgressDialog::OnFirstIdle, this);
     static wxString process = "process";
     // A worker that cannot start would leave the dialog waiting for ever: that is a failure.
-    if (!UpdateCheck::Start(&process))
+    if (!UpdateCheck::Start(&process, m_stopped))
         ShowResult(wxString());
 }
 
 void TevProgressDialog::OnResult(wxCommandEvent& event)
 {
-    if (!m_done)
+    if (!m_done && !m_stopped->load())
         ShowResult(event.GetString());
 }
 
@@ -146,21 +170,25 @@ void TevProgressDialog::ShowResult(const wxString& offered)
         m_ok->SetFocus();
 }
 
+void TevProgressDialog::Dismiss()
+{
+    // A check still on its way is broken off; whatever it would have said is dropped.
+    if (!m_done)
+        m_stopped->store(true);
+    if (IsModal())
+        EndModal(wxID_OK);
+}
+
 void TevProgressDialog::OnCancel(wxCommandEvent&)
 {
-    if (m_done)
-        EndModal(wxID_OK);
+    Dismiss();
 }
 
 void TevProgressDialog::OnClose(wxCloseEvent& event)
 {
-    if (!m_done && event.CanVeto()) {
-        event.Veto();
-        return;
-    }
-    if (IsModal())
-        EndModal(wxID_OK);
-    else
+    const bool modal = IsModal();
+    Dismiss();
+    if (!modal)
         event.Skip();
 }
 

@@ -92,9 +92,17 @@ void WorkerEnded(void* request)
     UpdateCheck::Workers().Ended();
 }
 
-// GUI thread: the window that asked, found again now (it may have gone meanwhile).
-void Deliver(const wxString& name, const wxString& version)
+bool IsStopped(const UpdateCheck::StopFlag& stopped)
 {
+    return stopped && stopped->load();
+}
+
+// GUI thread: the window that asked, found again now (it may have gone meanwhile). A check
+// stopped by its asker has nothing to say: a later dialog of the same id is not its asker.
+void Deliver(const wxString& name, const wxString& version, const UpdateCheck::StopFlag& stopped)
+{
+    if (IsStopped(stopped))
+        return;
     wxWindow* target = nullptr;
     if (name == "process")
         target = wxWindow::FindWindowById(ID_UPDATE_DIALOG);
@@ -231,16 +239,20 @@ int UpdateCheck::Run(void* user)
     if (!request)
         return 0;
     TaskGroup& workers = Workers();
-    const wxString version = Check(*request, [&workers] { return workers.IsStopRequested(); });
+    const StopFlag stopped = request->stopped;
+    const wxString version =
+        Check(*request, [&workers, &stopped] { return workers.IsStopRequested() || IsStopped(stopped); });
+    if (IsStopped(stopped))
+        return 0;
     const wxString name = request->name;
     workers.HandOverUnlessStopped([&] {
         if (wxTheApp)
-            wxTheApp->CallAfter([name, version] { Deliver(name, version); });
+            wxTheApp->CallAfter([name, version, stopped] { Deliver(name, version, stopped); });
     });
     return 0;
 }
 
-bool UpdateCheck::Start(void* name)
+bool UpdateCheck::Start(void* name, StopFlag stopped)
 {
     // curl's global set-up is done once, here on the GUI thread, before any worker uses curl.
     static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
@@ -253,6 +265,7 @@ bool UpdateCheck::Start(void* name)
     if (TheDomainConfig)
         request->proxy = TheDomainConfig->GetProxy();
     request->limits = GetLimits();
+    request->stopped = std::move(stopped);
     return (new TaskThread(request, &UpdateCheck::Run, &WorkerStarted, &WorkerEnded))->Start() == wxTHREAD_NO_ERROR;
 }
 

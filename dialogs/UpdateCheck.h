@@ -7,8 +7,10 @@
 // which finds the target window and queues EVT_UPDATE_RESULT on it.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <wx/string.h>
@@ -42,12 +44,16 @@ public:
         size_t maxReplyBytes = 1 << 20;
     };
 
+    // Set by whoever asked for a check to stop it: its transfer ends, its result is dropped.
+    using StopFlag = std::shared_ptr<std::atomic<bool>>;
+
     // Everything one check needs, taken on the GUI thread.
     struct Request {
         wxString name;  // "winmain" reports to the menu bar, "process" to the update dialog
         std::string url;
         ProxyRecord proxy;
         Limits limits;
+        StopFlag stopped;  // may be null
     };
 
     // Body of the update worker; `request` is the Request that Start made (the worker's
@@ -56,9 +62,10 @@ public:
 
     // GUI thread: runs the check on a worker of its own, counted among the update workers
     // that the program's exit stops and waits for. `name` points to the worker's name text
-    // ("winmain" or "process"). Answers whether it started; when it did not, no result will
-    // come.
-    static bool Start(void* name);
+    // ("winmain" or "process"). Setting `stopped` (on the GUI thread) ends this check alone:
+    // its transfer is broken off and no result comes. Answers whether it started; when it
+    // did not, no result will come.
+    static bool Start(void* name, StopFlag stopped = nullptr);
     // The update workers that live.
     static TaskGroup& Workers();
 

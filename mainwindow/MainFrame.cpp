@@ -9,6 +9,7 @@
 
 #include "AppEvents.h"
 #include "AppGlobals.h"
+#include "CloseRequests.h"
 #include "ConvertMode.h"
 #include "ConvertRun.h"
 #include "DomainInterface.h"
@@ -51,6 +52,8 @@ const char kSkinEntry[] = "image/screen1.png";
 
 // How often a closing frame looks whether the worker has ended.
 const int kCloseCheckMs = 10;
+// How often a close asked during a modal dialog looks whether the dialog has gone.
+const int kBlockedCloseCheckMs = 50;
 
 // The panel's piece of the skin and its place; the panel owns the piece.
 struct Piece {
@@ -74,7 +77,12 @@ Piece CutPiece(const wxBitmap& skin, const wxString& path)
 bool MainFrame::CreateSkinned(wxWindowID id, wxBitmap* skin, const wxString& title)
 {
     SetBackgroundBitmap(skin);
-    return VODazzleFrame::Create(nullptr, id, title, wxDefaultPosition);
+    if (!VODazzleFrame::Create(nullptr, id, title, wxDefaultPosition))
+        return false;
+    m_blockedCloseTimer.SetOwner(this);
+    Bind(wxEVT_TIMER, &MainFrame::OnBlockedCloseTimer, this, m_blockedCloseTimer.GetId());
+    platform::WatchBlockedCloseRequests(this, [this] { OnBlockedCloseRequest(); });
+    return true;
 }
 
 bool MainFrame::Create(wxWindowID id, const wxString& title)
@@ -125,6 +133,26 @@ void MainFrame::OnCloseTimer(wxTimerEvent&)
         return;
     m_closeTimer.Stop();
     Destroy();
+}
+
+void MainFrame::OnBlockedCloseRequest()
+{
+    if (m_closing || m_blockedCloseTimer.IsRunning())
+        return;
+    // Not from inside the toolkit's delivery of the request.
+    CallAfter([] {
+        if (wxWindow* update = wxWindow::FindWindowById(ID_UPDATE_DIALOG))
+            update->Close();
+    });
+    m_blockedCloseTimer.Start(kBlockedCloseCheckMs);
+}
+
+void MainFrame::OnBlockedCloseTimer(wxTimerEvent&)
+{
+    if (platform::IsBlockedByModal(this))
+        return;
+    m_blockedCloseTimer.Stop();
+    Close();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -35,8 +35,14 @@ public:
 
 private:
     void OnCloseTimer(wxTimerEvent& event);
+    // The window manager asked the frame to close while a modal dialog was open: a check for
+    // updates ends at once, any other dialog keeps its question, and the frame closes as
+    // soon as none is left.
+    void OnBlockedCloseRequest();
+    void OnBlockedCloseTimer(wxTimerEvent& event);
 
     wxTimer m_closeTimer;
+    wxTimer m_blockedCloseTimer;
     bool m_closing = false;
     LanguageSwitch m_languageSwitch;
 

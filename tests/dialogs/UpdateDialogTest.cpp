@@ -1,16 +1,23 @@
 // The update dialog on a virtual screen, checking against a loopback server of the test's
 // own: each outcome's texts, Ok opening the download page through the desktop's opener (a
-// stand-in on PATH records it), and a dialog that cannot be dismissed before the result.
+// stand-in on PATH records it), and Cancel, Escape and the close box ending a check that
+// waits for a server.
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/frame.h>
 #include <wx/gauge.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include "AppEvents.h"
 #include "AppGlobals.h"
 #include "DomainOption.h"
 #include "GuiTestSupport.h"
@@ -92,6 +99,7 @@ protected:
         return nullptr;
     }
 
+public:
     // A person's click on a button of the dialog; only sent, the script's next step waits.
     // The dialog may just have grown for its result: the click waits until the screen
     // shows it as it now is.
@@ -104,6 +112,7 @@ protected:
         m_sim.MouseClick();
     }
 
+protected:
     // Opens the dialog as the Help menu does, after the script's first timer; a dialog still
     // open after `boundMs` (a step that failed) is closed, so a failure never hangs the test.
     int RunDialog(UiScript& script, int boundMs)
@@ -130,6 +139,8 @@ protected:
     std::string m_opened;
     std::string m_savedPath;
     UpdateCheck::Limits m_savedLimits;
+
+public:
     wxUIActionSimulator m_sim;
 };
 
@@ -198,48 +209,69 @@ TEST_F(UpdateDialogTest, ShowsEachOutcomeAndOkOpensTheDownloadPage)
     EXPECT_EQ(std::string(kDownload) + "\n", Opened());
 }
 
-TEST_F(UpdateDialogTest, CannotBeDismissedBeforeTheResult)
+struct DismissCase {
+    const char* name;
+    std::function<void(UpdateDialogTest&)> dismiss;
+};
+
+// A server that accepts and never answers: Cancel, Escape and the close box each end the
+// check at once. The transfer's own bound is the program's 30 s, so a worker that ends
+// within seconds was stopped, not timed out.
+TEST_F(UpdateDialogTest, CancelEscapeAndTheCloseBoxEndTheCheckAtOnce)
 {
-    // A server that never answers: the check ends at its whole-transfer bound.
     m_server.Set("/folionix-update.xml", {200, "", "", true});
-    int clicks = 0;
-    std::unique_ptr<EventCounter> buttons;
-    UiScript script;
-    script
-        .When("waiting for the server", [&] { return Update() && Dialog()->IsShownOnScreen() && !m_server.Requests().empty(); },
-              [&] {
-                  const std::vector<wxStaticText*> lines = Lines();
-                  EXPECT_EQ("Connecting server", lines[0]->GetLabel());
-                  EXPECT_FALSE(lines[1]->IsShown());
-                  EXPECT_TRUE(Gauge()->IsShown());
-                  EXPECT_FALSE(Child(ID_UPDATE_OK)->IsShown());
-                  buttons = std::make_unique<EventCounter>(Dialog(), wxEVT_BUTTON);
-                  Click(ID_UPDATE_CANCEL);
-              })
-        .When("Cancel pressed", [&] { return buttons->Count() == 1; },
-              [&] {
-                  clicks = buttons->Count();
-                  EXPECT_FALSE(Update()->IsDone());
-                  m_sim.Char(WXK_ESCAPE);
-              })
-        .When("Escape pressed", [&] { return buttons->Count() == 2; },
-              [&] {
-                  // The close box: a close request that may be refused.
-                  EXPECT_FALSE(Dialog()->Close());
-                  EXPECT_TRUE(Dialog()->IsShown());
-                  EXPECT_FALSE(Update()->IsDone());
-              })
-        .When("the check gave up", [] { return Update()->IsDone(); },
-              [&] {
-                  EXPECT_EQ("Update failed!Please check if the network is available.", Lines()[0]->GetLabel());
-                  buttons.reset();
-                  Click(ID_UPDATE_CANCEL);
-              },
-              8000)
-        .When("closed", [] { return Dialog() == nullptr; }, [] {});
-    EXPECT_EQ(wxID_OK, RunDialog(script, 15000));
-    EXPECT_EQ(1, clicks);
+    UpdateCheck::SetLimits(UpdateCheck::Limits{});
+    const DismissCase cases[] = {
+        {"Cancel", [](UpdateDialogTest& test) { test.Click(ID_UPDATE_CANCEL); }},
+        {"Escape", [](UpdateDialogTest& test) { test.m_sim.Char(WXK_ESCAPE); }},
+        // The close box: a close request that may be refused.
+        {"the close box", [](UpdateDialogTest&) { Dialog()->Close(); }},
+    };
+    for (const DismissCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t requestsBefore = m_server.Requests().size();
+        std::chrono::steady_clock::time_point dismissed;
+        UiScript script;
+        script
+            .When("waiting for the server",
+                  [&] { return Update() && Dialog()->IsShownOnScreen() && m_server.Requests().size() > requestsBefore; },
+                  [&] {
+                      EXPECT_EQ("Connecting server", Lines()[0]->GetLabel());
+                      EXPECT_FALSE(Update()->IsDone());
+                      dismissed = std::chrono::steady_clock::now();
+                      c.dismiss(*this);
+                  })
+            .When("closed", [] { return Dialog() == nullptr; }, [] {}, 1000);
+        EXPECT_EQ(wxID_OK, RunDialog(script, 15000));
+        EXPECT_TRUE(UpdateCheck::Workers().WaitUntilIdle(dismissed + std::chrono::seconds(5)))
+            << "the transfer was not stopped";
+    }
     EXPECT_EQ("", Opened());
+}
+
+// The result of a check its asker stopped never arrives, not even at a later update dialog
+// (the same window id) that is waiting for a result of its own.
+TEST_F(UpdateDialogTest, AStoppedCheckHandsOverNothing)
+{
+    m_server.Set("/folionix-update.xml", {200, UpdateFile("2.1.27"), "", false});
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "stopped" : "not stopped");
+        auto* window = new wxFrame(nullptr, ID_UPDATE_DIALOG, "update");
+        {
+            EventCounter results(window, EVT_UPDATE_RESULT);
+            auto stopped = std::make_shared<std::atomic<bool>>(false);
+            static wxString process = "process";
+            ASSERT_TRUE(UpdateCheck::Start(&process, stopped));
+            // The check is over and its result waits for the GUI thread; the asker stops it.
+            ASSERT_TRUE(
+                UpdateCheck::Workers().WaitUntilIdle(std::chrono::steady_clock::now() + std::chrono::seconds(5)));
+            if (stop)
+                stopped->store(true);
+            Settle();
+            EXPECT_EQ(stop ? 0 : 1, results.Count());
+        }
+        DestroyAndWait(window);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // and dragging the window.
 #include <cstdlib>
 
+#include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/menu.h>
 #include <wx/timer.h>
@@ -406,6 +407,48 @@ TEST_F(MainMenuTest, StartUpCheckOnALocalServerOffersTheNewVersion)
     // "Check for Update" opens the update dialog over the main window.
     wxTEST_DIALOG(Choose(ID_ITEM_CHECK_UPDATE), ExpectUpdateDialog());
     EXPECT_TRUE(UpdateCheck::Workers().WaitUntilIdle(std::chrono::steady_clock::now() + std::chrono::seconds(5)));
+}
+
+// The window manager's close of the main window while Check for Update waits for a server
+// that never answers: the check ends, its dialog goes, and the window closes.
+TEST_F(MainMenuTest, ClosingTheWindowDuringACheckIsNotLost)
+{
+    testsupport::LocalHttpServer server;
+    server.Set("/folionix-update.xml", {200, "", "", true});
+    const std::string installed = testsupport::StageDir() + "/option.cfg";
+    testsupport::WriteFile(m_dir / "option.cfg", testsupport::ReadFile(installed));
+    testsupport::PointUpdateAt(m_dir.path(), server.Url("/folionix"));
+    TheDomainOption->SetPath(m_dir / "option.cfg");
+    TheDomainOption->Load();
+    const UpdateCheck::Limits saved = UpdateCheck::GetLimits();
+    UpdateCheck::SetLimits(UpdateCheck::Limits{});  // the program's own: 30 s for the transfer
+
+    m_dialogs.Answer(wxID_NONE);  // the update dialog shows for real
+    testsupport::UiScript script;
+    script
+        .When("the check waits for the server",
+              [&] {
+                  wxWindow* update = wxWindow::FindWindowById(ID_UPDATE_DIALOG);
+                  return update && update->IsShownOnScreen() && !server.Requests().empty();
+              },
+              [&] { testsupport::AskToCloseAsWindowManager(m_frame); })
+        .When("the dialog is gone", [] { return wxWindow::FindWindowById(ID_UPDATE_DIALOG) == nullptr; }, [] {},
+              1000);
+    // A dialog still open when the script has failed is closed, so the test cannot hang.
+    wxTimer bound;
+    bound.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
+        if (auto* update = dynamic_cast<wxDialog*>(wxWindow::FindWindowById(ID_UPDATE_DIALOG)))
+            update->EndModal(wxID_ABORT);
+    });
+    bound.StartOnce(10000);
+    wxTheApp->CallAfter([this] { Choose(ID_ITEM_CHECK_UPDATE); });
+    EXPECT_TRUE(script.Run(10000)) << script.Failure();
+    bound.Stop();
+    EXPECT_TRUE(testsupport::PumpUntil([this] { return !m_frameRef; }, 3000)) << "the close was lost";
+    EXPECT_TRUE(UpdateCheck::Workers().WaitUntilIdle(std::chrono::steady_clock::now() + std::chrono::seconds(5)));
+    UpdateCheck::SetLimits(saved);
+    TheDomainOption->SetPath(installed);
+    TheDomainOption->Load();
 }
 
 }  // namespace

@@ -13,6 +13,10 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
+// Last: Xlib's macros (None, Bool, Status) would break the headers above.
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
+
 namespace testsupport {
 
 namespace {
@@ -122,6 +126,23 @@ bool WaitForPaint(GtkWidget* widget, int timeoutMs)
     g_signal_handler_disconnect(clock, handler);
     SyncWithServer();
     return done;
+}
+
+void AskToCloseAsWindowManager(wxWindow* window)
+{
+    GdkWindow* gdkWindow = window ? gtk_widget_get_window(window->GetHandle()) : nullptr;
+    if (!gdkWindow)
+        return;
+    Display* display = GDK_WINDOW_XDISPLAY(gdkWindow);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = GDK_WINDOW_XID(gdkWindow);
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
+    XFlush(display);
 }
 
 bool ShowAndWait(wxWindow* window, int timeoutMs)

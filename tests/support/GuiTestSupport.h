@@ -29,6 +29,8 @@ bool WaitForLeftButton(bool down, int timeoutMs = 3000);
 
 // Shows a window and waits until it is on the screen and painted.
 bool ShowAndWait(wxWindow* window, int timeoutMs = 3000);
+// Sends the top-level window WM_DELETE_WINDOW, as a window manager's close does; only sent.
+void AskToCloseAsWindowManager(wxWindow* window);
 // Destroys a top-level window and waits until it is gone.
 bool DestroyAndWait(wxWindow* window, int timeoutMs = 3000);
 
