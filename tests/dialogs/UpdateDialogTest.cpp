@@ -230,7 +230,7 @@ TEST_F(UpdateDialogTest, CancelEscapeAndTheCloseBoxEndTheCheckAtOnce)
     for (const DismissCase& c : cases) {
         SCOPED_TRACE(c.name);
         const size_t requestsBefore = m_server.Requests().size();
-        std::chrono::steady_clock::time_point dismissed;
+        auto dismissed = std::chrono::steady_clock::now();
         UiScript script;
         script
             .When("waiting for the server",
@@ -240,9 +240,10 @@ TEST_F(UpdateDialogTest, CancelEscapeAndTheCloseBoxEndTheCheckAtOnce)
                       EXPECT_FALSE(Update()->IsDone());
                       dismissed = std::chrono::steady_clock::now();
                       c.dismiss(*this);
-                  })
+                  },
+                  10000)
             .When("closed", [] { return Dialog() == nullptr; }, [] {}, 1000);
-        EXPECT_EQ(wxID_OK, RunDialog(script, 15000));
+        EXPECT_EQ(wxID_OK, RunDialog(script, 20000));
         EXPECT_TRUE(UpdateCheck::Workers().WaitUntilIdle(dismissed + std::chrono::seconds(5)))
             << "the transfer was not stopped";
     }

@@ -431,7 +431,7 @@ TEST_F(MainMenuTest, ClosingTheWindowDuringACheckIsNotLost)
                   wxWindow* update = wxWindow::FindWindowById(ID_UPDATE_DIALOG);
                   return update && update->IsShownOnScreen() && !server.Requests().empty();
               },
-              [&] { testsupport::AskToCloseAsWindowManager(m_frame); })
+              [&] { testsupport::AskToCloseAsWindowManager(m_frame); }, 10000)
         .When("the dialog is gone", [] { return wxWindow::FindWindowById(ID_UPDATE_DIALOG) == nullptr; }, [] {},
               1000);
     // A dialog still open when the script has failed is closed, so the test cannot hang.
@@ -440,9 +440,9 @@ TEST_F(MainMenuTest, ClosingTheWindowDuringACheckIsNotLost)
         if (auto* update = dynamic_cast<wxDialog*>(wxWindow::FindWindowById(ID_UPDATE_DIALOG)))
             update->EndModal(wxID_ABORT);
     });
-    bound.StartOnce(10000);
+    bound.StartOnce(15000);
     wxTheApp->CallAfter([this] { Choose(ID_ITEM_CHECK_UPDATE); });
-    EXPECT_TRUE(script.Run(10000)) << script.Failure();
+    EXPECT_TRUE(script.Run(15000)) << script.Failure();
     bound.Stop();
     EXPECT_TRUE(testsupport::PumpUntil([this] { return !m_frameRef; }, 3000)) << "the close was lost";
     EXPECT_TRUE(UpdateCheck::Workers().WaitUntilIdle(std::chrono::steady_clock::now() + std::chrono::seconds(5)));

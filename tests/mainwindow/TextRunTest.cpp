@@ -33,6 +33,18 @@ protected:
         RunThroughWindowTest::SetUp();
         ASSERT_EQ(MODE_TEXT, ConvertMode::GetModeId());
     }
+
+    // a.txt dropped on the list and converted on its own, to a.pdf; answers the page
+    // options as they were, for the test to put back.
+    PageOption OneFileOnItsOwn()
+    {
+        Drop({MakeFile("a.txt", "alpha line\n")});
+        auto* output = dynamic_cast<OutputWindow*>(Panel(ID_OUTPUT_PANEL));
+        EXPECT_NE(nullptr, output);
+        if (output)
+            output->SetMerge(false);
+        return TheDomainOption->GetPageOption();
+    }
 };
 
 TEST_F(TextRunTest, DroppedFilesMergeIntoOnePdf)
@@ -107,12 +119,7 @@ std::string CopyLines(const std::string& pdf, const std::string& password)
 
 TEST_F(TextRunTest, PasswordAndNoCopySetInPreferenceReachTheNextRun)
 {
-    const std::string a = MakeFile("a.txt", "alpha line\n");
-    Drop({a});
-    auto* output = dynamic_cast<OutputWindow*>(Panel(ID_OUTPUT_PANEL));
-    ASSERT_NE(nullptr, output);
-    output->SetMerge(false);
-    const PageOption before = TheDomainOption->GetPageOption();
+    const PageOption before = OneFileOnItsOwn();
 
     // The user types the passwords, withholds copying and presses Ok.
     m_dialogs.OnShow([](wxDialog* dialog) {
@@ -152,12 +159,7 @@ TEST_F(TextRunTest, PasswordAndNoCopySetInPreferenceReachTheNextRun)
 // the PDF in the encoding a reader uses for what its user types.
 TEST_F(TextRunTest, StoredPasswordsAreCheckedWhenTheRunStarts)
 {
-    const std::string a = MakeFile("a.txt", "alpha line\n");
-    Drop({a});
-    auto* output = dynamic_cast<OutputWindow*>(Panel(ID_OUTPUT_PANEL));
-    ASSERT_NE(nullptr, output);
-    output->SetMerge(false);
-    const PageOption before = TheDomainOption->GetPageOption();
+    const PageOption before = OneFileOnItsOwn();
     const std::string x32(32, 'x');
     struct Case {
         const char* name;

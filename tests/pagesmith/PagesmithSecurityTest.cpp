@@ -16,6 +16,15 @@ std::string Line(const std::string& right, bool allowed) {
     return right + ": " + (allowed ? "allowed" : "not allowed") + "\n";
 }
 
+// A page of "secret text" locked with these passwords; answers finish's result.
+int WriteLocked(const std::string& pdf, const std::string& owner, const std::string& user, int print = 1) {
+    Settings settings;
+    settings.owner = owner;
+    settings.user = user;
+    settings.print = print;
+    return WriteLines(pdf, settings, {"secret text"});
+}
+
 }  // namespace
 
 TEST(PagesmithSecurity, PermissionsAreExactlyTheOnesAsked) {
@@ -69,11 +78,7 @@ TEST(PagesmithSecurity, NoPasswordCombinationLeavesTheFileOpen) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         const std::string pdf = dir / "locked.pdf";
-        Settings settings;
-        settings.owner = c.owner;
-        settings.user = c.user;
-        settings.print = 0;
-        ASSERT_EQ(WriteLines(pdf, settings, {"secret text"}), 0);
+        ASSERT_EQ(WriteLocked(pdf, c.owner, c.user, 0), 0);
 
         // qpdf --requires-password: 0 needs one, 2 not encrypted, 3 encrypted without one.
         int status = -1;
@@ -113,10 +118,7 @@ TEST(PagesmithSecurity, PasswordsAreWrittenInPdfDocEncoding) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         const std::string pdf = dir / "locked.pdf";
-        Settings settings;
-        settings.owner = c.owner;
-        settings.user = c.user;
-        const int result = WriteLines(pdf, settings, {"secret text"});
+        const int result = WriteLocked(pdf, c.owner, c.user);
         if (c.ownerBytes.empty()) {
             // A password the file cannot hold as typed: no file the owner could not open.
             EXPECT_NE(result, 0);
