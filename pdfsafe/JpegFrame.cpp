@@ -3,11 +3,52 @@
 
 namespace pdfsafe {
 
-bool JpegFitsPdf(const unsigned char* data, size_t size) {
+namespace {
+
+// Markers that may stand between the start of the picture and its first scan without
+// changing how the scan is coded: tables, restart interval, application data, comments.
+bool IsTableOrData(unsigned char marker) {
+    return marker == 0xC4 || marker == 0xDB || marker == 0xDD || (marker >= 0xE0 && marker <= 0xEF) ||
+           marker == 0xFE;
+}
+
+// SOF0 baseline, SOF1 extended sequential and SOF2 progressive, all Huffman-coded: the
+// frames every PDF viewer decodes.
+bool IsDrawnFrame(unsigned char marker) {
+    return marker >= 0xC0 && marker <= 0xC2;
+}
+
+// The frame header after its length field: precision, height, width, component count, then
+// three bytes a component; `length` is the segment's, its own two bytes included.
+bool ReadFrameHeader(const unsigned char* header, size_t length, JpegFrame& frame) {
+    if (length < 8)
+        return false;
+    const int components = header[5];
+    if (header[0] != 8 || (components != 1 && components != 3 && components != 4) ||
+        length != 8 + 3 * static_cast<size_t>(components))
+        return false;
+    for (int i = 0; i < components; ++i) {
+        const unsigned char sampling = header[6 + 3 * i + 1];
+        const unsigned char table = header[6 + 3 * i + 2];
+        const int horizontal = sampling >> 4;
+        const int vertical = sampling & 0x0F;
+        if (horizontal < 1 || horizontal > 4 || vertical < 1 || vertical > 4 || table > 3)
+            return false;
+    }
+    frame.height = static_cast<unsigned>(header[1]) << 8 | header[2];
+    frame.width = static_cast<unsigned>(header[3]) << 8 | header[4];
+    frame.components = components;
+    // A height of 0 leaves it to a DNL marker after the first scan, which viewers do not read.
+    return frame.width > 0 && frame.height > 0 && frame.width <= kMaxJpegSide && frame.height <= kMaxJpegSide;
+}
+
+}  // namespace
+
+bool ReadJpegFrame(const unsigned char* data, size_t size, JpegFrame& frame) {
+    frame = JpegFrame();
     if (!data || size < 4 || data[0] != 0xFF || data[1] != 0xD8)
         return false;
-    unsigned width = 0;
-    unsigned height = 0;
+    JpegFrame found;
     size_t at = 2;
     while (at + 4 <= size) {
         if (data[at] != 0xFF)
@@ -17,37 +58,42 @@ bool JpegFitsPdf(const unsigned char* data, size_t size) {
             ++at;
             continue;
         }
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {  // markers without a length
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // markers without a length
             at += 2;
             continue;
         }
-        if (marker == 0xD9)  // the end before any image data
-            return false;
         const size_t length = static_cast<size_t>(data[at + 2]) << 8 | data[at + 3];
         if (length < 2 || at + 2 + length > size)
             return false;
-        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (frame && width == 0) {
-            // Precision, height, width and component count follow the length.
-            if (length < 8)
+        if (IsDrawnFrame(marker)) {
+            // One frame only: a second would be a picture the first does not describe.
+            if (found.components != 0 || !ReadFrameHeader(data + at + 4, length, found))
                 return false;
-            const unsigned char* header = data + at + 4;
-            height = static_cast<unsigned>(header[1]) << 8 | header[2];
-            width = static_cast<unsigned>(header[3]) << 8 | header[4];
-            if (width == 0 || height == 0 || width > kMaxJpegSide || height > kMaxJpegSide)
+        } else if (marker == 0xDA) {
+            const int scanComponents = data[at + 4];
+            if (found.components == 0 || scanComponents < 1 || scanComponents > found.components ||
+                length != 6 + 2 * static_cast<size_t>(scanComponents))
                 return false;
-        }
-        if (marker == 0xDA) {
-            if (width == 0)
-                return false;  // image data before any frame
             const unsigned long long blocks =
-                static_cast<unsigned long long>((width + 7) / 8) * ((height + 7) / 8);
+                static_cast<unsigned long long>((found.width + 7) / 8) * ((found.height + 7) / 8);
             const size_t scan = size - (at + 2 + length);
-            return scan >= (blocks + 7) / 8;
+            if (scan < (blocks + 7) / 8)
+                return false;
+            frame = found;
+            return true;
+        } else if (!IsTableOrData(marker)) {
+            // Every other frame kind (lossless, hierarchical, arithmetic-coded, JPEG-LS), the
+            // markers of those processes, a second start or an early end.
+            return false;
         }
         at += 2 + length;
     }
     return false;
+}
+
+bool JpegFitsPdf(const unsigned char* data, size_t size) {
+    JpegFrame frame;
+    return ReadJpegFrame(data, size, frame);
 }
 
 }  // namespace pdfsafe

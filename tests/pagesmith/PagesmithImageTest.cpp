@@ -269,6 +269,13 @@ TEST(PagesmithImage, UnreadablePictureIsRefusedAndTheDocumentStaysGood) {
     std::string huge = ReadFile(jpeg);
     SetJpegFrameSize(huge, 65535, 65535);
     WriteFile(dir / "huge.jpg", huge);
+    // A progressive frame (SOF6) of size 0 x 0 and the end: 17 bytes.
+    WriteFile(dir / "empty.jpg", std::string("\xFF\xD8\xFF\xC6\x00\x0B\x08\x00\x00\x00\x00\x01\x01\x11\x00\xFF\xD9", 17));
+    // A real picture whose frame is marked lossless (SOF3), a kind viewers do not decode.
+    std::string lossless = ReadFile(jpeg);
+    ASSERT_NE(lossless.find("\xFF\xC0"), std::string::npos);
+    lossless[lossless.find("\xFF\xC0") + 1] = '\xC3';
+    WriteFile(dir / "lossless.jpg", lossless);
 
     ServicePtr service = MakeService();
     const std::string pdf = dir / "mixed.pdf";
@@ -283,6 +290,8 @@ TEST(PagesmithImage, UnreadablePictureIsRefusedAndTheDocumentStaysGood) {
     EXPECT_NE(service->addPngFile(service.get(), (dir / "cut.png").c_str(), 40, 20), 0);
     EXPECT_NE(service->addJpegFile(service.get(), (dir / "missing.jpg").c_str(), 40, 20), 0);
     EXPECT_EQ(service->addJpegFile(service.get(), (dir / "huge.jpg").c_str(), 65535, 65535), PAGESMITH_ERROR_UNREADABLE);
+    EXPECT_EQ(service->addJpegFile(service.get(), (dir / "empty.jpg").c_str(), 1, 1), PAGESMITH_ERROR_UNREADABLE);
+    EXPECT_EQ(service->addJpegFile(service.get(), (dir / "lossless.jpg").c_str(), 40, 20), PAGESMITH_ERROR_UNREADABLE);
     EXPECT_NE(service->addRgbImage(service.get(), nullptr, 40, 20), 0);
     EXPECT_EQ(service->addJpegFile(service.get(), jpeg.c_str(), 40, 20), 0);
     EXPECT_EQ(service->addMarkup(service.get(), "after the picture"), 0);

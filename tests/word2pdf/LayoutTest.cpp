@@ -185,28 +185,34 @@ TEST(DocmillLayout, PicturesPngJpegAndTheKindsLibharuMisdraws)
     EXPECT_TRUE(std::filesystem::is_empty(dir / "work"));
 }
 
-TEST(DocmillLayout, BrokenJpegsAreSkippedAndLibharuErrorsReported)
+TEST(DocmillLayout, JpegsViewersCannotDrawAreSkippedBeforeLibharu)
 {
     testsupport::TempDir dir;
     DocxContent docx;
     docx.relationships = {{"rIdNoFrame", "image", "media/noframe.jpg", false},
-                          {"rIdTwoComponents", "image", "media/two.jpg", false}};
+                          {"rIdTwoComponents", "image", "media/two.jpg", false},
+                          {"rIdEmpty", "image", "media/empty.jpg", false}};
     // Starts like a JPEG but has no frame: libharu would embed it with no size.
     const std::string noFrame("\xFF\xD8\xFF\xE0\x00\x04\x00\x00\xFF\xD9", 10);
-    // A 1 x 1 frame of two components and its scan, a kind libharu refuses with an error.
+    // A 1 x 1 frame of two components and its scan, a kind no PDF colour space takes.
     const std::string twoComponents("\xFF\xD8\xFF\xC0\x00\x0E\x08\x00\x01\x00\x01\x02\x01\x11\x00\x02\x11\x00"
                                     "\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00\x00\xFF\xD9",
                                     31);
-    docx.extraParts = {{"word/media/noframe.jpg", noFrame}, {"word/media/two.jpg", twoComponents}};
+    // 17 bytes: a progressive frame (SOF6) of size 0 x 0, and the end.
+    const std::string empty("\xFF\xD8\xFF\xC6\x00\x0B\x08\x00\x00\x00\x00\x01\x01\x11\x00\xFF\xD9", 17);
+    docx.extraParts = {{"word/media/noframe.jpg", noFrame},
+                       {"word/media/two.jpg", twoComponents},
+                       {"word/media/empty.jpg", empty}};
     docx.body = P("before the pictures") + Drawing("rIdNoFrame", 914400, 914400) +
-                Drawing("rIdTwoComponents", 914400, 914400) + P("after the pictures");
+                Drawing("rIdTwoComponents", 914400, 914400) + Drawing("rIdEmpty", 914400, 914400) +
+                P("after the pictures");
     testing::internal::CaptureStdout();
     Conversion conversion = ConvertDocx(dir, docx);
     std::string printed = testing::internal::GetCapturedStdout();
     ASSERT_EQ(conversion.result, 0);
-    // libharu's complaint is printed in the log-line form, and its error state is cleared
-    // so the rest of the document is still drawn and saved.
-    EXPECT_TRUE(std::regex_search(printed, std::regex("(^|\n)HPDF_STATUS: [0-9]+ HPDF_STATUS: [0-9]+\n"))) << printed;
+    // The frame check refuses them before libharu is asked, so libharu has nothing to
+    // complain of, and the rest of the document is drawn and saved.
+    EXPECT_EQ(printed.find("HPDF_STATUS"), std::string::npos) << printed;
     std::string text = TextLines(conversion.pdf);
     EXPECT_NE(text.find("before the pictures"), std::string::npos) << text;
     EXPECT_NE(text.find("after the pictures"), std::string::npos) << text;
@@ -215,6 +221,8 @@ TEST(DocmillLayout, BrokenJpegsAreSkippedAndLibharuErrorsReported)
     int status = -1;
     std::string check = Qpdf("--check", conversion.pdf, &status);
     EXPECT_EQ(status, 0) << check;
+    // No page draws an image that is not in the file.
+    EXPECT_EQ(QpdfUncompressed(conversion.pdf).find(" Do"), std::string::npos);
 }
 
 TEST(DocmillLayout, TableRowSplittingOverTwoPagesHasBordersOnBoth)
