@@ -4,16 +4,14 @@
 #include "AtomicFile.h"
 #include "AtomicOutput.h"
 #include "GifDecode.h"
-#include "JpegFrame.h"
+#include "HaruImage.h"
 #include "PngImage.h"
 #include "Utf8.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace ebookrender {
@@ -364,9 +362,9 @@ void PageWriter::AddOutline(int level, HPDF_Page page, float top, const std::u32
     ++m_outlineCount;
 }
 
-void PageWriter::AddPicture(const unsigned char* data, size_t size, const std::string& scratchFile) {
+void PageWriter::AddPicture(const unsigned char* data, size_t size) {
     FlushParagraph();
-    if (!data || size < 8 || size > 0x7fffffffu)
+    if (!data || size < 8 || size > pdfsafe::kMaxPictureFileBytes)
         return;
     const auto known = m_pictures.find(data);
     if (known != m_pictures.end()) {
@@ -377,26 +375,13 @@ void PageWriter::AddPicture(const unsigned char* data, size_t size, const std::s
     HPDF_Doc doc = m_doc.get();
     HPDF_Image image = nullptr;
     if (data[0] == 0xFF && data[1] == 0xD8) {
-        if (pdfsafe::JpegFitsPdf(data, size))
-            image = HPDF_LoadJpegImageFromMem(doc, data, static_cast<HPDF_UINT>(size));
+        image = pdfsafe::LoadJpegImage(doc, pdfsafe::ImageBytes(data, data + size));
     } else if (std::equal(data, data + 8, reinterpret_cast<const unsigned char*>("\x89PNG\r\n\x1A\n"))) {
-        // A picture the disk will not take fails the book rather than leave the picture out.
-        const int fd = open(scratchFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        const bool written = fd >= 0 && platform::WriteAll(fd, data, size);
-        if (fd < 0 || close(fd) != 0 || !written) {
-            const int reason = errno;
-            unlink(scratchFile.c_str());
-            if (m_failure.empty())
-                m_failure = std::string("cannot write a picture to the work folder: ") + std::strerror(reason);
-            return;
-        }
-        image = pngdecode::LoadPngImage(doc, scratchFile.c_str());
-        unlink(scratchFile.c_str());
+        image = pngdecode::LoadPngImage(doc, data, size);
     } else if (size >= 6 && std::memcmp(data, "GIF8", 4) == 0) {
         RgbPicture gif;
         if (DecodeGif(data, size, gif))
-            image = HPDF_LoadRawImageFromMem(doc, gif.rgb.data(), static_cast<HPDF_UINT>(gif.width),
-                                             static_cast<HPDF_UINT>(gif.height), HPDF_CS_DEVICE_RGB, 8);
+            image = pngdecode::LoadCompressedImage(doc, gif.rgb.data(), gif.width, gif.height, 3);
     }
     if (!image)
         HPDF_ResetError(doc);

@@ -34,10 +34,10 @@ public:
     void LineBreak();
     // The next text or picture starts on a new page (nothing happens on an empty page).
     void PageBreak();
-    // A JPEG goes into the PDF as it is; a PNG is decoded through `scratchFile`, which is
-    // removed again; a GIF is decoded here. Anything else, or a picture that does not read, is left out. The same
-    // bytes shown again reuse the first copy in the PDF.
-    void AddPicture(const unsigned char* data, size_t size, const std::string& scratchFile);
+    // A JPEG goes into the PDF as it is; a PNG or a GIF is decoded from the bytes. Anything
+    // else, or a picture that does not read, is left out. The same bytes shown again reuse the
+    // first copy in the PDF.
+    void AddPicture(const unsigned char* data, size_t size);
 
     // Writes the PDF whole into `output`, not yet committed; false with a reason.
     bool Save(platform::AtomicFile& output, std::string& error);

@@ -14,7 +14,6 @@ namespace {
 // What the signal handler removes; written before the file exists, cleared once it is
 // gone, so the handler only ever calls unlink and rmdir on fixed buffers.
 char g_tempPath[4096];
-char g_scratchPath[4096];
 char g_workPath[4096];
 
 bool Remember(char (&slot)[4096], const std::string& path) {
@@ -47,8 +46,6 @@ private:
 extern "C" void OnSignal(int signal) {
     if (g_tempPath[0])
         unlink(g_tempPath);
-    if (g_scratchPath[0])
-        unlink(g_scratchPath);
     if (g_workPath[0])
         rmdir(g_workPath);
     _exit(128 + signal);
@@ -71,7 +68,6 @@ RunFiles::~RunFiles() {
     m_output.reset();
     g_tempPath[0] = '\0';
     m_work.Remove();
-    g_scratchPath[0] = '\0';
     g_workPath[0] = '\0';
 }
 
@@ -81,7 +77,7 @@ bool RunFiles::MakeWorkFolder(const std::string& workFolder, std::string& error)
         error = "cannot use the work folder " + workFolder + ": " + std::strerror(errno);
         return false;
     }
-    if (!Remember(g_workPath, m_work.Path()) || !Remember(g_scratchPath, ScratchFile())) {
+    if (!Remember(g_workPath, m_work.Path())) {
         error = "the work folder path is too long";
         g_workPath[0] = '\0';
         return false;

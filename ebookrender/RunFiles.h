@@ -28,8 +28,6 @@ public:
     // Creates the temporary file beside `output`; false with a reason.
     bool MakeTemporaryOutput(const std::string& output, std::string& error);
 
-    // A scratch file name inside the work sub-folder.
-    std::string ScratchFile() const { return m_work.Path() + "/picture"; }
     // The temporary file beside the output, once MakeTemporaryOutput succeeded.
     platform::AtomicFile& TemporaryOutput() { return *m_output; }
 

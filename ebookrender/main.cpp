@@ -90,7 +90,7 @@ int Convert(const std::string& input, const std::string& output, const std::stri
         }
         ReadMarkup(text, writer, [&](const std::vector<std::string>& sources, const std::string& recindex) {
             const BookSource::Span picture = book.FindPicture(sources, recindex);
-            writer.AddPicture(picture.data, picture.size, files.ScratchFile());
+            writer.AddPicture(picture.data, picture.size);
         });
     }
 

@@ -4,7 +4,7 @@
 #include "AtomicOutput.h"
 #include "FontFolder.h"
 #include "HaruDocument.h"
-#include "JpegFrame.h"
+#include "HaruImage.h"
 #include "JpegOrientation.h"
 #include "Markup.h"
 #include "PdfSecurity.h"
@@ -14,9 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
-#include <vector>
+#include <utility>
 
 namespace pagesmith {
 
@@ -48,14 +46,6 @@ float SaneMargin(float value) {
 
 std::string Text(const char* text) {
     return text ? text : "";
-}
-
-bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad() && !bytes.empty();
 }
 
 }  // namespace
@@ -338,18 +328,16 @@ int PdfDocument::AddRgbImage(const unsigned char* rgb, int width, int height) {
 int PdfDocument::AddJpegFile(const char* path) {
     if (!m_doc || m_failed)
         return m_doc ? Failure() : PAGESMITH_ERROR_NO_DOCUMENT;
-    std::vector<unsigned char> bytes;
-    if (!path || !ReadWholeFile(path, bytes) || bytes.size() > 0x7fffffffu ||
-        !pdfsafe::JpegFitsPdf(bytes.data(), bytes.size()))
+    pdfsafe::ImageBytes bytes;
+    if (!path || !pdfsafe::ReadPictureFile(path, bytes))
         return PAGESMITH_ERROR_UNREADABLE;
-    // libharu copies the file's bytes into the image stream unchanged (DCTDecode); a photo
-    // taken with the camera turned is turned upright on the page, not in its bytes.
-    HPDF_Image image = HPDF_LoadJpegImageFromMem(m_doc.get(), bytes.data(), static_cast<HPDF_UINT>(bytes.size()));
-    if (!image) {
-        HPDF_ResetError(m_doc.get());
+    // The file's bytes become the image stream unchanged (DCTDecode); a photo taken with the
+    // camera turned is turned upright on the page, not in its bytes.
+    const int orientation = JpegOrientation(bytes.data(), bytes.size());
+    HPDF_Image image = pdfsafe::LoadJpegImage(m_doc.get(), std::move(bytes));
+    if (!image)
         return PAGESMITH_ERROR_UNREADABLE;
-    }
-    return DrawImagePage(image, JpegOrientation(bytes.data(), bytes.size()));
+    return DrawImagePage(image, orientation);
 }
 
 int PdfDocument::AddPngFile(const char* path) {

@@ -1,22 +1,17 @@
-// PNG header reading and full decoding on libpng, shared by the PDF writers.
+// PNG header reading and full decoding on libpng, from memory, shared by the PDF writers.
 #include "PngDecode.h"
+
+#include "HaruImage.h"
 
 #include <png.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
-#include <memory>
 #include <new>
 
 namespace pngdecode {
 
 namespace {
-
-struct FileCloser {
-    void operator()(FILE* file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<FILE, FileCloser>;
 
 // Larger pictures would need gigabytes once decoded; refuse them instead of failing on memory.
 constexpr unsigned long long kMaxPixels = 1ull << 27;
@@ -36,6 +31,9 @@ unsigned long ReadBigEndian32(const unsigned char* bytes) {
 
 struct ReadState {
     std::string message;
+    const unsigned char* data = nullptr;  // the PNG's bytes and how far libpng has read them
+    size_t size = 0;
+    size_t position = 0;
 };
 
 void OnPngError(png_structp png, png_const_charp message) {
@@ -47,13 +45,19 @@ void OnPngError(png_structp png, png_const_charp message) {
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
+void ReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
+    auto* state = static_cast<ReadState*>(png_get_io_ptr(png));
+    if (length > state->size - state->position)
+        png_error(png, "PNG data cut short");
+    std::memcpy(out, state->data + state->position, length);
+    state->position += length;
+}
+
 // libpng reports errors by longjmp, so this function holds no object with a destructor and
 // only fills what its caller owns.
-bool ReadPixels(FILE* file, png_structp png, png_infop info, PngPixels& pixels, std::vector<png_bytep>& rows,
-                ReadState& state) {
+bool ReadPixels(png_structp png, png_infop info, PngPixels& pixels, std::vector<png_bytep>& rows, ReadState& state) {
     if (setjmp(png_jmpbuf(png)))
         return false;
-    png_init_io(png, file);
     png_read_info(png, info);
 
     png_uint_32 width = 0;
@@ -94,10 +98,9 @@ bool ReadPixels(FILE* file, png_structp png, png_infop info, PngPixels& pixels, 
 
 // Reads every row into one row buffer, then the chunks after the image data. Like
 // ReadPixels it holds no object with a destructor across the longjmp.
-bool ReadThrough(FILE* file, png_structp png, png_infop info, std::vector<unsigned char>& row, ReadState& state) {
+bool ReadThrough(png_structp png, png_infop info, std::vector<unsigned char>& row, ReadState& state) {
     if (setjmp(png_jmpbuf(png)))
         return false;
-    png_init_io(png, file);
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
@@ -115,15 +118,12 @@ bool ReadThrough(FILE* file, png_structp png, png_infop info, std::vector<unsign
     return true;
 }
 
-// Runs read on a fresh libpng reader of path; error gets libpng's message on failure.
+// Runs read on a fresh libpng reader of the bytes; error gets libpng's message on failure.
 template <typename Read>
-bool WithReader(const std::string& path, std::string* error, Read read) {
-    FilePtr file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        SetError(error, "cannot open " + path);
-        return false;
-    }
+bool WithReader(const unsigned char* data, size_t size, std::string* error, Read read) {
     ReadState state;
+    state.data = data;
+    state.size = size;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, OnPngError, OnPngWarning);
     if (!png) {
         SetError(error, "libpng could not start");
@@ -139,9 +139,10 @@ bool WithReader(const std::string& path, std::string* error, Read read) {
         SetError(error, "libpng could not start");
         return false;
     }
+    png_set_read_fn(png, &state, ReadFromMemory);
     bool ok = false;
     try {
-        ok = read(file.get(), png, info, state);
+        ok = read(png, info, state);
     } catch (const std::bad_alloc&) {
         state.message = "out of memory";
     }
@@ -150,62 +151,58 @@ bool WithReader(const std::string& path, std::string* error, Read read) {
     return ok;
 }
 
-}  // namespace
-
-bool ReadPngHeader(const std::string& path, PngHeader& header, std::string* error) {
-    FilePtr file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        SetError(error, "cannot open " + path);
-        return false;
-    }
-    unsigned char signature[8];
-    if (std::fread(signature, 1, 8, file.get()) != 8 || png_sig_cmp(signature, 0, 8) != 0) {
-        SetError(error, "not a PNG file");
-        return false;
-    }
-    if (std::fseek(file.get(), 0, SEEK_END) != 0) {
+// Runs check on the bytes of the file at path, read in one go.
+template <typename Check>
+bool WithFile(const std::string& path, std::string* error, Check check) {
+    pdfsafe::ImageBytes bytes;
+    if (!pdfsafe::ReadPictureFile(path, bytes)) {
         SetError(error, "cannot read " + path);
         return false;
     }
-    const long fileSize = std::ftell(file.get());
-    std::fseek(file.get(), 8, SEEK_SET);
+    return check(bytes.data(), bytes.size());
+}
+
+}  // namespace
+
+bool ReadPngHeader(const unsigned char* data, size_t size, PngHeader& header, std::string* error) {
     header = PngHeader();
+    if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) {
+        SetError(error, "not a PNG file");
+        return false;
+    }
     bool sawHeader = false;
     bool sawData = false;
-    // Every chunk is passed over by its length; the loop ends at IEND, at the end of the file
+    // Every chunk is passed over by its length; the loop ends at IEND, at the end of the data
     // or at a chunk cut short, whose bytes count as far as they go.
-    for (;;) {
-        unsigned char head[8];
-        if (std::fread(head, 1, 8, file.get()) != 8)
-            break;
-        const unsigned long length = ReadBigEndian32(head);
-        const std::string type(reinterpret_cast<const char*>(head + 4), 4);
+    size_t at = 8;
+    while (size - at >= 8) {
+        const unsigned long length = ReadBigEndian32(data + at);
+        const std::string type(reinterpret_cast<const char*>(data + at + 4), 4);
+        at += 8;
         if (!sawHeader) {
-            unsigned char ihdr[13];
-            if (type != "IHDR" || length != 13 || std::fread(ihdr, 1, 13, file.get()) != 13)
+            if (type != "IHDR" || length != 13 || size - at < 13)
                 break;
+            const unsigned char* ihdr = data + at;
             header.width = static_cast<int>(ReadBigEndian32(ihdr));
             header.height = static_cast<int>(ReadBigEndian32(ihdr + 4));
             header.bitDepth = ihdr[8];
             header.colorType = ihdr[9];
             header.interlaced = ihdr[12] != 0;
             sawHeader = true;
-            if (std::fseek(file.get(), 4, SEEK_CUR) != 0)
-                break;
+            at = std::min(size, at + 13 + 4);
             continue;
         }
         if (type == "IEND")
             break;
-        const long at = std::ftell(file.get());
         if (type == "IDAT") {
             sawData = true;
-            header.imageDataBytes += std::min<unsigned long long>(length, fileSize > at ? fileSize - at : 0);
+            header.imageDataBytes += std::min<unsigned long long>(length, size - at);
         } else if (type == "tRNS" && !sawData) {
             header.hasTransparency = true;
         }
-        if (length > 0x7fffffffUL || static_cast<long long>(length) + 4 > fileSize - at ||
-            std::fseek(file.get(), static_cast<long>(length) + 4, SEEK_CUR) != 0)
+        if (length > 0x7fffffffUL || static_cast<unsigned long long>(length) + 4 > size - at)
             break;
+        at += length + 4;
     }
     if (!sawHeader || !sawData) {
         SetError(error, sawHeader ? "PNG file has no image data" : "PNG header missing");
@@ -237,29 +234,47 @@ bool NeedsOwnDecoding(const PngHeader& header) {
     return header.hasTransparency && !(header.colorType == 3 && header.bitDepth == 8);
 }
 
-bool DecodePng(const std::string& path, PngPixels& pixels, std::string* error) {
+bool DecodePng(const unsigned char* data, size_t size, PngPixels& pixels, std::string* error) {
     pixels = PngPixels();
     // The header first: libpng would set aside the whole picture before its first row.
     PngHeader header;
-    if (!ReadPngHeader(path, header, error))
+    if (!ReadPngHeader(data, size, header, error))
         return false;
     std::vector<png_bytep> rows;
-    const bool ok = WithReader(path, error, [&](FILE* file, png_structp png, png_infop info, ReadState& state) {
-        return ReadPixels(file, png, info, pixels, rows, state);
+    const bool ok = WithReader(data, size, error, [&](png_structp png, png_infop info, ReadState& state) {
+        return ReadPixels(png, info, pixels, rows, state);
     });
     if (!ok)
         pixels = PngPixels();
     return ok;
 }
 
-bool CheckPng(const std::string& path, std::string* error) {
+bool CheckPng(const unsigned char* data, size_t size, std::string* error) {
     PngHeader header;
-    if (!ReadPngHeader(path, header, error))
+    if (!ReadPngHeader(data, size, header, error))
         return false;
     std::vector<unsigned char> row;
-    return WithReader(path, error, [&](FILE* file, png_structp png, png_infop info, ReadState& state) {
-        return ReadThrough(file, png, info, row, state);
+    return WithReader(data, size, error, [&](png_structp png, png_infop info, ReadState& state) {
+        return ReadThrough(png, info, row, state);
     });
+}
+
+bool ReadPngHeader(const std::string& path, PngHeader& header, std::string* error) {
+    header = PngHeader();
+    return WithFile(path, error, [&](const unsigned char* data, size_t size) {
+        return ReadPngHeader(data, size, header, error);
+    });
+}
+
+bool DecodePng(const std::string& path, PngPixels& pixels, std::string* error) {
+    pixels = PngPixels();
+    return WithFile(path, error, [&](const unsigned char* data, size_t size) {
+        return DecodePng(data, size, pixels, error);
+    });
+}
+
+bool CheckPng(const std::string& path, std::string* error) {
+    return WithFile(path, error, [&](const unsigned char* data, size_t size) { return CheckPng(data, size, error); });
 }
 
 }  // namespace pngdecode

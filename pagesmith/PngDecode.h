@@ -2,6 +2,7 @@
 // 8-bit RGB or RGBA for the PNG kinds libharu 2.3.0 cannot draw itself.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -26,11 +27,10 @@ struct PngPixels {
     std::vector<unsigned char> data;
 };
 
-// Reads the header of a PNG file without decoding it, and counts its image data. Answers
-// false when the file cannot be read, is not a PNG, or holds far too little image data for
-// the size it claims (deflate packs at most 1032 bytes into one); error (when given) then
-// says why.
-bool ReadPngHeader(const std::string& path, PngHeader& header, std::string* error = nullptr);
+// Reads the header of a PNG file's bytes without decoding them, and counts their image data.
+// Answers false when they are not a PNG, or hold far too little image data for the size they
+// claim (deflate packs at most 1032 bytes into one); error (when given) then says why.
+bool ReadPngHeader(const unsigned char* data, size_t size, PngHeader& header, std::string* error = nullptr);
 
 // The bytes the picture takes once decoded the way the PDF writers keep it: 8 bits a sample,
 // RGB or gray, plus one byte a pixel of alpha where the picture has transparency.
@@ -40,12 +40,17 @@ unsigned long long DecodedBytes(const PngHeader& header);
 // Adam7 interlacing, and transparency other than on an 8-bit palette.
 bool NeedsOwnDecoding(const PngHeader& header);
 
-// Decodes a PNG file of any kind to 8 bits a sample: RGB, or RGBA when the file has an alpha
+// Decodes a PNG of any kind to 8 bits a sample: RGB, or RGBA when the file has an alpha
 // channel or transparency. 16-bit samples are scaled, not gamma-corrected.
-bool DecodePng(const std::string& path, PngPixels& pixels, std::string* error = nullptr);
+bool DecodePng(const unsigned char* data, size_t size, PngPixels& pixels, std::string* error = nullptr);
 
-// Reads a PNG file through to its end without keeping the pixels: true when every chunk and
+// Reads a PNG through to its end without keeping the pixels: true when every chunk and
 // every row reads cleanly and the picture is not too large to decode.
+bool CheckPng(const unsigned char* data, size_t size, std::string* error = nullptr);
+
+// The same for a file, read in one go; error says so when it cannot be read.
+bool ReadPngHeader(const std::string& path, PngHeader& header, std::string* error = nullptr);
+bool DecodePng(const std::string& path, PngPixels& pixels, std::string* error = nullptr);
 bool CheckPng(const std::string& path, std::string* error = nullptr);
 
 }  // namespace pngdecode

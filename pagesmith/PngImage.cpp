@@ -3,8 +3,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
+#include "HaruImage.h"
 #include "PngDecode.h"
 
 namespace pngdecode {
@@ -75,27 +77,16 @@ bool Valid(HPDF_Doc doc, int width, int height, int channels)
 
 // An image whose stream holds the predicted rows, which libharu deflates on saving; the
 // predictor is named for readers.
-HPDF_Image LoadPredicted(HPDF_Doc doc, const std::vector<unsigned char>& predicted, int width, int height,
-                         int channels)
+HPDF_Image LoadPredicted(HPDF_Doc doc, std::vector<unsigned char> predicted, int width, int height, int channels)
 {
-    // libharu makes the image's dictionary from a copy of the first width x height samples
-    // (the predicted rows are longer, so the copy stays within them); the stream then takes
-    // the predicted rows in place of that copy.
-    HPDF_Image image = HPDF_LoadRawImageFromMem(doc, predicted.data(), static_cast<HPDF_UINT>(width),
-                                                static_cast<HPDF_UINT>(height),
-                                                channels == 1 ? HPDF_CS_DEVICE_GRAY : HPDF_CS_DEVICE_RGB, 8);
-    if (!image) {
-        HPDF_ResetError(doc);
+    HPDF_Image image = pdfsafe::NewImage(doc, std::move(predicted), static_cast<unsigned>(width),
+                                         static_cast<unsigned>(height), channels, pdfsafe::ImageCoding::Deflated);
+    if (!image)
         return nullptr;
-    }
-    HPDF_MemStream_FreeData(image->stream);
     // libharu names the filter in an array, so the parameters go in an array as well.
     HPDF_Dict parameters = HPDF_Dict_New(image->mmgr);
     HPDF_Array decoding = HPDF_Array_New(image->mmgr);
-    image->filter = HPDF_STREAM_FILTER_FLATE_DECODE;
-    if (!parameters || !decoding ||
-        HPDF_Stream_Write(image->stream, predicted.data(), static_cast<HPDF_UINT>(predicted.size())) != HPDF_OK ||
-        HPDF_Dict_AddNumber(parameters, "Predictor", 15) != HPDF_OK ||
+    if (!parameters || !decoding || HPDF_Dict_AddNumber(parameters, "Predictor", 15) != HPDF_OK ||
         HPDF_Dict_AddNumber(parameters, "Colors", channels) != HPDF_OK ||
         HPDF_Dict_AddNumber(parameters, "BitsPerComponent", 8) != HPDF_OK ||
         HPDF_Dict_AddNumber(parameters, "Columns", width) != HPDF_OK ||
@@ -106,21 +97,21 @@ HPDF_Image LoadPredicted(HPDF_Doc doc, const std::vector<unsigned char>& predict
     return image;
 }
 
-// Predicts the samples and lets them go before libharu takes its copy, so a large picture
-// is held at most twice at a time.
+// Predicts the samples and lets them go before the image takes the predicted rows, so a
+// large picture is held at most twice at a time.
 HPDF_Image LoadSamples(HPDF_Doc doc, std::vector<unsigned char>& samples, int width, int height, int channels)
 {
     if (!Valid(doc, width, height, channels))
         return nullptr;
     std::vector<unsigned char> predicted = PredictRows(samples.data(), width, height, channels);
     samples = std::vector<unsigned char>();
-    return LoadPredicted(doc, predicted, width, height, channels);
+    return LoadPredicted(doc, std::move(predicted), width, height, channels);
 }
 
-HPDF_Image LoadDecoded(HPDF_Doc doc, const char* path)
+HPDF_Image LoadDecoded(HPDF_Doc doc, const unsigned char* data, size_t size)
 {
     PngPixels pixels;
-    if (!DecodePng(path, pixels) || pixels.width <= 0 || pixels.height <= 0)
+    if (!DecodePng(data, size, pixels) || pixels.width <= 0 || pixels.height <= 0)
         return nullptr;
     const size_t count = static_cast<size_t>(pixels.width) * static_cast<size_t>(pixels.height);
     const int channels = pixels.channels;
@@ -165,10 +156,10 @@ HPDF_Image LoadCompressedImage(HPDF_Doc doc, const unsigned char* samples, int w
     return LoadPredicted(doc, PredictRows(samples, width, height, channels), width, height, channels);
 }
 
-HPDF_Image LoadPngImage(HPDF_Doc doc, const char* path)
+HPDF_Image LoadPngImage(HPDF_Doc doc, const unsigned char* data, size_t size)
 {
     PngHeader header;
-    if (!doc || !path || !ReadPngHeader(path, header))
+    if (!doc || !data || size > pdfsafe::kMaxPictureFileBytes || !ReadPngHeader(data, size, header))
         return nullptr;
     HPDF_Image image = nullptr;
     // Only a plain palette picture goes to libharu's loader, which keeps it as an indexed
@@ -176,17 +167,25 @@ HPDF_Image LoadPngImage(HPDF_Doc doc, const char* path)
     if (header.colorType == 3 && !NeedsOwnDecoding(header)) {
         // libharu's loader lets a libpng error fall through to libpng's default handler,
         // which aborts the whole program; only a file that reads cleanly goes to it.
-        if (!CheckPng(path))
+        if (!CheckPng(data, size))
             return nullptr;
-        image = HPDF_LoadPngImageFromFile(doc, path);
+        image = HPDF_LoadPngImageFromMem(doc, data, static_cast<HPDF_UINT>(size));
         if (!image)
             HPDF_ResetError(doc);  // what libharu cannot read, libpng may still decode
     }
     if (!image)
-        image = LoadDecoded(doc, path);
+        image = LoadDecoded(doc, data, size);
     if (!image)
         HPDF_ResetError(doc);
     return image;
+}
+
+HPDF_Image LoadPngImage(HPDF_Doc doc, const char* path)
+{
+    pdfsafe::ImageBytes bytes;
+    if (!doc || !path || !pdfsafe::ReadPictureFile(path, bytes))
+        return nullptr;
+    return LoadPngImage(doc, bytes.data(), bytes.size());
 }
 
 }  // namespace pngdecode

@@ -4,12 +4,16 @@
 
 #include <hpdf.h>
 
+#include <cstddef>
+
 namespace pngdecode {
 
-// Loads `path` as an image of `doc`: plain palette PNGs through libharu's own loader, the
-// others as 8-bit samples (gray when every pixel is) with the alpha channel as a soft mask,
-// each through LoadCompressedImage. Answers null when the
-// picture cannot be read; the document's error state is then reset, so it stays usable.
+// Loads the PNG bytes as an image of `doc`: plain palette PNGs through libharu's own loader,
+// the others as 8-bit samples (gray when every pixel is) with the alpha channel as a soft
+// mask, each through LoadCompressedImage. Answers null when the picture cannot be read; the
+// document's error state is then reset, so it stays usable.
+HPDF_Image LoadPngImage(HPDF_Doc doc, const unsigned char* data, size_t size);
+// The same for the PNG file at `path`, read in one go.
 HPDF_Image LoadPngImage(HPDF_Doc doc, const char* path);
 
 // An image of `doc` from 8-bit samples (1 channel gray, 3 RGB), rows top to bottom without

@@ -4,7 +4,7 @@
 
 #include "BaseKit.h"
 #include "DocmillService.h"
-#include "JpegFrame.h"
+#include "HaruImage.h"
 #include "PngDecode.h"
 #include "PngImage.h"
 #include "Utf8.h"
@@ -14,10 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-
-#include <sys/stat.h>
+#include <utility>
 
 namespace docmill {
 
@@ -620,15 +617,20 @@ void Layout::Picture(DrDocument* doc, DrPicture* picture)
         const bool png = std::strcmp(extension.get(), "PNG") == 0;
         if (!png && std::strcmp(extension.get(), "JPG") != 0 && std::strcmp(extension.get(), "JPEG") != 0)
             return;
+        // The file is read once; its bytes go to the picture's loader.
+        pdfsafe::ImageBytes bytes;
+        if (!pdfsafe::ReadPictureFile(path.get(), bytes))
+            return;
         // Every picture stays in memory until the PDF is saved: one past the document's
-        // budget is not read at all, and shows as its box.
-        const unsigned long long cost = PictureCost(path.get(), png, pixelWidth, pixelHeight);
+        // budget is not loaded at all, and shows as its box.
+        const unsigned long long cost = PictureCost(bytes.data(), bytes.size(), png, pixelWidth, pixelHeight);
         if (cost > kPictureBudget - m_pictureBytes) {
             const char* name = slash ? slash + 1 : path.get();
             std::fprintf(stderr, "docmill: picture %s not drawn: the document's pictures would take more than %llu MB\n",
                          name, kPictureBudget >> 20);
         } else {
-            image = png ? LoadPng(path.get()) : LoadJpeg(path.get());
+            image = png ? pngdecode::LoadPngImage(m_pdf, bytes.data(), bytes.size())
+                        : pdfsafe::LoadJpegImage(m_pdf, std::move(bytes));
             if (!image) {
                 Recover();
                 return;
@@ -676,33 +678,19 @@ void Layout::Picture(DrDocument* doc, DrPicture* picture)
     Recover();
 }
 
-unsigned long long Layout::PictureCost(const char* path, bool png, float& pixelWidth, float& pixelHeight)
+unsigned long long Layout::PictureCost(const unsigned char* data, size_t size, bool png, float& pixelWidth,
+                                       float& pixelHeight)
 {
     if (png) {
         pngdecode::PngHeader header;
-        if (!pngdecode::ReadPngHeader(path, header))
+        if (!pngdecode::ReadPngHeader(data, size, header))
             return 0;  // not read as a picture either
         pixelWidth = static_cast<float>(header.width);
         pixelHeight = static_cast<float>(header.height);
         return pngdecode::DecodedBytes(header);
     }
-    // libharu keeps a JPEG's bytes as they are.
-    struct stat info {};
-    return stat(path, &info) == 0 ? static_cast<unsigned long long>(info.st_size) : 0;
-}
-
-HPDF_Image Layout::LoadPng(const char* path)
-{
-    return pngdecode::LoadPngImage(m_pdf, path);
-}
-
-HPDF_Image Layout::LoadJpeg(const char* path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!pdfsafe::JpegFitsPdf(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()))
-        return nullptr;
-    return HPDF_LoadJpegImageFromFile(m_pdf, path);
+    // A JPEG's bytes are kept as they are.
+    return size;
 }
 
 int Layout::Table(DrTable* table)

@@ -107,11 +107,10 @@ private:
     size_t FitAfterText(const DrawnText& text, float size, float room, float lineRoom);
     void ShowText(HPDF_Page page, const DrawnText& text, size_t from, size_t count);
     void Picture(DrDocument* doc, DrPicture* picture);
-    HPDF_Image LoadPng(const char* path);
     // The bytes the picture will hold once loaded, read from its header; its pixel size
     // where the header gives it.
-    static unsigned long long PictureCost(const char* path, bool png, float& pixelWidth, float& pixelHeight);
-    HPDF_Image LoadJpeg(const char* path);
+    static unsigned long long PictureCost(const unsigned char* data, size_t size, bool png, float& pixelWidth,
+                                          float& pixelHeight);
 
     int Table(DrTable* table);
     int RowPageCheck(TableRowLayout& row);

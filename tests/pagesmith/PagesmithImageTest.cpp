@@ -97,6 +97,36 @@ TEST(PagesmithImage, JpegIsEmbeddedByteForByte) {
     ExpectTwoHalvesDrawn(pdf, 40);
 }
 
+// The image's dictionary is written from the frame: gray and CMYK JPEGs keep their colour
+// space, CMYK read with Adobe's inverted inks, and all go in unchanged.
+TEST(PagesmithImage, GrayAndCmykJpegsAreDrawnRight) {
+    const Rgb kGray{90, 90, 90};
+    const Rgb kLight{200, 200, 200};
+    // Inks that a viewer's CMYK conversion keeps near their RGB: magenta and yellow, black.
+    const Rgb kBlack{0, 0, 0};
+    const struct {
+        const char* name;
+        JpegColours colours;
+        const char* colourSpace;  // pdfimages' color column
+        Rgb left, right;
+    } rows[] = {
+        {"gray", JpegColours::Gray, " gray ", kGray, kLight},
+        {"CMYK", JpegColours::Cmyk, " cmyk ", kRed, kBlack},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir dir;
+        const std::string jpeg = dir / "pic.jpg";
+        WriteJpeg(jpeg, 100, 50, TwoHalves(100, row.left, row.right), row.colours);
+        const std::string pdf = dir / "jpeg.pdf";
+        ASSERT_EQ(WritePicture(pdf, Kind::Jpeg, jpeg, SquarePage(), {}, 100, 50), 0);
+        EXPECT_TRUE(Contains(ReadFile(pdf), ReadFile(jpeg)));
+        const std::string list = PdfImagesList(pdf);
+        EXPECT_TRUE(Contains(list, row.colourSpace)) << list;
+        ExpectTwoHalvesDrawn(pdf, 40, row.left, row.right);
+    }
+}
+
 TEST(PagesmithImage, EveryPngKindIsDrawnRight) {
     struct Case {
         const char* name;

@@ -5,6 +5,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -105,7 +106,7 @@ PixelFn Pattern()
     };
 }
 
-void WriteJpeg(const std::string& path, int width, int height, const PixelFn& pixel)
+void WriteJpeg(const std::string& path, int width, int height, const PixelFn& pixel, JpegColours colours)
 {
     FilePtr file = OpenForWriting(path);
     jpeg_compress_struct info;
@@ -115,18 +116,34 @@ void WriteJpeg(const std::string& path, int width, int height, const PixelFn& pi
     jpeg_stdio_dest(&info, file.get());
     info.image_width = static_cast<JDIMENSION>(width);
     info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
+    const int components = colours == JpegColours::Gray ? 1 : colours == JpegColours::Cmyk ? 4 : 3;
+    info.input_components = components;
+    info.in_color_space = colours == JpegColours::Gray ? JCS_GRAYSCALE : colours == JpegColours::Cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 95, TRUE);
     jpeg_start_compress(&info, TRUE);
-    std::vector<unsigned char> row(static_cast<size_t>(width) * 3);
+    std::vector<unsigned char> row(static_cast<size_t>(width) * components);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const Rgb c = pixel(x, y);
-            row[x * 3] = c.r;
-            row[x * 3 + 1] = c.g;
-            row[x * 3 + 2] = c.b;
+            unsigned char* at = &row[static_cast<size_t>(x) * components];
+            if (colours == JpegColours::Gray) {
+                at[0] = c.r;
+            } else if (colours == JpegColours::Cmyk) {
+                // The inks of the colour with black taken out, stored inverted.
+                const unsigned char black = 255 - std::max({c.r, c.g, c.b});
+                const int rest = 255 - black;
+                for (int k = 0; k < 3; ++k) {
+                    const int value = k == 0 ? c.r : k == 1 ? c.g : c.b;
+                    const int ink = rest == 0 ? 0 : (rest - value) * 255 / rest;
+                    at[k] = static_cast<unsigned char>(255 - ink);
+                }
+                at[3] = static_cast<unsigned char>(255 - black);
+            } else {
+                at[0] = c.r;
+                at[1] = c.g;
+                at[2] = c.b;
+            }
         }
         JSAMPROW rows[1] = {row.data()};
         jpeg_write_scanlines(&info, rows, 1);

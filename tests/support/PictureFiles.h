@@ -16,8 +16,13 @@ PixelFn TwoHalves(int width, Rgb left, Rgb right);
 // A smooth pattern that differs from pixel to pixel, for pictures whose content does not matter.
 PixelFn Pattern();
 
+// How a JPEG stores its pixels: RGB (YCbCr), gray (the red value), or CMYK the way Adobe's
+// programs write it (each ink inverted, an APP14 marker naming the transform).
+enum class JpegColours { Rgb, Gray, Cmyk };
+
 // Throw std::runtime_error when the file cannot be written.
-void WriteJpeg(const std::string& path, int width, int height, const PixelFn& pixel);
+void WriteJpeg(const std::string& path, int width, int height, const PixelFn& pixel,
+               JpegColours colours = JpegColours::Rgb);
 
 struct PngFixture {
     PngFixture() = default;
