@@ -1,7 +1,6 @@
 // PNG pictures into libharu documents.
 #include "PngImage.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -13,59 +12,128 @@ namespace pngdecode {
 
 namespace {
 
-// PNG's filter for one row (RFC 2083): the filter byte, then each byte less its prediction.
-// The filter with the smallest sum of absolute differences is kept, as libpng chooses.
-void PredictRow(const unsigned char* row, const unsigned char* above, size_t length, size_t step,
-                std::vector<unsigned char>& out, std::vector<unsigned char>& trial)
+// PNG's filter types (RFC 2083).
+constexpr unsigned char kSub = 1;
+constexpr unsigned char kUp = 2;
+constexpr unsigned char kPaeth = 4;
+
+// What a row of samples shows, which decides the two filters it may take.
+enum class RowKind {
+    Picture,  // colour or gray: smooth runs and edges, where Paeth predicts best
+    Mask,     // alpha: flat areas and edges, where Up or Sub leave zeros
+};
+
+// The cost of a filtered byte in the minimum-sum-of-absolute-differences rule that PNG
+// writers use: the byte taken as a signed difference.
+inline unsigned char Cost(unsigned char value)
 {
-    size_t bestSum = static_cast<size_t>(-1);
-    int best = 0;
-    trial.resize(length * 5);
-    for (int filter = 0; filter < 5; ++filter) {
-        unsigned char* candidate = trial.data() + filter * length;
-        size_t sum = 0;
-        for (size_t i = 0; i < length; ++i) {
-            const int left = i >= step ? row[i - step] : 0;
-            const int up = above ? above[i] : 0;
-            const int upLeft = above && i >= step ? above[i - step] : 0;
-            int prediction = 0;
-            switch (filter) {
-            case 1: prediction = left; break;
-            case 2: prediction = up; break;
-            case 3: prediction = (left + up) / 2; break;
-            case 4: {
-                const int estimate = left + up - upLeft;
-                const int toLeft = std::abs(estimate - left), toUp = std::abs(estimate - up),
-                          toUpLeft = std::abs(estimate - upLeft);
-                prediction = toLeft <= toUp && toLeft <= toUpLeft ? left : toUp <= toUpLeft ? up : upLeft;
-                break;
-            }
-            default: break;
-            }
-            const auto value = static_cast<unsigned char>(row[i] - prediction);
-            candidate[i] = value;
-            sum += value < 128 ? value : 256 - value;
-        }
-        if (sum < bestSum) {
-            bestSum = sum;
-            best = filter;
-        }
-    }
-    out.push_back(static_cast<unsigned char>(best));
-    out.insert(out.end(), trial.begin() + best * static_cast<long>(length),
-               trial.begin() + (best + 1) * static_cast<long>(length));
+    return value < 128 ? value : static_cast<unsigned char>(256 - value);
 }
 
-// The predicted rows of 8-bit samples, each led by its filter byte.
-std::vector<unsigned char> PredictRows(const unsigned char* samples, int width, int height, int channels)
+inline short Distance(short a, short b)
+{
+    const short d = static_cast<short>(a - b);
+    return d < 0 ? static_cast<short>(-d) : d;
+}
+
+// The loops below take bytes from `step` on, where every filter has a left neighbour; they
+// are free of branches and of aliasing so that the compiler turns them into vector code (the
+// build asks for it on this file). The sums only steer the choice of filter.
+
+// Writes the Paeth filter of the row from `step` on; adds its cost and Sub's.
+void PaethRow(const unsigned char* __restrict row, const unsigned char* __restrict above, size_t length, size_t step,
+              unsigned char* __restrict out, unsigned& paethCost, unsigned& subCost)
+{
+    unsigned paeth = 0;
+    unsigned sub = 0;
+    for (size_t i = step; i < length; ++i) {
+        const short left = row[i - step];
+        const short up = above[i];
+        const short upLeft = above[i - step];
+        const short toLeft = Distance(up, upLeft);
+        const short toUp = Distance(left, upLeft);
+        const short toUpLeft = Distance(static_cast<short>(left + up), static_cast<short>(2 * upLeft));
+        const short upOrUpLeft = toUp <= toUpLeft ? up : upLeft;
+        const short prediction = toLeft <= toUp && toLeft <= toUpLeft ? left : upOrUpLeft;
+        const auto value = static_cast<unsigned char>(row[i] - prediction);
+        out[i] = value;
+        paeth += Cost(value);
+        sub += Cost(static_cast<unsigned char>(row[i] - left));
+    }
+    paethCost += paeth;
+    subCost += sub;
+}
+
+// Writes the Up filter of the row from `step` on; adds its cost and Sub's.
+void UpRow(const unsigned char* __restrict row, const unsigned char* __restrict above, size_t length, size_t step,
+           unsigned char* __restrict out, unsigned& upCost, unsigned& subCost)
+{
+    unsigned up = 0;
+    unsigned sub = 0;
+    for (size_t i = step; i < length; ++i) {
+        const auto value = static_cast<unsigned char>(row[i] - above[i]);
+        out[i] = value;
+        up += Cost(value);
+        sub += Cost(static_cast<unsigned char>(row[i] - row[i - step]));
+    }
+    upCost += up;
+    subCost += sub;
+}
+
+// Writes the Sub filter of the row to out.
+void SubRow(const unsigned char* __restrict row, size_t length, size_t step, unsigned char* __restrict out)
+{
+    for (size_t i = 0; i < step && i < length; ++i)
+        out[i] = row[i];
+    for (size_t i = step; i < length; ++i)
+        out[i] = static_cast<unsigned char>(row[i] - row[i - step]);
+}
+
+// Filters one row into out: the filter byte, then each byte less its prediction. Each row
+// takes the cheaper of two filters by the sum of absolute differences (Sub or Paeth for a
+// picture, Sub or Up for a mask): measured on photos, drawings, screenshots and masks this
+// packs within a few percent of trying all five filters, at a fraction of the work. The first
+// row has no row above and takes Sub.
+void FilterRow(const unsigned char* row, const unsigned char* above, size_t length, size_t step, RowKind kind,
+               unsigned char* out)
+{
+    unsigned char* filtered = out + 1;
+    if (!above) {
+        out[0] = kSub;
+        SubRow(row, length, step, filtered);
+        return;
+    }
+    // The other filter is written while both sums are taken; Sub, the cheaper to redo,
+    // replaces it when it costs less. Without a left neighbour Paeth and Up both take the
+    // byte above, and Sub the byte itself.
+    unsigned subCost = 0;
+    unsigned otherCost = 0;
+    for (size_t i = 0; i < step && i < length; ++i) {
+        filtered[i] = static_cast<unsigned char>(row[i] - above[i]);
+        otherCost += Cost(filtered[i]);
+        subCost += Cost(row[i]);
+    }
+    if (kind == RowKind::Picture)
+        PaethRow(row, above, length, step, filtered, otherCost, subCost);
+    else
+        UpRow(row, above, length, step, filtered, otherCost, subCost);
+    out[0] = kind == RowKind::Picture ? kPaeth : kUp;
+    if (subCost < otherCost) {
+        out[0] = kSub;
+        SubRow(row, length, step, filtered);
+    }
+}
+
+// The filtered rows of 8-bit samples, each led by its filter byte.
+std::vector<unsigned char> PredictRows(const unsigned char* samples, int width, int height, int channels,
+                                       RowKind kind)
 {
     const size_t rowBytes = static_cast<size_t>(width) * static_cast<size_t>(channels);
-    std::vector<unsigned char> predicted;
-    std::vector<unsigned char> trial;
-    predicted.reserve((rowBytes + 1) * static_cast<size_t>(height));
+    std::vector<unsigned char> predicted((rowBytes + 1) * static_cast<size_t>(height));
     for (int y = 0; y < height; ++y) {
         const unsigned char* row = samples + rowBytes * static_cast<size_t>(y);
-        PredictRow(row, y > 0 ? row - rowBytes : nullptr, rowBytes, static_cast<size_t>(channels), predicted, trial);
+        FilterRow(row, y > 0 ? row - rowBytes : nullptr, rowBytes, static_cast<size_t>(channels), kind,
+                  predicted.data() + (rowBytes + 1) * static_cast<size_t>(y));
     }
     return predicted;
 }
@@ -99,11 +167,12 @@ HPDF_Image LoadPredicted(HPDF_Doc doc, std::vector<unsigned char> predicted, int
 
 // Predicts the samples and lets them go before the image takes the predicted rows, so a
 // large picture is held at most twice at a time.
-HPDF_Image LoadSamples(HPDF_Doc doc, std::vector<unsigned char>& samples, int width, int height, int channels)
+HPDF_Image LoadSamples(HPDF_Doc doc, std::vector<unsigned char>& samples, int width, int height, int channels,
+                       RowKind kind)
 {
     if (!Valid(doc, width, height, channels))
         return nullptr;
-    std::vector<unsigned char> predicted = PredictRows(samples.data(), width, height, channels);
+    std::vector<unsigned char> predicted = PredictRows(samples.data(), width, height, channels, kind);
     samples = std::vector<unsigned char>();
     return LoadPredicted(doc, std::move(predicted), width, height, channels);
 }
@@ -138,9 +207,9 @@ HPDF_Image LoadDecoded(HPDF_Doc doc, const unsigned char* data, size_t size)
     pixels.data.clear();
     pixels.data.shrink_to_fit();
 
-    HPDF_Image image = LoadSamples(doc, colour, pixels.width, pixels.height, colours);
+    HPDF_Image image = LoadSamples(doc, colour, pixels.width, pixels.height, colours, RowKind::Picture);
     if (image && translucent) {
-        HPDF_Image mask = LoadSamples(doc, alpha, pixels.width, pixels.height, 1);
+        HPDF_Image mask = LoadSamples(doc, alpha, pixels.width, pixels.height, 1, RowKind::Mask);
         if (!mask || HPDF_Image_AddSMask(image, mask) != HPDF_OK)
             image = nullptr;
     }
@@ -153,7 +222,8 @@ HPDF_Image LoadCompressedImage(HPDF_Doc doc, const unsigned char* samples, int w
 {
     if (!samples || !Valid(doc, width, height, channels))
         return nullptr;
-    return LoadPredicted(doc, PredictRows(samples, width, height, channels), width, height, channels);
+    return LoadPredicted(doc, PredictRows(samples, width, height, channels, RowKind::Picture), width, height,
+                         channels);
 }
 
 HPDF_Image LoadPngImage(HPDF_Doc doc, const unsigned char* data, size_t size)
