@@ -659,6 +659,166 @@ TEST_F(ImageModeTest, EveryReadableFormatComesOutRight)
     }
 }
 
+namespace {
+
+// The quarters picture: opaque red top left, opaque blue top right, half-transparent green
+// bottom left and a clear bottom right, black under the clear and half-clear pixels. A
+// picture drawn upside down, mirrored or on black shows in at least one quarter.
+struct Rgba {
+    unsigned char r, g, b, a;
+};
+
+Rgba QuarterPixel(int x, int y)
+{
+    const bool right = x >= kWidth / 2;
+    if (y < kHeight / 2)
+        return right ? Rgba{30, 60, 200, 255} : Rgba{220, 30, 30, 255};
+    return right ? Rgba{0, 0, 0, 0} : Rgba{0, 140, 0, 128};
+}
+
+wxImage QuartersImage()
+{
+    wxImage image(kWidth, kHeight);
+    image.InitAlpha();
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const Rgba p = QuarterPixel(x, y);
+            image.SetRGB(x, y, p.r, p.g, p.b);
+            image.SetAlpha(x, y, p.a);
+        }
+    }
+    return image;
+}
+
+void PutLittleEndian(std::string& out, unsigned long long value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// A run-length TGA of 32 bits a pixel with 8 bits of alpha, its rows stored from the bottom
+// or from the top, its columns from the left or from the right, as the header's origin bits
+// say.
+std::string RunLengthTga(bool topDown, bool rightToLeft)
+{
+    std::string tga;
+    PutLittleEndian(tga, 0, 2);   // no image id, no colour map
+    tga += '\x0A';                // run-length true colour
+    PutLittleEndian(tga, 0, 5);   // colour map specification
+    PutLittleEndian(tga, 0, 4);   // x and y origin
+    PutLittleEndian(tga, kWidth, 2);
+    PutLittleEndian(tga, kHeight, 2);
+    tga += '\x20';  // 32 bits a pixel
+    tga += static_cast<char>(8 | (rightToLeft ? 0x10 : 0) | (topDown ? 0x20 : 0));
+    for (int row = 0; row < kHeight; ++row) {
+        const int y = topDown ? row : kHeight - 1 - row;
+        std::vector<std::string> pixels;
+        for (int column = 0; column < kWidth; ++column) {
+            const Rgba p = QuarterPixel(rightToLeft ? kWidth - 1 - column : column, y);
+            pixels.push_back({static_cast<char>(p.b), static_cast<char>(p.g), static_cast<char>(p.r),
+                              static_cast<char>(p.a)});
+        }
+        // Runs of equal pixels as run packets, anything else as raw packets of one pixel.
+        for (size_t at = 0; at < pixels.size();) {
+            size_t run = 1;
+            while (at + run < pixels.size() && run < 128 && pixels[at + run] == pixels[at])
+                ++run;
+            tga += run > 1 ? static_cast<char>(0x80 | (run - 1)) : '\0';
+            tga += pixels[at];
+            at += run;
+        }
+    }
+    return tga;
+}
+
+// A 32-bit BMP with an alpha channel: the header size picks the kind (40: plain BGRA whose
+// fourth byte is alpha; 108 or 124: a V4 or V5 header whose bit fields name the alpha mask),
+// rows from the bottom unless topDown.
+std::string Bmp32(unsigned headerSize, bool topDown)
+{
+    std::string info;
+    PutLittleEndian(info, headerSize, 4);
+    PutLittleEndian(info, kWidth, 4);
+    PutLittleEndian(info, static_cast<unsigned>(topDown ? -kHeight : kHeight), 4);
+    PutLittleEndian(info, 1, 2);
+    PutLittleEndian(info, 32, 2);
+    PutLittleEndian(info, headerSize > 40 ? 3 : 0, 4);  // bit fields, or plain
+    PutLittleEndian(info, kWidth * kHeight * 4, 4);
+    PutLittleEndian(info, 2835, 4);
+    PutLittleEndian(info, 2835, 4);
+    PutLittleEndian(info, 0, 8);
+    if (headerSize > 40) {
+        for (unsigned mask : {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u})
+            PutLittleEndian(info, mask, 4);
+        PutLittleEndian(info, 0x73524742, 4);  // sRGB
+        info.resize(headerSize, '\0');
+    }
+    std::string pixels;
+    for (int row = 0; row < kHeight; ++row) {
+        for (int x = 0; x < kWidth; ++x) {
+            const Rgba p = QuarterPixel(x, topDown ? row : kHeight - 1 - row);
+            pixels += {static_cast<char>(p.b), static_cast<char>(p.g), static_cast<char>(p.r), static_cast<char>(p.a)};
+        }
+    }
+    std::string file = "BM";
+    PutLittleEndian(file, static_cast<unsigned>(14 + info.size() + pixels.size()), 4);
+    PutLittleEndian(file, 0, 4);
+    PutLittleEndian(file, static_cast<unsigned>(14 + info.size()), 4);
+    return file + info + pixels;
+}
+
+}  // namespace
+
+// A run-length TGA and a 32-bit BMP with alpha look like their PNG twin: upright, the right
+// way round and on the page's white, quarter by quarter.
+TEST_F(ImageModeTest, TransparentTgaAndBmpLookLikeTheirPngTwin)
+{
+    Save(QuartersImage(), inDir / "twin.png", wxBITMAP_TYPE_PNG);
+    const struct {
+        const char* file;
+        std::string bytes;
+    } pictures[] = {
+        {"bottom-up.tga", RunLengthTga(false, false)},
+        {"top-down.tga", RunLengthTga(true, false)},
+        {"bottom-up-mirrored.tga", RunLengthTga(false, true)},
+        {"top-down-mirrored.tga", RunLengthTga(true, true)},
+        {"plain.bmp", Bmp32(40, false)},
+        {"v4.bmp", Bmp32(108, false)},
+        {"v5.bmp", Bmp32(124, false)},
+        {"v5-top-down.bmp", Bmp32(124, true)},
+    };
+    std::vector<std::string> paths{inDir / "twin.png"};
+    for (const auto& picture : pictures) {
+        testsupport::WriteFile(inDir / picture.file, picture.bytes);
+        paths.push_back(inDir / picture.file);
+    }
+    UseRun(paths, out);
+    ImageMode::Start(Rows());
+    ASSERT_EQ(testsupport::ListFolder(out).size(), paths.size());
+
+    const wxImage twin = Render(outDir / "twin.pdf", 1, scratch.path());
+    const wxPoint at = PictureTopLeft();
+    // The middle of each quarter.
+    const wxPoint quarters[] = {{10, 7}, {30, 7}, {10, 22}, {30, 22}};
+    for (const wxPoint& q : quarters) {
+        const Rgba p = QuarterPixel(q.x, q.y);
+        const int a = p.a;
+        const Rgb onWhite{(p.r * a + 255 * (255 - a)) / 255, (p.g * a + 255 * (255 - a)) / 255,
+                          (p.b * a + 255 * (255 - a)) / 255};
+        ASSERT_TRUE(Near(twin, at.x + q.x, at.y + q.y, onWhite, 2)) << "the twin itself, quarter " << q.x << "," << q.y;
+    }
+    for (const auto& picture : pictures) {
+        SCOPED_TRACE(picture.file);
+        const std::string name = picture.file;
+        const wxImage page = Render(outDir / (name.substr(0, name.rfind('.')) + ".pdf"), 1, scratch.path());
+        for (const wxPoint& q : quarters) {
+            const Rgb want{twin.GetRed(at.x + q.x, at.y + q.y), twin.GetGreen(at.x + q.x, at.y + q.y),
+                           twin.GetBlue(at.x + q.x, at.y + q.y)};
+            EXPECT_TRUE(Near(page, at.x + q.x, at.y + q.y, want, 2)) << "quarter " << q.x << "," << q.y;
+        }
+    }
+}
+
 TEST_F(ImageModeTest, AJpegGoesInByteForByte)
 {
     UsePictures({kJpeg});
