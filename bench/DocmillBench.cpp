@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,20 +28,26 @@ struct Options {
     int rounds = 3;
     bool makeOnly = false;
     bool convertOnly = false;
+    bool picturesOnly = false;
 };
 
 const char* const kKinds[] = {"text", "list", "table", "picture"};
 const int kPages[] = {1, 10, 50, 200};
+// The picture document: this many different pictures, one a paragraph.
+constexpr int kPicturesInDocument = 25;
 
 void Usage()
 {
     std::fprintf(stderr,
                  "usage: docmill_bench [--set DIR] [--out DIR] [--fonts DIR] [--rounds N] [--make-set] "
-                 "[--convert-only]\n"
+                 "[--convert-only] [--pictures]\n"
                  "  --set DIR       where the .docx set is (made there when missing)\n"
                  "  --fonts DIR     folder of FreeSans.ttf (default: <build>/stage/font)\n"
                  "  --make-set      only write the set\n"
-                 "  --convert-only  one round, prints 'documents N' and 'seconds S' only\n");
+                 "  --convert-only  one round, prints 'documents N' and 'seconds S' only\n"
+                 "  --pictures      only the document of %d pictures, --rounds times: prints 'pictures N',\n"
+                 "                  'seconds S' (the median of the rounds) and 'bytes B' (the PDF's size)\n",
+                 kPicturesInDocument);
 }
 
 double PeakMegabytes()
@@ -65,6 +73,20 @@ std::string DocName(const std::string& folder, const char* kind, int pages)
     return folder + "/" + kind + "-" + std::to_string(pages) + ".docx";
 }
 
+std::string PictureDocName(const std::string& folder)
+{
+    return folder + "/pictures-" + std::to_string(kPicturesInDocument) + ".docx";
+}
+
+// A file's bytes, the file removed.
+std::string TakeFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(path.c_str());
+    return bytes;
+}
+
 // A PNG picture's bytes (written through `path`): a gradient, so each picture compresses like a real one.
 std::string Png(const std::string& path, int width, int height)
 {
@@ -72,10 +94,64 @@ std::string Png(const std::string& path, int width, int height)
         return testsupport::Rgb{static_cast<unsigned char>(x * 255 / width),
                                 static_cast<unsigned char>(y * 255 / height), 128};
     });
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::remove(path.c_str());
-    return bytes;
+    return TakeFile(path);
+}
+
+// A picture of a document: its name under word/media/ and its bytes.
+struct Media {
+    std::string name;
+    std::string bytes;
+};
+
+// The pictures of the picture document, as documents hold them: screenshots and drawings
+// (PNG), drawings on a transparent ground (PNG with alpha) and photos (JPEG), each different.
+std::vector<Media> PictureDocumentMedia(const std::string& scratch)
+{
+    constexpr int kWidth = 400;
+    constexpr int kHeight = 300;
+    std::vector<Media> media;
+    for (int i = 0; i < kPicturesInDocument; ++i) {
+        const int shift = i * 23;
+        // Flat panels with lines, a gradient band and lines of text, as a screenshot or a
+        // chart has.
+        const testsupport::PixelFn drawing = [=](int x, int y) {
+            const bool line = (x + shift) % 50 == 0 || (y + shift) % 40 == 0;
+            const unsigned hash = static_cast<unsigned>((x / 2) * 7919 + y * 104729 + shift) * 2654435761u;
+            const bool ink = y > kHeight / 3 && y % 14 < 9 && (x + y / 14 * 37) % 90 < 70 && (hash >> 28) < 5;
+            const auto band = static_cast<unsigned char>(y < kHeight / 3 ? x * 255 / kWidth : 240);
+            return line || ink ? testsupport::Rgb{30, 30, 30}
+                               : testsupport::Rgb{band, static_cast<unsigned char>(200 - (x / 80) * 20 + shift),
+                                                  static_cast<unsigned char>(180 + (y / 60) * 10)};
+        };
+        const std::string file = scratch + ".picture";
+        switch (i % 3) {
+        case 0:
+            testsupport::WritePng(file, testsupport::PngFixture(kWidth, kHeight), drawing);
+            media.push_back({"image" + std::to_string(i) + ".png", TakeFile(file)});
+            break;
+        case 1: {
+            testsupport::PngFixture fixture(kWidth, kHeight, 8, 6);
+            // A round shape with a soft edge on a clear ground.
+            fixture.alpha = [](int x, int y) {
+                const double dx = x - kWidth / 2.0, dy = y - kHeight / 2.0;
+                const double edge = 140 - std::sqrt(dx * dx + dy * dy);
+                return edge <= 0 ? 0 : edge >= 8 ? 255 : static_cast<int>(edge * 32);
+            };
+            testsupport::WritePng(file, fixture, drawing);
+            media.push_back({"image" + std::to_string(i) + ".png", TakeFile(file)});
+            break;
+        }
+        default:
+            testsupport::WriteJpeg(file, kWidth, kHeight, [=](int x, int y) {
+                const int v = (x * 7 + y * 3 + shift) ^ (x * y / 97);
+                return testsupport::Rgb{static_cast<unsigned char>(v), static_cast<unsigned char>(x + shift),
+                                        static_cast<unsigned char>(y * 2 + (v >> 3))};
+            });
+            media.push_back({"image" + std::to_string(i) + ".jpg", TakeFile(file)});
+            break;
+        }
+    }
+    return media;
 }
 
 std::string Words(std::mt19937& random, int count)
@@ -94,6 +170,15 @@ std::string Words(std::mt19937& random, int count)
 std::string Paragraph(const std::string& text, const std::string& properties = "")
 {
     return "<w:p>" + properties + "<w:r><w:t xml:space=\"preserve\">" + text + "</w:t></w:r></w:p>";
+}
+
+// A paragraph with the picture of relationship rIdPic<picture>, 3 x 2.25 inches.
+std::string Drawing(int picture)
+{
+    return "<w:p><w:r><w:drawing><wp:inline><wp:extent cx=\"2743200\" cy=\"2057400\"/><a:graphic>"
+           "<a:graphicData><pic:pic><pic:blipFill><a:blip r:embed=\"rIdPic" +
+           std::to_string(picture) +
+           "\"/></pic:blipFill></pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p>";
 }
 
 // The body of a document of one kind that fills about the given number of pages.
@@ -121,13 +206,8 @@ std::string Body(const char* kind, int pages, std::mt19937& random)
             body += "</w:tbl>";
         }
     } else {
-        for (int i = 0; i < pages * 3; ++i) {
-            body += "<w:p><w:r><w:drawing><wp:inline><wp:extent cx=\"2743200\" cy=\"2057400\"/><a:graphic>"
-                    "<a:graphicData><pic:pic><pic:blipFill><a:blip r:embed=\"rIdPic" +
-                    std::to_string(i % 4) +
-                    "\"/></pic:blipFill></pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p>";
-            body += Paragraph(Words(random, 12));
-        }
+        for (int i = 0; i < pages * 3; ++i)
+            body += Drawing(i % 4) + Paragraph(Words(random, 12));
     }
     return body;
 }
@@ -144,7 +224,8 @@ void AddEntry(zip_t* archive, const std::string& name, const std::string& bytes)
     }
 }
 
-void MakeDocument(const std::string& path, const char* kind, int pages, std::mt19937& random)
+// A .docx of the given body whose pictures rIdPic0, rIdPic1, ... are `media`.
+void MakeDocument(const std::string& path, const std::string& body, const std::vector<Media>& media)
 {
     const std::string ns =
         " xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\""
@@ -167,6 +248,7 @@ void MakeDocument(const std::string& path, const char* kind, int pages, std::mt1
              "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
              "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
              "<Default Extension=\"png\" ContentType=\"image/png\"/>"
+             "<Default Extension=\"jpg\" ContentType=\"image/jpeg\"/>"
              "<Override PartName=\"/word/document.xml\" ContentType=\"application/"
              "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
              "<Override PartName=\"/word/styles.xml\" ContentType=\"application/"
@@ -178,9 +260,9 @@ void MakeDocument(const std::string& path, const char* kind, int pages, std::mt1
                  "officeDocument\" Target=\"word/document.xml\"/></Relationships>");
     std::string rels = relsHead + "<Relationship Id=\"rIdS\" Type=\"" + rel + "styles\" Target=\"styles.xml\"/>" +
                        "<Relationship Id=\"rIdN\" Type=\"" + rel + "numbering\" Target=\"numbering.xml\"/>";
-    for (int i = 0; i < 4; ++i)
-        rels += "<Relationship Id=\"rIdPic" + std::to_string(i) + "\" Type=\"" + rel + "image\" Target=\"media/image" +
-                std::to_string(i) + ".png\"/>";
+    for (size_t i = 0; i < media.size(); ++i)
+        rels += "<Relationship Id=\"rIdPic" + std::to_string(i) + "\" Type=\"" + rel + "image\" Target=\"media/" +
+                media[i].name + "\"/>";
     AddEntry(archive, "word/_rels/document.xml.rels", rels + "</Relationships>");
     AddEntry(archive, "word/styles.xml",
              "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:styles" + ns +
@@ -198,10 +280,10 @@ void MakeDocument(const std::string& path, const char* kind, int pages, std::mt1
                  "<w:numFmt w:val=\"bullet\"/><w:lvlText w:val=\"o\"/><w:pPr><w:ind w:left=\"720\"/></w:pPr></w:lvl>"
                  "</w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num><w:num w:numId=\"2\">"
                  "<w:abstractNumId w:val=\"1\"/></w:num></w:numbering>");
-    for (int i = 0; i < 4; ++i)
-        AddEntry(archive, "word/media/image" + std::to_string(i) + ".png", Png(path + ".png", 160 + i * 40, 120 + i * 30));
+    for (const Media& picture : media)
+        AddEntry(archive, "word/media/" + picture.name, picture.bytes);
     AddEntry(archive, "word/document.xml",
-             "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document" + ns + "><w:body>" + Body(kind, pages, random) +
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document" + ns + "><w:body>" + body +
                  "</w:body></w:document>");
     if (zip_close(archive) != 0) {
         std::fprintf(stderr, "cannot write %s\n", path.c_str());
@@ -213,9 +295,20 @@ void MakeSet(const Options& options)
 {
     mkdir(options.set.c_str(), 0777);
     std::mt19937 random(4711);
-    for (const char* kind : kKinds)
-        for (int pages : kPages)
-            MakeDocument(DocName(options.set, kind, pages), kind, pages, random);
+    for (const char* kind : kKinds) {
+        for (int pages : kPages) {
+            const std::string path = DocName(options.set, kind, pages);
+            std::vector<Media> media;
+            for (int i = 0; i < 4; ++i)
+                media.push_back({"image" + std::to_string(i) + ".png", Png(path + ".png", 160 + i * 40, 120 + i * 30)});
+            MakeDocument(path, Body(kind, pages, random), media);
+        }
+    }
+    std::string body;
+    for (int i = 0; i < kPicturesInDocument; ++i)
+        body += Drawing(i) + Paragraph(Words(random, 12));
+    const std::string path = PictureDocName(options.set);
+    MakeDocument(path, body, PictureDocumentMedia(path));
 }
 
 // Pages of a PDF written by libharu (page objects are never in compressed object streams).
@@ -270,16 +363,35 @@ int main(int argc, char** argv)
             options.makeOnly = true;
         else if (arg == "--convert-only")
             options.convertOnly = true;
+        else if (arg == "--pictures")
+            options.picturesOnly = true;
         else {
             Usage();
             return 2;
         }
     }
-    if (!Exists(DocName(options.set, "picture", 200)))
+    if (!Exists(PictureDocName(options.set)))
         MakeSet(options);
     if (options.makeOnly)
         return 0;
     mkdir(options.output.c_str(), 0777);
+
+    if (options.picturesOnly) {
+        const std::string output = options.output + "/pictures.pdf";
+        std::vector<double> seconds;
+        for (int round = 0; round < std::max(options.rounds, 1); ++round) {
+            auto start = std::chrono::steady_clock::now();
+            if (Convert(options, PictureDocName(options.set), output) != 0)
+                return 1;
+            seconds.push_back(Seconds(start));
+        }
+        std::sort(seconds.begin(), seconds.end());
+        struct stat info {};
+        stat(output.c_str(), &info);
+        std::printf("pictures %d\nseconds %.4f\nbytes %lld\n", kPicturesInDocument, seconds[seconds.size() / 2],
+                    static_cast<long long>(info.st_size));
+        return 0;
+    }
 
     if (options.convertOnly) {
         int documents = 0;

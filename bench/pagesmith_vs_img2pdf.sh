@@ -8,10 +8,7 @@ build=${1:-build}
 side=${2:-256}
 bench="$build/bench/image_pdf_bench"
 
-if ! command -v img2pdf >/dev/null 2>&1; then
-    echo "img2pdf is missing: apt-get install -y --no-install-recommends img2pdf" >&2
-    exit 1
-fi
+"$(dirname "$0")/../scripts/install-packages.sh" "$(dirname "$0")/packages.txt"
 if [ ! -x "$bench" ]; then
     echo "$bench is missing: build the image_pdf_bench target first" >&2
     exit 1
