@@ -1,7 +1,8 @@
 // Speed and memory of ebookrender: converts a generated book of about 5 MB of markup
 // (chapters, headings, bold and italic runs, page breaks, pictures) and prints pages per
 // second and the converter's peak memory; with --hostile, the time and memory of books
-// built to make a careless reader slow (one endless word, markup that never closes).
+// built to make a careless reader slow (one endless word, markup that never closes, endless
+// tables and lists).
 #include "BookFixture.h"
 #include "PictureFiles.h"
 
@@ -137,6 +138,10 @@ int Hostile(const Options& options) {
         {"page breaks only", repeat("<mbp:pagebreak/>x")},
         {"headings only", repeat("<h1>h</h1>")},
         {"pictures that are not there", repeat("<img recindex=\"00009\">")},
+        {"one row of endless cells", "<table border=1><tr>" + repeat("<td>x")},
+        {"endless rows", "<table border=1>" + repeat("<tr><td>x<td>y")},
+        {"tables inside tables", repeat("<table><tr><td>x")},
+        {"lists inside lists", repeat("<ol><li>x")},
     };
     for (const auto& c : cases) {
         bookfixture::Book book;

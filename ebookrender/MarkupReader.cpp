@@ -92,7 +92,8 @@ struct Tag {
     std::u32string attributes;
 };
 
-// Every value of the attribute `wanted`, in order.
+// Every value of the attribute `wanted`, in order; one given without a value (<table border>)
+// has an empty one.
 std::vector<std::string> Attributes(const std::u32string& attributes, const char* wanted) {
     std::vector<std::string> values;
     const size_t n = attributes.size();
@@ -111,6 +112,8 @@ std::vector<std::string> Attributes(const std::u32string& attributes, const char
         if (i >= n || attributes[i] != U'=') {
             if (i == start)
                 ++i;
+            else if (name == wanted)
+                values.emplace_back();
             continue;
         }
         ++i;
@@ -136,9 +139,9 @@ std::vector<std::string> Attributes(const std::u32string& attributes, const char
 }
 
 bool IsBlock(const std::string& name) {
-    static const char* const kBlocks[] = {"p",  "div",     "blockquote", "li",     "dt",     "dd",
-                                          "tr", "table",   "ul",         "ol",     "dl",     "section",
-                                          "article", "center", "hr",     "pre",    "body",   "figure"};
+    static const char* const kBlocks[] = {"p",   "div",     "blockquote", "li",     "dt",   "dd",
+                                          "dl",  "section", "article",    "center", "hr",   "pre",
+                                          "body", "figure"};
     return std::any_of(std::begin(kBlocks), std::end(kBlocks), [&](const char* block) { return name == block; });
 }
 
@@ -146,6 +149,90 @@ int HeadingLevel(const std::string& name) {
     if (name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6')
         return name[1] - '0';
     return 0;
+}
+
+// A whole number attribute such as start="3"; `fallback` when it is none.
+int NumberAttribute(const std::u32string& attributes, const char* name, int fallback) {
+    const std::vector<std::string> values = Attributes(attributes, name);
+    if (values.empty())
+        return fallback;
+    const std::string& text = values.front();
+    size_t i = text.find_first_not_of(' ');
+    if (i == std::string::npos)
+        return fallback;
+    const bool negative = text[i] == '-';
+    if (text[i] == '-' || text[i] == '+')
+        ++i;
+    long long number = 0;
+    size_t digits = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits)
+        number = std::min<long long>(number * 10 + (text[i] - '0'), 1000000000);
+    if (digits == 0)
+        return fallback;
+    return static_cast<int>(negative ? -number : number);
+}
+
+// The marker of an ordered list's item `number` in the style of its type attribute: "1"
+// 1. 2. 3., "a" a. b. c., "A" A. B. C., "i" i. ii. iii., "I" I. II. III. Numbers a style cannot
+// show (none below 1, no Roman numeral past 3999) are written in digits.
+std::u32string OrderedMarker(int number, char32_t type) {
+    std::string text;
+    if ((type == U'a' || type == U'A') && number >= 1) {
+        for (long long n = number; n > 0; n = (n - 1) / 26)
+            text.insert(text.begin(), static_cast<char>((type == U'a' ? 'a' : 'A') + (n - 1) % 26));
+    } else if ((type == U'i' || type == U'I') && number >= 1 && number <= 3999) {
+        static const std::pair<int, const char*> kNumerals[] = {
+            {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
+            {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},    {4, "iv"},  {1, "i"}};
+        int n = number;
+        for (const auto& [value, numeral] : kNumerals)
+            for (; n >= value; n -= value)
+                text += numeral;
+        if (type == U'I')
+            for (char& c : text)
+                c = static_cast<char>(c - 'a' + 'A');
+    } else {
+        text = std::to_string(number);
+    }
+    text += '.';
+    return std::u32string(text.begin(), text.end());
+}
+
+// Bullets by nesting, as readers show them: a disc, a circle, then squares.
+std::u32string BulletMarker(size_t depth) {
+    return std::u32string(1, depth <= 1 ? U'\u2022' : depth == 2 ? U'\u25E6' : U'\u25AA');
+}
+
+// Whether a table or cell asks for rules: a border attribute other than 0 (or without a
+// value), or a border in its style attribute that is not none, hidden or 0 wide.
+bool HasBorder(const std::u32string& attributes) {
+    for (const std::string& value : Attributes(attributes, "border")) {
+        const size_t start = value.find_first_not_of(' ');
+        if (start == std::string::npos || value[start] != '0')
+            return true;
+    }
+    for (const std::string& value : Attributes(attributes, "style")) {
+        std::string style;
+        for (char c : value)
+            if (c != ' ')
+                style += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+        for (size_t at = style.find("border"); at != std::string::npos; at = style.find("border", at + 1)) {
+            const size_t colon = style.find(':', at);
+            if (colon == std::string::npos)
+                break;
+            const std::string property = style.substr(at, colon - at);
+            // border, border-width, border-style, border-top...: what they say up to the ';'.
+            if (property.find("color") != std::string::npos || property.find("collapse") != std::string::npos ||
+                property.find("spacing") != std::string::npos || property.find("radius") != std::string::npos)
+                continue;
+            const size_t end = style.find(';', colon);
+            const std::string setting = style.substr(colon + 1, end == std::string::npos ? std::string::npos : end - colon - 1);
+            if (!setting.empty() && setting.find("none") == std::string::npos &&
+                setting.find("hidden") == std::string::npos && setting != "0" && setting.rfind("0px", 0) != 0)
+                return true;
+        }
+    }
+    return false;
 }
 
 // Elements whose content is not part of the text.
@@ -182,7 +269,7 @@ public:
             ++i;
         }
         Flush(text);
-        m_writer.StartParagraph(0);
+        m_writer.EndBlocks();
     }
 
 private:
@@ -233,15 +320,42 @@ private:
             return;
         if (const int level = HeadingLevel(name)) {
             m_writer.StartParagraph(tag.closing ? 0 : level);
+        } else if (name == "ul" || name == "ol") {
+            if (!tag.closing) {
+                const std::vector<std::string> type = Attributes(tag.attributes, "type");
+                const char32_t style = type.empty() || type.front().empty() ? U'1' : type.front()[0];
+                m_lists.push_back({name == "ol", NumberAttribute(tag.attributes, "start", 1), style});
+            } else if (!m_lists.empty()) {
+                m_lists.pop_back();
+            }
+            m_writer.SetListDepth(static_cast<int>(m_lists.size()));
+        } else if (name == "li" && !tag.closing) {
+            // An item outside any list reads as one of a bulleted list.
+            if (!m_lists.empty() && m_lists.back().ordered) {
+                List& list = m_lists.back();
+                m_writer.StartListItem(OrderedMarker(list.next, list.type));
+                if (list.next < 1000000000)
+                    ++list.next;
+            } else {
+                m_writer.StartListItem(BulletMarker(std::max<size_t>(1, m_lists.size())));
+            }
+        } else if (name == "table") {
+            if (tag.closing)
+                m_writer.EndTable();
+            else
+                m_writer.StartTable(HasBorder(tag.attributes));
+        } else if (name == "tr") {
+            if (!tag.closing)
+                m_writer.StartRow();
+        } else if (name == "td" || name == "th") {
+            if (!tag.closing)
+                m_writer.StartCell(name == "th", HasBorder(tag.attributes));
         } else if (IsBlock(name)) {
             m_writer.StartParagraph(0);
         } else if (name == "b" || name == "strong") {
             m_bold = std::max(0, m_bold + (tag.closing ? -1 : 1));
         } else if (name == "i" || name == "em" || name == "cite") {
             m_italic = std::max(0, m_italic + (tag.closing ? -1 : 1));
-        } else if (name == "td" || name == "th") {
-            // Cells of a row stay words apart.
-            m_writer.AddText(U" ", false, false);
         } else if (name == "br") {
             m_writer.LineBreak();
         } else if (name == "mbp:pagebreak") {
@@ -259,6 +373,12 @@ private:
     const std::u32string& m_markup;
     PageWriter& m_writer;
     const PictureSink& m_pictures;
+    struct List {
+        bool ordered;
+        int next;        // the number of its next item
+        char32_t type;   // of an ordered list's numbers
+    };
+    std::vector<List> m_lists;  // the lists open, innermost last
     int m_bold = 0;
     int m_italic = 0;
     std::string m_hidden;  // the hidden element being skipped
@@ -280,7 +400,7 @@ void ReadPlainText(const std::u32string& text, PageWriter& writer) {
         writer.AddText(text.substr(start, end - start), false, false);
         start = end + 1;
     }
-    writer.StartParagraph(0);
+    writer.EndBlocks();
 }
 
 }  // namespace ebookrender

@@ -1,7 +1,8 @@
 // Reads a book's HTML-like markup and hands its flow to a PageWriter: block elements start
 // paragraphs, h1-h6 headings, b/strong and i/em styles, br line breaks, mbp:pagebreak page
-// breaks, img pictures (and the SVG image of a KF8 cover). Unknown elements keep their
-// text; head, style and script do not.
+// breaks, ul/ol/li list items with their bullets and numbers, table/tr/td/th tables, img
+// pictures (and the SVG image of a KF8 cover). Unknown elements keep their text; head, style
+// and script do not.
 #pragma once
 
 #include <functional>

@@ -27,6 +27,14 @@ constexpr HPDF_UINT kPagesPerNode = 4096;
 // Pictures carry no resolution of their own in a book: a pixel is taken at 96 dpi.
 constexpr float kPointsPerPixel = 0.75f;
 constexpr size_t kOutlineTitleLength = 120;
+// Each list level stands this far in; levels past the deepest shown stand with it, so the
+// text keeps most of the line however deep lists nest.
+constexpr float kListIndent = 24.0f;
+constexpr int kDeepestListShown = 8;
+constexpr float kMarkerGap = 6.0f;  // between a list marker and its item's text
+// Between a table cell's rule and its text, on every side.
+constexpr float kCellPadding = 4.0f;
+constexpr float kRuleWidth = 0.5f;
 // Outline entries cost memory until the PDF is saved; headings beyond these are still drawn.
 constexpr int kMaxOutlineEntries = 20000;
 
@@ -133,48 +141,162 @@ float PageWriter::CharWidth(char32_t c, unsigned char style) {
     return Face(style).Width(c) / 1000.0f;
 }
 
-float PageWriter::WordWidth(size_t begin, size_t end) {
+float PageWriter::WordWidth(const StyledText& text, size_t begin, size_t end) {
     float width = 0;
     for (size_t i = begin; i < end; ++i)
-        width += CharWidth(m_text[i], m_styles[i]);
+        width += CharWidth(text.text[i], text.styles[i]);
     return width;
 }
 
+void PageWriter::StyledText::TrimEnd() {
+    while (!text.empty() && (text.back() == U' ' || text.back() == U'\n')) {
+        text.pop_back();
+        styles.pop_back();
+    }
+}
+
+PageWriter::StyledText& PageWriter::Target() {
+    if (!m_table)
+        return m_paragraph;
+    Cell* cell = m_table->Current();
+    return cell ? cell->content : m_table->caption;
+}
+
 void PageWriter::StartParagraph(int headingLevel) {
-    FlushParagraph();
+    if (m_table) {
+        // Paragraphs inside a cell are lines of it.
+        StyledText& target = Target();
+        if (!target.text.empty() && target.text.back() != U'\n')
+            LineBreak();
+        m_spacePending = false;
+    } else {
+        FlushParagraph();
+    }
     m_level = std::clamp(headingLevel, 0, 6);
 }
 
 void PageWriter::AddText(const std::u32string& text, bool bold, bool italic) {
-    const unsigned char style = (bold || m_level > 0 ? kBold : 0) | (italic ? kItalic : 0);
+    StyledText& target = Target();
+    const Cell* cell = m_table ? m_table->Current() : nullptr;
+    const bool strong = bold || m_level > 0 || (cell && cell->header);
+    const unsigned char style = (strong ? kBold : 0) | (italic ? kItalic : 0);
     for (char32_t c : text) {
         if (IsSpace(c)) {
-            m_spacePending = !m_text.empty() && m_text.back() != U'\n';
+            m_spacePending = !target.text.empty() && target.text.back() != U'\n';
             continue;
         }
         // Control characters draw nothing useful.
         if (c < 0x20 || (c >= 0x7F && c < 0xA0))
             continue;
         if (m_spacePending) {
-            m_text += U' ';
-            m_styles.push_back(style);
+            target.Append(U' ', style);
             m_spacePending = false;
         }
-        m_text += c;
-        m_styles.push_back(style);
+        target.Append(c, style);
     }
 }
 
 void PageWriter::LineBreak() {
-    m_text += U'\n';
-    m_styles.push_back(0);
+    Target().Append(U'\n', 0);
     m_spacePending = false;
 }
 
 void PageWriter::PageBreak() {
+    // A table keeps its rows together; its own rows find their pages.
+    if (m_table)
+        return;
     FlushParagraph();
     if (!m_pageEmpty)
         m_breakPending = true;
+}
+
+void PageWriter::SetListDepth(int depth) {
+    if (!m_table)
+        FlushParagraph();
+    m_listDepth = std::max(0, depth);
+    m_marker.clear();
+}
+
+void PageWriter::StartListItem(const std::u32string& marker) {
+    if (m_table) {
+        // No indents inside a cell: the marker leads the item's line.
+        StartParagraph(0);
+        AddText(marker, false, false);
+        m_spacePending = true;
+        return;
+    }
+    StartParagraph(0);
+    m_marker = marker;
+}
+
+float PageWriter::Indent() const {
+    return static_cast<float>(std::min(m_listDepth, kDeepestListShown)) * kListIndent;
+}
+
+PageWriter::Cell* PageWriter::Table::Current() {
+    return cellRow < rows.size() && !rows[cellRow].empty() ? &rows[cellRow].back() : nullptr;
+}
+
+void PageWriter::StartTable(bool border) {
+    if (m_table) {
+        ++m_table->nested;
+        StartParagraph(0);
+        return;
+    }
+    FlushParagraph();
+    m_marker.clear();
+    m_table = std::make_unique<Table>();
+    m_table->border = border;
+    m_level = 0;
+}
+
+void PageWriter::StartRow() {
+    if (!m_table || m_table->nested > 0) {
+        StartParagraph(0);
+        return;
+    }
+    m_table->rows.emplace_back();
+    m_spacePending = false;
+}
+
+void PageWriter::StartCell(bool header, bool border) {
+    if (!m_table || m_table->nested > 0) {
+        // Cells of a row stay words apart.
+        AddText(U" ", false, false);
+        return;
+    }
+    if (m_table->rows.empty())
+        m_table->rows.emplace_back();
+    Cell cell;
+    cell.header = header;
+    cell.border = border;
+    m_table->rows.back().push_back(std::move(cell));
+    m_table->cellRow = m_table->rows.size() - 1;
+    m_spacePending = false;
+    m_level = 0;
+}
+
+void PageWriter::EndTable() {
+    if (m_table && m_table->nested > 0) {
+        --m_table->nested;
+        StartParagraph(0);
+        return;
+    }
+    if (!m_table) {
+        StartParagraph(0);
+        return;
+    }
+    const std::unique_ptr<Table> table = std::move(m_table);
+    m_spacePending = false;
+    m_level = 0;
+    LayOutTable(*table);
+}
+
+void PageWriter::EndBlocks() {
+    while (m_table)
+        EndTable();
+    StartParagraph(0);
+    SetListDepth(0);
 }
 
 bool PageWriter::NewPage() {
@@ -209,55 +331,68 @@ bool PageWriter::EnsureRoom(float height) {
 
 void PageWriter::FlushParagraph() {
     m_spacePending = false;
-    while (!m_text.empty() && (m_text.back() == U' ' || m_text.back() == U'\n')) {
-        m_text.pop_back();
-        m_styles.pop_back();
-    }
-    if (m_text.empty())
+    m_paragraph.TrimEnd();
+    if (m_paragraph.text.empty())
         return;
     const float size = HeadingSize(m_level);
     const float lineHeight = size * kLineSpacing;
-    const float room = m_pageWidth - 2 * m_margin;
+    const float left = m_margin + Indent();
+    const float room = m_pageWidth - m_margin - left;
     const float spaceBefore = m_level > 0 ? size * 0.8f : size * 0.4f;
     if (m_page && !m_pageEmpty && !m_breakPending)
         m_y -= spaceBefore;
 
     HPDF_Page firstPage = nullptr;
     float firstTop = 0;
-    std::vector<std::pair<size_t, size_t>> line;
-    float lineWidth = 0;
-    const float space = CharWidth(U' ', 0) * size;
-    auto emit = [&]() {
+    FitLines(m_paragraph, size, room, [&](const Words& line) {
         if (!EnsureRoom(lineHeight))
             return false;
         if (!firstPage) {
             firstPage = m_page;
             firstTop = m_y;
+            if (!m_marker.empty())
+                DrawMarker(left, m_y - size, size);
         }
-        DrawLine(line, size, lineHeight);
+        DrawLine(line, left, size, lineHeight);
+        return true;
+    });
+
+    if (m_level >= 1 && m_level <= 3 && firstPage && m_outlineCount < kMaxOutlineEntries)
+        AddOutline(m_level, firstPage, firstTop, m_paragraph.text);
+    m_paragraph = StyledText();
+}
+
+bool PageWriter::FitLines(const StyledText& styled, float size, float room,
+                          const std::function<bool(const Words&)>& emitLine) {
+    const std::u32string& text = styled.text;
+    Words line;
+    float lineWidth = 0;
+    const float space = CharWidth(U' ', 0) * size;
+    auto emit = [&]() {
+        const bool more = emitLine(line);
         line.clear();
         lineWidth = 0;
-        return true;
+        return more;
     };
 
-    const size_t n = m_text.size();
+    const size_t n = text.size();
     size_t i = 0;
     size_t wordEnd = 0;
-    bool ok = true;
-    while (ok && i < n) {
-        if (m_text[i] == U'\n') {
-            ok = emit();
+    while (i < n) {
+        if (text[i] == U'\n') {
+            if (!emit())
+                return false;
             ++i;
             continue;
         }
-        if (m_text[i] == U' ') {
+        if (text[i] == U' ') {
             ++i;
             continue;
         }
         // The word's end is found once, not again for each line a long word fills.
         if (wordEnd <= i) {
             wordEnd = i;
-            while (wordEnd < n && m_text[wordEnd] != U' ' && m_text[wordEnd] != U'\n')
+            while (wordEnd < n && text[wordEnd] != U' ' && text[wordEnd] != U'\n')
                 ++wordEnd;
         }
         const size_t end = wordEnd;
@@ -266,7 +401,7 @@ void PageWriter::FlushParagraph() {
         // be measured again for each line it fills.
         float width = 0;
         for (size_t k = i; k < end && lineWidth + gap + width <= room; ++k)
-            width += CharWidth(m_text[k], m_styles[k]) * size;
+            width += CharWidth(text[k], styled.styles[k]) * size;
         if (lineWidth + gap + width <= room) {
             line.emplace_back(i, end);
             lineWidth += gap + width;
@@ -274,14 +409,15 @@ void PageWriter::FlushParagraph() {
             continue;
         }
         if (!line.empty()) {
-            ok = emit();
+            if (!emit())
+                return false;
             continue;
         }
         // A word wider than the line is cut where the line is full (at least one character).
         size_t cut = i;
         float used = 0;
         while (cut < end) {
-            const float w = CharWidth(m_text[cut], m_styles[cut]) * size;
+            const float w = CharWidth(text[cut], styled.styles[cut]) * size;
             if (cut > i && used + w > room)
                 break;
             used += w;
@@ -290,52 +426,208 @@ void PageWriter::FlushParagraph() {
         line.emplace_back(i, cut);
         lineWidth = used;
         i = cut;
-        if (i < end)
-            ok = emit();
+        if (i < end && !emit())
+            return false;
     }
-    if (ok && !line.empty())
-        emit();
-
-    if (m_level >= 1 && m_level <= 3 && firstPage && m_outlineCount < kMaxOutlineEntries)
-        AddOutline(m_level, firstPage, firstTop, m_text);
-    m_text.clear();
-    m_styles.clear();
+    return line.empty() || emit();
 }
 
-void PageWriter::DrawLine(const std::vector<std::pair<size_t, size_t>>& words, float size, float lineHeight) {
+void PageWriter::DrawLine(const Words& words, float left, float size, float lineHeight) {
     const float baseline = m_y - size;
     m_y -= lineHeight;
     m_pageEmpty = false;
-    if (words.empty())
+    DrawWords(m_paragraph, words.data(), words.size(), left, baseline, size);
+}
+
+void PageWriter::DrawWords(const StyledText& text, const Word* words, size_t count, float x, float baseline,
+                           float size) {
+    if (count == 0)
         return;
     if (HPDF_Page_BeginText(m_page) != HPDF_OK) {
         Fail("cannot draw text");
         return;
     }
     const float space = CharWidth(U' ', 0) * size;
-    float x = m_margin;
     int currentStyle = -1;
-    for (const auto& [begin, end] : words) {
+    for (const Word* word = words; word != words + count; ++word) {
+        const auto& [begin, end] = *word;
         size_t run = begin;
         while (run < end) {
-            const unsigned char style = m_styles[run];
+            const unsigned char style = text.styles[run];
             size_t runEnd = run;
-            while (runEnd < end && m_styles[runEnd] == style)
+            while (runEnd < end && text.styles[runEnd] == style)
                 ++runEnd;
             if (style != currentStyle) {
                 if (HPDF_Page_SetFontAndSize(m_page, Face(style).Font(), size) != HPDF_OK)
                     Fail("cannot set the font");
                 currentStyle = style;
             }
-            if (Face(style).ShowAt(m_page, x, baseline, std::u32string_view(m_text).substr(run, runEnd - run)) != HPDF_OK)
+            if (Face(style).ShowAt(m_page, x, baseline, std::u32string_view(text.text).substr(run, runEnd - run)) !=
+                HPDF_OK)
                 Fail("cannot draw text");
-            x += WordWidth(run, runEnd) * size;
+            x += WordWidth(text, run, runEnd) * size;
             run = runEnd;
         }
         x += space;
     }
     if (HPDF_Page_EndText(m_page) != HPDF_OK)
         Fail("cannot draw text");
+}
+
+// The marker of the item whose first line stands at `left`: in the indent, ending a small
+// gap before the text.
+void PageWriter::DrawMarker(float left, float baseline, float size) {
+    pdftext::UnicodeFont& face = Face(0);
+    const float x = std::max(0.0f, left - kMarkerGap - face.Width(std::u32string_view(m_marker)) / 1000.0f * size);
+    if (HPDF_Page_BeginText(m_page) != HPDF_OK || HPDF_Page_SetFontAndSize(m_page, face.Font(), size) != HPDF_OK ||
+        face.ShowAt(m_page, x, baseline, m_marker) != HPDF_OK || HPDF_Page_EndText(m_page) != HPDF_OK)
+        Fail("cannot draw a list marker");
+    m_marker.clear();
+}
+
+void PageWriter::LayOutTable(Table& table) {
+    // Text before the first cell (a caption) reads as a paragraph above the table.
+    m_paragraph = std::move(table.caption);
+    FlushParagraph();
+    size_t columns = 0;
+    for (std::vector<Cell>& row : table.rows) {
+        for (Cell& cell : row)
+            cell.content.TrimEnd();
+        columns = std::max(columns, row.size());
+    }
+    if (columns > 0) {
+        const float left = m_margin + Indent();
+        const std::vector<float> widths = ColumnWidths(table, columns, m_pageWidth - m_margin - left);
+        if (m_page && !m_pageEmpty && !m_breakPending)
+            m_y -= kBodySize * 0.4f;
+        for (const std::vector<Cell>& row : table.rows)
+            if (!row.empty() && !DrawRow(row, widths, left, table.border))
+                break;
+    }
+    // Pictures of the cells follow the table, in their order.
+    for (HPDF_Image image : table.pictures)
+        DrawPicture(image);
+}
+
+// Columns as wide as their widest line where the table fits the room. Otherwise the columns
+// whose lines fit an even share of the room keep them, and the others share the rest: each
+// keeps its widest word and gets more by how much more its lines would take; where even the
+// words do not fit, the rest is shared by the widest words and they break.
+std::vector<float> PageWriter::ColumnWidths(const Table& table, size_t columns, float room) {
+    std::vector<float> least(columns, 2 * kCellPadding);
+    std::vector<float> most(columns, 2 * kCellPadding);
+    const float space = CharWidth(U' ', 0) * kBodySize;
+    for (const std::vector<Cell>& row : table.rows) {
+        for (size_t column = 0; column < row.size(); ++column) {
+            const StyledText& content = row[column].content;
+            float word = 0, line = 0, widestWord = 0, widestLine = 0;
+            for (size_t i = 0; i < content.text.size(); ++i) {
+                const char32_t c = content.text[i];
+                if (c == U'\n') {
+                    line = word = 0;
+                    continue;
+                }
+                const float width = c == U' ' ? space : CharWidth(c, content.styles[i]) * kBodySize;
+                line += width;
+                word = c == U' ' ? 0 : word + width;
+                widestWord = std::max(widestWord, word);
+                widestLine = std::max(widestLine, line);
+            }
+            // A little more than measured, so a line summed in another order still fits.
+            least[column] = std::max(least[column], widestWord + 2 * kCellPadding + 0.5f);
+            most[column] = std::max(most[column], widestLine + 2 * kCellPadding + 0.5f);
+        }
+    }
+    std::vector<float> widths = most;
+    // Narrowest first: each column that fits the share of what is left keeps its lines, which
+    // leaves the others a share at least as large.
+    std::vector<size_t> order(columns);
+    for (size_t column = 0; column < columns; ++column)
+        order[column] = column;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return most[a] < most[b]; });
+    double rest = room;
+    size_t kept = 0;
+    while (kept < columns && most[order[kept]] <= rest / static_cast<double>(columns - kept))
+        rest -= most[order[kept++]];
+    double leastSum = 0, mostSum = 0;
+    for (size_t i = kept; i < columns; ++i) {
+        leastSum += least[order[i]];
+        mostSum += most[order[i]];
+    }
+    for (size_t i = kept; i < columns; ++i) {
+        const size_t column = order[i];
+        if (leastSum <= rest)
+            widths[column] = static_cast<float>(
+                least[column] + (most[column] - least[column]) * (rest - leastSum) / (mostSum - leastSum));
+        else
+            widths[column] = static_cast<float>(rest * least[column] / leastSum);
+    }
+    return widths;
+}
+
+// A row that fits on a page moves to the next page whole when it does not fit on this one;
+// a longer row breaks between its lines, each part ruled on its own page.
+bool PageWriter::DrawRow(const std::vector<Cell>& row, const std::vector<float>& widths, float left, bool border) {
+    const float size = kBodySize;
+    const float lineHeight = size * kLineSpacing;
+    // The words of every line of every cell in one list: lineEnds[firstLine[c] + k] is where
+    // line k of cell c ends in it (a row of a million cells must not cost a million lists).
+    Words words;
+    std::vector<size_t> lineEnds;
+    std::vector<size_t> firstLine(row.size() + 1, 0);
+    size_t count = 1;
+    for (size_t column = 0; column < row.size(); ++column) {
+        FitLines(row[column].content, size, widths[column] - 2 * kCellPadding, [&](const Words& line) {
+            words.insert(words.end(), line.begin(), line.end());
+            lineEnds.push_back(words.size());
+            return true;
+        });
+        firstLine[column + 1] = lineEnds.size();
+        count = std::max(count, firstLine[column + 1] - firstLine[column]);
+    }
+    const float whole = static_cast<float>(count) * lineHeight + 2 * kCellPadding;
+    if (!EnsureRoom(whole <= m_pageHeight - 2 * m_margin ? whole : lineHeight + 2 * kCellPadding))
+        return false;
+    for (size_t first = 0; first < count;) {
+        if (first > 0 && !NewPage())
+            return false;
+        const float room = m_y - m_margin - 2 * kCellPadding;
+        const size_t fit = std::clamp<size_t>(room > 0 ? static_cast<size_t>(room / lineHeight) : 0, 1, count - first);
+        const float top = m_y;
+        const float height = static_cast<float>(fit) * lineHeight + 2 * kCellPadding;
+        float x = left;
+        for (size_t column = 0; column < row.size(); ++column) {
+            const size_t lines = firstLine[column + 1] - firstLine[column];
+            for (size_t k = first; k < first + fit && k < lines; ++k) {
+                const size_t line = firstLine[column] + k;
+                const size_t begin = line == 0 ? 0 : lineEnds[line - 1];
+                const float baseline = top - kCellPadding - static_cast<float>(k - first) * lineHeight - size;
+                DrawWords(row[column].content, words.data() + begin, lineEnds[line] - begin, x + kCellPadding,
+                          baseline, size);
+            }
+            x += widths[column];
+        }
+        // The rules of the row's cells, as one path.
+        bool ruled = false;
+        x = left;
+        for (size_t column = 0; column < row.size(); ++column) {
+            if (border || row[column].border) {
+                if (!ruled && (HPDF_Page_SetLineWidth(m_page, kRuleWidth) != HPDF_OK ||
+                               HPDF_Page_SetRGBStroke(m_page, 0, 0, 0) != HPDF_OK))
+                    Fail("cannot draw a table rule");
+                if (HPDF_Page_Rectangle(m_page, x, top - height, widths[column], height) != HPDF_OK)
+                    Fail("cannot draw a table rule");
+                ruled = true;
+            }
+            x += widths[column];
+        }
+        if (ruled && HPDF_Page_Stroke(m_page) != HPDF_OK)
+            Fail("cannot draw a table rule");
+        m_y -= height;
+        m_pageEmpty = false;
+        first += fit;
+    }
+    return true;
 }
 
 void PageWriter::AddOutline(int level, HPDF_Page page, float top, const std::u32string& title) {
@@ -391,6 +683,10 @@ void PageWriter::AddPicture(const unsigned char* data, size_t size) {
 }
 
 void PageWriter::DrawPicture(HPDF_Image image) {
+    if (m_table) {
+        m_table->pictures.push_back(image);
+        return;
+    }
     const float pixelsWide = static_cast<float>(HPDF_Image_GetWidth(image));
     const float pixelsHigh = static_cast<float>(HPDF_Image_GetHeight(image));
     if (pixelsWide <= 0 || pixelsHigh <= 0)
@@ -413,7 +709,7 @@ void PageWriter::DrawPicture(HPDF_Image image) {
 }
 
 bool PageWriter::Save(platform::AtomicFile& output, std::string& error) {
-    FlushParagraph();
+    EndBlocks();
     HPDF_Doc doc = m_doc.get();
     // Every reader needs a page, also for a book without text.
     if (!m_page)

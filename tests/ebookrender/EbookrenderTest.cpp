@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <map>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -45,6 +46,20 @@ RunResult Convert(const std::string& input, const std::string& output, const std
                &result.status);
     result.errors = testsupport::ReadFile(errDir / "err");
     return result;
+}
+
+// Writes the book in `dir` and converts it to dir/book.pdf.
+RunResult ConvertBook(const TempDir& dir, const Book& book) {
+    testsupport::WriteFile(dir / "book.mobi", BuildBook(book));
+    return Convert(dir / "book.mobi", dir / "book.pdf", dir.path());
+}
+
+// The words of a PDF by their text; a word the test looks up is there once.
+std::map<std::string, testsupport::PdfWord> WordsByText(const std::string& pdf) {
+    std::map<std::string, testsupport::PdfWord> words;
+    for (const testsupport::PdfWord& word : testsupport::PdfWords(pdf))
+        words[word.text] = word;
+    return words;
 }
 
 // Everything in a folder, so a test sees stray temporary files and work folders.
@@ -200,7 +215,7 @@ TEST(EbookrenderBooks, EachKindOfBookBecomesAReadablePdf) {
     {
         GoodBook row{"a table", "mobi", {}, {}, {}, 0, 0, "", ""};
         row.book.text = "<table><tr><td>alpha</td><td>beta</td></tr><tr><th>gamma</th><td>delta</td></tr></table>";
-        row.texts = {"alpha beta\ngamma delta"};
+        row.texts = {"alpha", "beta", "gamma", "delta"};
         rows.push_back(row);
     }
     {
@@ -352,6 +367,235 @@ TEST(EbookrenderBooks, AnExistingOutputIsReplaced) {
     ASSERT_EQ(Convert(dir / "book.mobi", dir / "book.pdf", dir.path()).status, 0);
     EXPECT_TRUE(Contains(testsupport::PdfText(dir / "book.pdf"), "New content"));
     EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"book.mobi", "book.pdf"}));
+}
+
+constexpr double kPageWidth = 595, kMargin = 56;
+
+// Bullets by nesting, numbers as the list's start and type ask, each marker on its item's
+// line just before the item's text; nested items stand further right, and a long item's
+// second line starts under its text, not under its marker.
+TEST(EbookrenderLists, MarkersNumbersAndNesting) {
+    std::string wrapping;
+    for (int i = 0; i < 40; ++i)
+        wrapping += " wrap" + std::to_string(i);
+    Book book;
+    book.text = "<p>Intro</p><ul><li>Apples</li><li>Pears<ul><li>Conference</li><li>Comice</li></ul></li></ul>"
+                "<ol start=\"3\"><li>Third</li><li>Fourth" + wrapping + "</li><li>Fifth</li></ol>"
+                "<ol type=\"a\"><li>alpha</li><li>bravo</li></ol>"
+                "<ol type=\"A\" start=\"26\"><li>zulu</li><li>double</li></ol>"
+                "<ol type=\"i\" start=\"3\"><li><p>roman3</p></li><li>roman4</li></ol>"
+                "<ol type=\"I\" start=\"9\"><li>ROMAN9</li><li>ROMAN10</li></ol><p>Outro</p>";
+    TempDir dir;
+    const RunResult result = ConvertBook(dir, book);
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const std::string pdf = dir / "book.pdf";
+    EXPECT_EQ(testsupport::PdfTextWarnings(pdf), "");
+
+    const struct {
+        const char* marker;
+        const char* item;
+        int level;
+    } rows[] = {
+        {"\u2022", "Apples", 1}, {"\u2022", "Pears", 1},  {"\u25E6", "Conference", 2}, {"\u25E6", "Comice", 2},
+        {"3.", "Third", 1},      {"4.", "Fourth", 1},     {"5.", "Fifth", 1},          {"a.", "alpha", 1},
+        {"b.", "bravo", 1},      {"Z.", "zulu", 1},       {"AA.", "double", 1},        {"iii.", "roman3", 1},
+        {"iv.", "roman4", 1},    {"IX.", "ROMAN9", 1},    {"X.", "ROMAN10", 1},
+    };
+    const std::string text = testsupport::PdfText(pdf);
+    const std::vector<testsupport::PdfWord> words = testsupport::PdfWords(pdf);
+    const std::map<std::string, testsupport::PdfWord> byText = WordsByText(pdf);
+    ASSERT_EQ(byText.count("Intro"), 1u);
+    const double textLeft = byText.at("Intro").xMin;
+    double itemLeft[3] = {0, 0, 0};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.item);
+        EXPECT_TRUE(Contains(text, std::string(row.marker) + " " + row.item + (row.item == std::string("Fourth") ? " " : "\n")))
+            << text;
+        ASSERT_EQ(byText.count(row.item), 1u);
+        const testsupport::PdfWord& item = byText.at(row.item);
+        // The word just before the item on its line is its marker, a small gap to its left.
+        const testsupport::PdfWord* marker = nullptr;
+        for (const testsupport::PdfWord& word : words)
+            if (std::abs(word.yMin - item.yMin) < 1 && word.xMax < item.xMin && (!marker || word.xMax > marker->xMax))
+                marker = &word;
+        ASSERT_NE(marker, nullptr);
+        EXPECT_EQ(marker->text, row.marker);
+        EXPECT_LT(item.xMin - marker->xMax, 12);
+        // Items of one level start at one x, right of the paragraphs' text.
+        if (itemLeft[row.level] == 0)
+            itemLeft[row.level] = item.xMin;
+        EXPECT_NEAR(item.xMin, itemLeft[row.level], 0.5);
+    }
+    EXPECT_GT(itemLeft[1], textLeft + 10);
+    EXPECT_GT(itemLeft[2], itemLeft[1] + 10);
+
+    // The long item wraps; its second line starts under its first word.
+    const testsupport::PdfWord& fourth = byText.at("Fourth");
+    const testsupport::PdfWord* second = nullptr;
+    for (const testsupport::PdfWord& word : words)
+        if (word.text.rfind("wrap", 0) == 0 && word.yMin > fourth.yMax && (!second || word.yMin < second->yMin))
+            second = &word;
+    ASSERT_NE(second, nullptr) << "the long item did not wrap";
+    EXPECT_NEAR(second->xMin, fourth.xMin, 0.5);
+    EXPECT_LT(second->yMin, byText.at("Fifth").yMin);
+}
+
+struct TableCase {
+    const char* name;
+    const char* table;  // the opening table tag
+    const char* cell;   // the opening tag of every cell
+    bool ruled;
+};
+
+// A 3 x 4 table: a header row of th cells and two rows, one cell of many words.
+std::string ThreeByFour(const TableCase& c, const std::string& longCell) {
+    const std::string td = c.cell, th = std::string(c.cell).replace(1, 2, "th");
+    return std::string("<p>Above the table.</p>") + c.table + "<tr>" + th + "Method</th>" + th + "Speed</th>" + th +
+           "Memory</th>" + th + "Notes</th></tr><tr>" + td + "Busy</td>" + td + "Poor</td>" + td + "High</td>" + td +
+           "Spins</td></tr><tr>" + td + "Events</td>" + td + "Good</td>" + td + "Low</td>" + td + longCell +
+           "</td></tr></table><p>Below the table.</p>";
+}
+
+// Each column's words stand in a band of their own, left to right within the text width;
+// each row's words on one line, rows top to bottom; the long cell wraps inside its column;
+// header cells are bold; rules lie between the bands and between the rows when the table
+// or its cells have a border, and nowhere when they have none.
+TEST(EbookrenderTables, CellsInColumnsWithTheirRules) {
+    std::string longCell;
+    for (int i = 0; i < 40; ++i)
+        longCell += (i ? " note" : "note") + std::to_string(i);
+    const TableCase cases[] = {
+        {"border attribute", "<table border=\"1\">", "<td>", true},
+        {"border attribute without a value", "<table border>", "<td>", true},
+        {"bordered cells", "<table>", "<td style=\"border: 1px solid black\">", true},
+        {"no border", "<table border=\"0\">", "<td>", false},
+    };
+    const std::vector<std::vector<std::string>> grid = {
+        {"Method", "Speed", "Memory", "Notes"}, {"Busy", "Poor", "High", "Spins"}, {"Events", "Good", "Low", "note0"}};
+    for (const TableCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        Book book;
+        book.text = ThreeByFour(c, longCell);
+        const RunResult result = ConvertBook(dir, book);
+        ASSERT_EQ(result.status, 0) << result.errors;
+        const std::string pdf = dir / "book.pdf";
+        ASSERT_EQ(testsupport::PageCount(pdf), 1);
+        const std::map<std::string, testsupport::PdfWord> words = WordsByText(pdf);
+
+        // Column bands from the cells' words (the long cell's every line included).
+        struct Band {
+            double left = 1e9, right = -1e9;
+        };
+        std::vector<Band> bands(4);
+        for (size_t row = 0; row < grid.size(); ++row)
+            for (size_t column = 0; column < 4; ++column) {
+                const std::string& text = grid[row][column];
+                ASSERT_EQ(words.count(text), 1u) << text;
+                bands[column].left = std::min(bands[column].left, words.at(text).xMin);
+                bands[column].right = std::max(bands[column].right, words.at(text).xMax);
+                // One line per row: the row's cells share their first line.
+                EXPECT_NEAR(words.at(text).yMin, words.at(grid[row][0]).yMin, 0.5) << text;
+            }
+        double lowestNote = 0;
+        for (int i = 0; i < 40; ++i) {
+            const testsupport::PdfWord& note = words.at("note" + std::to_string(i));
+            bands[3].left = std::min(bands[3].left, note.xMin);
+            bands[3].right = std::max(bands[3].right, note.xMax);
+            lowestNote = std::max(lowestNote, note.yMax);
+        }
+        EXPECT_GT(lowestNote, words.at("Events").yMax + 10) << "the long cell did not wrap";
+        EXPECT_GE(bands[0].left, kMargin);
+        EXPECT_LE(bands[3].right, kPageWidth - kMargin);
+        for (size_t column = 0; column + 1 < 4; ++column)
+            EXPECT_LT(bands[column].right + 4, bands[column + 1].left) << "column " << column;
+        for (size_t row = 0; row + 1 < grid.size(); ++row)
+            EXPECT_LT(words.at(grid[row][0]).yMax, words.at(grid[row + 1][0]).yMin);
+        EXPECT_LT(words.at("Above").yMax, words.at("Method").yMin);
+        EXPECT_GT(words.at("Below").yMin, lowestNote);
+        // Only the header cells are bold.
+        EXPECT_TRUE(Contains(testsupport::PdfTool("pdffonts", pdf), "FreeSansBold"));
+
+        // The gaps between the bands, over the table's height, and between the rows, over its
+        // width.
+        const testsupport::GreyPage page = testsupport::RenderGrey(pdf, 1, 150);
+        const double top = words.at("Method").yMin, bottom = lowestNote;
+        for (size_t column = 0; column + 1 < 4; ++column) {
+            const long dark = page.DarkPixels(bands[column].right + 0.5, top, bands[column + 1].left - 0.5, bottom);
+            const double height = (bottom - top) * page.pixelsPerPoint;
+            if (c.ruled)
+                EXPECT_GE(dark, 0.9 * height) << "between columns " << column << " and " << column + 1;
+            else
+                EXPECT_EQ(dark, 0) << "between columns " << column << " and " << column + 1;
+        }
+        const std::vector<std::pair<double, double>> rowGaps = {
+            {words.at("Method").yMax, words.at("Busy").yMin}, {words.at("Busy").yMax, words.at("Events").yMin}};
+        for (const auto& [above, below] : rowGaps) {
+            const long dark = page.DarkPixels(bands[0].left, above + 0.5, bands[3].right, below - 0.5);
+            const double width = (bands[3].right - bands[0].left) * page.pixelsPerPoint;
+            if (c.ruled)
+                EXPECT_GE(dark, 0.9 * width) << "below the row at " << above;
+            else
+                EXPECT_EQ(dark, 0) << "below the row at " << above;
+        }
+    }
+}
+
+// A row that does not fit the rest of a page goes to the next page whole; a row longer than
+// a page breaks between its lines, from where the row before it ended, and is ruled on
+// every page it reaches.
+TEST(EbookrenderTables, RowsMoveWholeOrBreakBetweenLines) {
+    Book book;
+    book.text = "<table border=\"1\">";
+    const int rows = 60;
+    for (int row = 0; row < rows; ++row) {
+        book.text += "<tr><td>";
+        for (int line = 0; line <= row % 5; ++line)
+            book.text += "r" + std::to_string(row) + "l" + std::to_string(line) + "<br/>";
+        book.text += "</td><td>cell" + std::to_string(row) + "</td></tr>";
+    }
+    book.text += "<tr><td>";
+    for (int line = 0; line < 120; ++line)
+        book.text += "big" + std::to_string(line) + "<br/>";
+    book.text += "</td><td>side</td></tr></table><p>After</p>";
+    TempDir dir;
+    const RunResult result = ConvertBook(dir, book);
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const std::string pdf = dir / "book.pdf";
+    const std::map<std::string, testsupport::PdfWord> words = WordsByText(pdf);
+
+    int splitRows = 0;
+    for (int row = 0; row < rows; ++row) {
+        const int page = words.at("cell" + std::to_string(row)).page;
+        for (int line = 0; line <= row % 5; ++line)
+            if (words.at("r" + std::to_string(row) + "l" + std::to_string(line)).page != page)
+                ++splitRows;
+    }
+    EXPECT_EQ(splitRows, 0);
+    // The rows filled more than a page, so some row had to move.
+    const int lastRowPage = words.at("cell" + std::to_string(rows - 1)).page;
+    EXPECT_GE(lastRowPage, 2);
+
+    const testsupport::PdfWord& first = words.at("big0");
+    const testsupport::PdfWord& last = words.at("big119");
+    EXPECT_EQ(first.page, lastRowPage);
+    EXPECT_GE(last.page, first.page + 2);
+    EXPECT_EQ(words.at("After").page, last.page);
+    // The rule left of the long cell runs down every page it spans, beside its lines there.
+    for (int page = first.page; page <= last.page; ++page) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        double top = 1e9, bottom = 0;
+        for (int line = 0; line < 120; ++line) {
+            const testsupport::PdfWord& word = words.at("big" + std::to_string(line));
+            if (word.page == page) {
+                top = std::min(top, word.yMin);
+                bottom = std::max(bottom, word.yMax);
+            }
+        }
+        ASSERT_LT(top, bottom);
+        const testsupport::GreyPage grey = testsupport::RenderGrey(pdf, page, 150);
+        EXPECT_GE(grey.DarkPixels(kMargin - 2, top, first.xMin - 0.5, bottom), 0.9 * (bottom - top) * grey.pixelsPerPoint);
+    }
 }
 
 struct BadInput {
