@@ -2,7 +2,7 @@
 // (chapters, headings, bold and italic runs, page breaks, pictures) and prints pages per
 // second and the converter's peak memory; with --hostile, the time and memory of books
 // built to make a careless reader slow (one endless word, markup that never closes, endless
-// tables and lists).
+// tables and lists, pictures that claim to be huge).
 #include "BookFixture.h"
 #include "PictureFiles.h"
 
@@ -125,32 +125,47 @@ int Hostile(const Options& options) {
             text += piece;
         return text;
     };
+    // Forty GIF records of 4096 x 4096 pixels: of a few bytes each that cannot fill them, and
+    // packed as tightly as their codes allow (about 9 KB each), which the book's total stops.
+    std::string gifText = "<p>Forty pictures that claim to be huge.</p>";
+    std::vector<std::string> tinyGifs, packedGifs;
+    for (int i = 1; i <= 40; ++i) {
+        char recindex[16];
+        std::snprintf(recindex, sizeof recindex, "%05d", i);
+        gifText += std::string("<p><img recindex=\"") + recindex + "\"/></p>";
+        tinyGifs.push_back(bookfixture::GifClaimingSize(4096, 4096));
+        packedGifs.push_back(bookfixture::PackedGif(4096, 4096));
+    }
     const struct {
         const char* name;
         std::string text;
+        std::vector<std::string> pictures;
     } cases[] = {
-        {"one endless word", repeat("x")},
-        {"ampersands without entities", repeat("&amp")},
-        {"tags that never close", repeat("<")},
-        {"an unclosed comment", "<!--" + repeat("-")},
-        {"nested bold and italic", repeat("<b><i>")},
-        {"line breaks only", repeat("<br/>")},
-        {"page breaks only", repeat("<mbp:pagebreak/>x")},
-        {"headings only", repeat("<h1>h</h1>")},
-        {"pictures that are not there", repeat("<img recindex=\"00009\">")},
-        {"one row of endless cells", "<table border=1><tr>" + repeat("<td>x")},
-        {"endless rows", "<table border=1>" + repeat("<tr><td>x<td>y")},
-        {"tables inside tables", repeat("<table><tr><td>x")},
-        {"lists inside lists", repeat("<ol><li>x")},
+        {"one endless word", repeat("x"), {}},
+        {"ampersands without entities", repeat("&amp"), {}},
+        {"tags that never close", repeat("<"), {}},
+        {"an unclosed comment", "<!--" + repeat("-"), {}},
+        {"nested bold and italic", repeat("<b><i>"), {}},
+        {"line breaks only", repeat("<br/>"), {}},
+        {"page breaks only", repeat("<mbp:pagebreak/>x"), {}},
+        {"headings only", repeat("<h1>h</h1>"), {}},
+        {"pictures that are not there", repeat("<img recindex=\"00009\">"), {}},
+        {"one row of endless cells", "<table border=1><tr>" + repeat("<td>x"), {}},
+        {"endless rows", "<table border=1>" + repeat("<tr><td>x<td>y"), {}},
+        {"tables inside tables", repeat("<table><tr><td>x"), {}},
+        {"lists inside lists", repeat("<ol><li>x"), {}},
+        {"40 tiny GIFs claiming 4096 x 4096", gifText, tinyGifs},
+        {"40 packed GIFs of 4096 x 4096", gifText, packedGifs},
     };
     for (const auto& c : cases) {
         bookfixture::Book book;
         book.text = c.text;
+        book.pictures = c.pictures;
         const std::string path = options.folder + "/hostile.mobi";
         const std::string bytes = bookfixture::BuildBook(book);
         std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         const Round round = Convert(options, path, options.folder + "/hostile.pdf");
-        std::printf("%-30s status %d  %.2f s  peak %.1f MB\n", c.name, round.status, round.seconds, round.peakMegabytes);
+        std::printf("%-36s status %d  %.2f s  peak %.1f MB\n", c.name, round.status, round.seconds, round.peakMegabytes);
     }
     return 0;
 }

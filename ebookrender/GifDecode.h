@@ -17,4 +17,15 @@ struct RgbPicture {
 // data's size and a limit on the picture's size.
 bool DecodeGif(const unsigned char* data, size_t size, RgbPicture& picture);
 
+// What a GIF's first picture claims, read without decoding it: its size, and the most pixels
+// its codes could fill however well they pack.
+struct GifSize {
+    unsigned width = 0;
+    unsigned height = 0;
+    unsigned long long fillable = 0;
+};
+
+// False for data that does not read as a GIF up to the end of its first picture's codes.
+bool ReadGifSize(const unsigned char* data, size_t size, GifSize& gif);
+
 }  // namespace ebookrender

@@ -4,6 +4,7 @@
 #include "FontFolder.h"
 #include "MarkupReader.h"
 #include "PageWriter.h"
+#include "PictureBudget.h"
 #include "RunFiles.h"
 #include "Utf8.h"
 
@@ -74,6 +75,7 @@ int Convert(const std::string& input, const std::string& output, const std::stri
     writer.SetPageLimit(static_cast<int>(std::min<long long>(
         std::max<long long>(kMinPageLimit, bookBytes / kBytesPerPage), 1000000)));
 
+    PictureBudget budget;
     const bool plain = book.IsPlainText();
     bool firstPart = true;
     for (const BookSource::Span& part : book.Parts()) {
@@ -89,7 +91,14 @@ int Convert(const std::string& input, const std::string& output, const std::stri
             continue;
         }
         ReadMarkup(text, writer, [&](const std::vector<std::string>& sources, const std::string& recindex) {
-            const BookSource::Span picture = book.FindPicture(sources, recindex);
+            BookSource::Span picture = book.FindPicture(sources, recindex);
+            std::string why;
+            if (!budget.Admit(picture.data, picture.size, why)) {
+                if (!why.empty())
+                    std::fprintf(stderr, "ebookrender: picture %s left out: %s\n",
+                                 PictureName(sources, recindex).c_str(), why.c_str());
+                picture = {nullptr, 0};  // goes on as a picture the book does not have
+            }
             writer.AddPicture(picture.data, picture.size);
         });
     }

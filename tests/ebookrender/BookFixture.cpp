@@ -156,6 +156,118 @@ std::string RecordZero(const Book& book, size_t textLength, size_t textRecords, 
     return record;
 }
 
+// A GIF up to its picture's codes: a screen and a picture of width x height, the palette
+// (up to 256 RGB colours) as the global colour table, and the minimum code size.
+std::string GifHead(int width, int height, const std::string& palette, bool interlaced, int& minimumSize) {
+    int bits = 1;
+    while ((3 << bits) < static_cast<int>(palette.size()))
+        ++bits;
+    std::string table = palette;
+    table.resize(3u << bits, '\0');
+    minimumSize = std::max(2, bits);
+
+    std::string gif = "GIF89a";
+    auto word = [&](int value) {
+        gif += static_cast<char>(value & 0xFF);
+        gif += static_cast<char>((value >> 8) & 0xFF);
+    };
+    word(width);
+    word(height);
+    gif += static_cast<char>(0x80 | (bits - 1));
+    gif += '\0';
+    gif += '\0';
+    gif += table;
+    gif += ',';
+    word(0);
+    word(0);
+    word(width);
+    word(height);
+    gif += static_cast<char>(interlaced ? 0x40 : 0);
+    gif += static_cast<char>(minimumSize);
+    return gif;
+}
+
+// LZW codes packed as a GIF reader takes them: its table grows by one with every code after
+// the first since a clear code, and its codes widen when the table fills their width.
+class CodePacker {
+public:
+    explicit CodePacker(int minimumSize) : m_minimumSize(minimumSize), m_clear(1 << minimumSize) { Reset(); }
+
+    void Put(int code) {
+        m_buffer |= static_cast<uint32_t>(code) << m_buffered;
+        m_buffered += m_codeSize;
+        while (m_buffered >= 8) {
+            m_codes += static_cast<char>(m_buffer & 0xFF);
+            m_buffer >>= 8;
+            m_buffered -= 8;
+        }
+        if (code == m_clear) {
+            Reset();
+            return;
+        }
+        if (!m_first && m_next < 4096 && ++m_next == (1 << m_codeSize) && m_codeSize < 12)
+            ++m_codeSize;
+        m_first = false;
+    }
+    // The code of the table entry the next code makes.
+    int Next() const { return m_next; }
+    bool TableFull() const { return m_next >= 4096; }
+    std::string Finish() {
+        if (m_buffered > 0)
+            m_codes += static_cast<char>(m_buffer & 0xFF);
+        m_buffer = 0;
+        m_buffered = 0;
+        return m_codes;
+    }
+
+private:
+    void Reset() {
+        m_codeSize = m_minimumSize + 1;
+        m_next = m_clear + 2;
+        m_first = true;
+    }
+
+    int m_minimumSize;
+    int m_clear;
+    int m_codeSize = 0;
+    int m_next = 0;
+    bool m_first = true;
+    std::string m_codes;
+    uint32_t m_buffer = 0;
+    int m_buffered = 0;
+};
+
+// Every pixel a code of its own, row by row in the order given, with a clear code before the
+// table fills.
+std::string LiteralCodes(int minimumSize, int width, const std::vector<int>& rows,
+                         const std::function<int(int x, int y)>& index) {
+    const int clear = 1 << minimumSize;
+    CodePacker codes(minimumSize);
+    codes.Put(clear);
+    for (int y : rows) {
+        for (int x = 0; x < width; ++x) {
+            codes.Put(index(x, y));
+            if (codes.Next() >= 4000)
+                codes.Put(clear);
+        }
+    }
+    codes.Put(clear + 1);
+    return codes.Finish();
+}
+
+// The codes as data sub-blocks, then the block terminator and the trailer.
+std::string GifTail(const std::string& codes) {
+    std::string tail;
+    for (size_t at = 0; at < codes.size(); at += 255) {
+        const std::string block = codes.substr(at, 255);
+        tail += static_cast<char>(block.size());
+        tail += block;
+    }
+    tail += '\0';
+    tail += ';';
+    return tail;
+}
+
 }  // namespace
 
 std::string PalmDocCompress(const std::string& input) {
@@ -230,51 +342,8 @@ std::string PalmDocCompress(const std::string& input) {
 
 std::string MakeGif(int width, int height, const std::string& palette, const std::function<int(int x, int y)>& index,
                     bool interlaced) {
-    int bits = 1;
-    while ((3 << bits) < static_cast<int>(palette.size()))
-        ++bits;
-    std::string table = palette;
-    table.resize(3u << bits, '\0');
-    const int minimumSize = std::max(2, bits);
-
-    std::string gif = "GIF89a";
-    auto word = [&](int value) {
-        gif += static_cast<char>(value & 0xFF);
-        gif += static_cast<char>((value >> 8) & 0xFF);
-    };
-    word(width);
-    word(height);
-    gif += static_cast<char>(0x80 | (bits - 1));
-    gif += '\0';
-    gif += '\0';
-    gif += table;
-    gif += ',';
-    word(0);
-    word(0);
-    word(width);
-    word(height);
-    gif += static_cast<char>(interlaced ? 0x40 : 0);
-    gif += static_cast<char>(minimumSize);
-
-    // Codes as the reader sees them: its table grows by one with every code after the
-    // first, and its codes widen when the table fills their width.
-    std::string codes;
-    uint32_t buffer = 0;
-    int buffered = 0;
-    const int clear = 1 << minimumSize;
-    int codeSize = minimumSize + 1;
-    int next = clear + 2;
-    bool first = true;
-    auto emit = [&](int code) {
-        buffer |= static_cast<uint32_t>(code) << buffered;
-        buffered += codeSize;
-        while (buffered >= 8) {
-            codes += static_cast<char>(buffer & 0xFF);
-            buffer >>= 8;
-            buffered -= 8;
-        }
-    };
-    emit(clear);
+    int minimumSize = 0;
+    const std::string head = GifHead(width, height, palette, interlaced, minimumSize);
     std::vector<int> rows;
     if (interlaced) {
         const int starts[] = {0, 4, 2, 1};
@@ -286,31 +355,37 @@ std::string MakeGif(int width, int height, const std::string& palette, const std
         for (int row = 0; row < height; ++row)
             rows.push_back(row);
     }
-    for (int y : rows) {
-        for (int x = 0; x < width; ++x) {
-            emit(index(x, y));
-            if (!first && ++next == (1 << codeSize) && codeSize < 12)
-                ++codeSize;
-            first = false;
-            if (next >= 4000) {
-                emit(clear);
-                codeSize = minimumSize + 1;
-                next = clear + 2;
-                first = true;
-            }
+    return head + GifTail(LiteralCodes(minimumSize, width, rows, index));
+}
+
+std::string GifClaimingSize(int width, int height) {
+    int minimumSize = 0;
+    const std::string head = GifHead(width, height, std::string("\x00\x00\x00\xFF\xFF\xFF", 6), false, minimumSize);
+    return head + GifTail(LiteralCodes(minimumSize, 4, {0, 1, 2, 3}, [](int x, int y) { return (x + y) & 1; }));
+}
+
+std::string PackedGif(int width, int height) {
+    int minimumSize = 0;
+    const std::string head = GifHead(width, height, std::string("\x20\x40\xA0\xFF\xFF\xFF", 6), false, minimumSize);
+    const int clear = 1 << minimumSize;
+    CodePacker codes(minimumSize);
+    // After the literal 0, each code is the entry being made (the run before and one more
+    // pixel), until the table is full; then its longest entry again and again.
+    codes.Put(clear);
+    codes.Put(0);
+    long long left = static_cast<long long>(width) * height - 1;
+    int longest = 1;
+    while (left > 0) {
+        if (codes.TableFull()) {
+            codes.Put(4095);
+        } else {
+            codes.Put(codes.Next());
+            ++longest;
         }
+        left -= longest;
     }
-    emit(clear + 1);
-    if (buffered > 0)
-        codes += static_cast<char>(buffer & 0xFF);
-    for (size_t at = 0; at < codes.size(); at += 255) {
-        const std::string block = codes.substr(at, 255);
-        gif += static_cast<char>(block.size());
-        gif += block;
-    }
-    gif += '\0';
-    gif += ';';
-    return gif;
+    codes.Put(clear + 1);
+    return head + GifTail(codes.Finish());
 }
 
 std::string BuildBook(const Book& book) {

@@ -35,4 +35,12 @@ std::string PalmDocCompress(const std::string& record);
 std::string MakeGif(int width, int height, const std::string& palette, const std::function<int(int x, int y)>& index,
                     bool interlaced = false);
 
+// A GIF of a few bytes whose screen and picture claim width x height: its few codes end long
+// before the pixels do. For the picture limits, which must stop it before it is decoded.
+std::string GifClaimingSize(int width, int height);
+
+// A GIF of one colour whose codes fill all its pixels, packed as tightly as LZW allows (every
+// code one pixel longer than the last): a large picture in a few kilobytes.
+std::string PackedGif(int width, int height);
+
 }  // namespace bookfixture

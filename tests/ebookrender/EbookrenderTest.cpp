@@ -38,10 +38,13 @@ struct RunResult {
     std::string errors;  // standard error
 };
 
-RunResult Convert(const std::string& input, const std::string& output, const std::string& work) {
+// `memoryKb` (when not 0) bounds the converter's address space (setrlimit RLIMIT_AS).
+RunResult Convert(const std::string& input, const std::string& output, const std::string& work,
+                  long memoryKb = 0) {
     TempDir errDir;
     RunResult result;
-    RunCommand(ShellQuote(Program()) + " " + ShellQuote(input) + " " + ShellQuote(output) + " " +
+    const std::string limit = memoryKb > 0 ? "ulimit -v " + std::to_string(memoryKb) + " && " : "";
+    RunCommand(limit + ShellQuote(Program()) + " " + ShellQuote(input) + " " + ShellQuote(output) + " " +
                    ShellQuote(work) + " 2>" + ShellQuote(errDir / "err"),
                &result.status);
     result.errors = testsupport::ReadFile(errDir / "err");
@@ -49,9 +52,9 @@ RunResult Convert(const std::string& input, const std::string& output, const std
 }
 
 // Writes the book in `dir` and converts it to dir/book.pdf.
-RunResult ConvertBook(const TempDir& dir, const Book& book) {
+RunResult ConvertBook(const TempDir& dir, const Book& book, long memoryKb = 0) {
     testsupport::WriteFile(dir / "book.mobi", BuildBook(book));
-    return Convert(dir / "book.mobi", dir / "book.pdf", dir.path());
+    return Convert(dir / "book.mobi", dir / "book.pdf", dir.path(), memoryKb);
 }
 
 // The words of a PDF by their text; a word the test looks up is there once.
@@ -596,6 +599,95 @@ TEST(EbookrenderTables, RowsMoveWholeOrBreakBetweenLines) {
         const testsupport::GreyPage grey = testsupport::RenderGrey(pdf, page, 150);
         EXPECT_GE(grey.DarkPixels(kMargin - 2, top, first.xMin - 0.5, bottom), 0.9 * (bottom - top) * grey.pixelsPerPoint);
     }
+}
+
+// Lines on standard error that leave out a picture, by the picture each names.
+std::vector<std::string> LeftOut(const std::string& errors) {
+    std::vector<std::string> names;
+    const std::string prefix = "ebookrender: picture ";
+    for (size_t at = errors.find(prefix); at != std::string::npos; at = errors.find(prefix, at + 1)) {
+        const size_t end = errors.find(" left out: ", at);
+        if (end != std::string::npos)
+            names.push_back(errors.substr(at + prefix.size(), end - at - prefix.size()));
+    }
+    return names;
+}
+
+struct BudgetCase {
+    const char* name;
+    std::vector<std::string> pictures;
+    std::string links;                  // img elements
+    int shown = 0;                      // pictures in the PDF
+    std::vector<std::string> leftOut;   // the names of those left out, in order
+    std::vector<std::string> reasons;   // a part of each one's line
+};
+
+// A picture is left out, with one line naming it, when it is larger than one picture may be,
+// when it is a GIF whose codes cannot fill the size it claims, or when the book's pictures
+// would pass their total; the book still converts. A picture shown again is not counted again.
+TEST(EbookrenderPictures, PicturesPastTheLimitsAreLeftOutWithALine) {
+    auto img = [](int recindex) {
+        char link[40];
+        std::snprintf(link, sizeof link, "<img recindex=\"%05d\"/>", recindex);
+        return std::string(link);
+    };
+    std::vector<BudgetCase> cases;
+    {
+        BudgetCase c{"four of the largest fit the book's total; a fifth does not", {}, "", 5, {"resource00004.gif"},
+                     {"the book's pictures would take more than 67 million pixels"}};
+        for (int i = 1; i <= 5; ++i)
+            c.pictures.push_back(bookfixture::PackedGif(4096, 4096));
+        c.links = img(1) + img(2) + img(3) + img(4) + img(1) + img(5);
+        cases.push_back(c);
+    }
+    {
+        BudgetCase c{"each picture on its own", {}, "", 1, {"resource00000.gif", "resource00001.png", "resource00002.gif"},
+                     {"its 4097 x 4096 pixels are more than a picture may have (4096 x 4096)",
+                      "its 5000 x 5000 pixels are more than a picture may have",
+                      "its data cannot fill the 4096 x 4096 pixels it claims"}};
+        c.pictures = {bookfixture::PackedGif(4097, 4096),
+                      testsupport::PngClaimingSize(5000, 5000, 8, 2, false, 5000 * 5000 * 3 / 1000),
+                      bookfixture::GifClaimingSize(4096, 4096), bookfixture::PackedGif(100, 60)};
+        c.links = img(1) + img(2) + img(3) + img(4) + img(3);
+        cases.push_back(c);
+    }
+    for (const BudgetCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        Book book;
+        book.text = "<p>Before the pictures.</p>" + c.links + "<p>After the pictures.</p>";
+        book.pictures = c.pictures;
+        const RunResult result = ConvertBook(dir, book);
+        ASSERT_EQ(result.status, 0) << result.errors;
+        EXPECT_EQ(LeftOut(result.errors), c.leftOut) << result.errors;
+        EXPECT_EQ(static_cast<size_t>(std::count(result.errors.begin(), result.errors.end(), '\n')), c.leftOut.size());
+        for (const std::string& reason : c.reasons)
+            EXPECT_TRUE(Contains(result.errors, reason)) << result.errors;
+        EXPECT_EQ(testsupport::PdfImages(dir / "book.pdf").size(), static_cast<size_t>(c.shown));
+        const std::string text = testsupport::PdfText(dir / "book.pdf");
+        EXPECT_TRUE(Contains(text, "Before the pictures.") && Contains(text, "After the pictures.")) << text;
+    }
+}
+
+// Forty GIFs of a few bytes, each claiming 4096 x 4096 pixels: decoded, they would take
+// gigabytes. The book converts in a bounded address space, with its text and a line for
+// each picture left out.
+TEST(EbookrenderPictures, TinyGifsClaimingHugeSizesStayWithinBoundedMemory) {
+    Book book;
+    book.text = "<p>Forty pictures that claim to be huge.</p>";
+    for (int i = 1; i <= 40; ++i) {
+        char link[40];
+        std::snprintf(link, sizeof link, "<p><img recindex=\"%05d\"/></p>", i);
+        book.text += link;
+        book.pictures.push_back(bookfixture::GifClaimingSize(4096, 4096));
+    }
+    book.text += "<p>The end.</p>";
+    TempDir dir;
+    const RunResult result = ConvertBook(dir, book, 200 * 1024);
+    ASSERT_EQ(result.status, 0) << result.errors;
+    EXPECT_EQ(LeftOut(result.errors).size(), 40u) << result.errors;
+    EXPECT_TRUE(Contains(testsupport::PdfText(dir / "book.pdf"), "Forty pictures that claim to be huge.\nThe end."));
+    EXPECT_TRUE(testsupport::PdfImages(dir / "book.pdf").empty());
 }
 
 struct BadInput {
