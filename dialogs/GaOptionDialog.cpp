@@ -43,7 +43,9 @@ wxSpinCtrl* AddSpin(wxWindow* parent, wxSizer* grid, const wxString& label, cons
                     bool unit)
 {
     grid->Add(new wxStaticText(parent, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
-    auto* spin = new wxSpinCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(110, -1),
+    // The size GTK asks for: its entry and two buttons side by side; any narrower and GTK
+    // warns on every layout and key.
+    auto* spin = new wxSpinCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                 wxSP_ARROW_KEYS, low, high, low, name);
     grid->Add(spin, 0, wxEXPAND);
     if (unit)

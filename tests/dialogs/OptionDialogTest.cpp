@@ -10,12 +10,14 @@
 #include <wx/checkbox.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 #include <wx/xml/xml.h>
 
 #include "AppGlobals.h"
 #include "DomainOption.h"
 #include "DialogTestSupport.h"
 #include "GaOptionDialog.h"
+#include "GuiTestSupport.h"
 #include "TestSupport.h"
 #include "WindowIds.h"
 
@@ -241,4 +243,43 @@ TEST_F(OptionDialogTest, OptionsThatCannotBeSavedHoldForThisRunAndTheUserIsTold)
                   ExpectMessage("The PDF options could not be saved; they hold until the program ends."));
     EXPECT_EQ("Ann", TheDomainOption->GetPageOption().author);
     EXPECT_FALSE(testsupport::Exists(m_dir / "no-such-folder/page.xml"));
+}
+
+// Shown for real and typed into, the dialog must not make GTK complain: a spin control
+// narrower than GTK's entry and buttons need fills stderr with critical warnings.
+TEST_F(OptionDialogTest, OpensAndTakesKeysWithoutAWordOnStderr)
+{
+    testing::internal::CaptureStderr();
+    {
+        GaOptionDialog dialog;
+        ASSERT_TRUE(dialog.Create(nullptr, wxID_ANY, "Preference"));
+        EXPECT_TRUE(testsupport::ShowAndWait(&dialog));
+        wxUIActionSimulator sim;
+        // The stored page is 612 wide with a bottom margin of 20.
+        const struct {
+            const char* name;
+            int key;
+            const char* text;
+            int expected;
+        } typed[] = {{"width", WXK_UP, "", 613}, {"bottom", WXK_DOWN, "", 19}, {"left", WXK_NONE, "77", 77}};
+        for (const auto& t : typed) {
+            SCOPED_TRACE(t.name);
+            wxSpinCtrl* spin = Spin(&dialog, t.name);
+            spin->SetFocus();
+            EXPECT_TRUE(testsupport::PumpUntil([spin] { return spin->HasFocus(); }));
+            if (t.key != WXK_NONE) {
+                sim.Char(t.key);
+            } else {
+                spin->SetSelection(-1, -1);
+                sim.Text(t.text);
+            }
+            EXPECT_TRUE(testsupport::PumpUntil([&] { return spin->GetValue() == t.expected; }));
+        }
+        Text(&dialog, "author")->SetFocus();
+        sim.Text("Ann");
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return Text(&dialog, "author")->GetValue() == "Ann"; }));
+        dialog.Hide();
+        testsupport::Settle();
+    }
+    EXPECT_EQ("", testing::internal::GetCapturedStderr());
 }
