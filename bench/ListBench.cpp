@@ -6,86 +6,21 @@
 // Run it on a display, e.g. xvfb-run -a -s "-screen 0 1280x1024x24" bench/list_bench
 // Prints one figure a line: add_10000_s, max_gap_ms, then <command>_10000_ms with
 // <command>_max_gap_ms, then text_20mb_run_s and text_20mb_max_gap_ms.
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <functional>
-#include <memory>
 #include <string>
 
-#include <wx/app.h>
 #include <wx/grid.h>
-#include <wx/modalhook.h>
-#include <wx/timer.h>
 
 #include "AppEvents.h"
-#include "AppGlobals.h"
-#include "ConvertMode.h"
 #include "ConvertRun.h"
-#include "DomainConfig.h"
-#include "DomainInterface.h"
-#include "DomainOption.h"
-#include "GuiServices.h"
-#include "GuiTestSupport.h"
-#include "ImageUtil.h"
-#include "MainFrame.h"
+#include "MainWindowBench.h"
 #include "OutputWindow.h"
-#include "ProductInfo.h"
 #include "PuGrid.h"
-#include "SelectWindowEPUB.h"
-#include "TestSupport.h"
-#include "WindowIds.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Since(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// Every question and notice is answered OK without showing.
-class AnswerOk : public wxModalDialogHook {
-public:
-    AnswerOk() { Register(); }
-    ~AnswerOk() override { Unregister(); }
-
-protected:
-    int Enter(wxDialog*) override { return wxID_OK; }
-    void Exit(wxDialog*) override {}
-};
-
-// The longest time between two ticks of a 10 ms timer on the GUI thread.
-class GapRecorder : public wxTimer {
-public:
-    void Begin()
-    {
-        m_last = Clock::now();
-        m_maxMs = 0;
-        Start(10);
-    }
-    // Lets the timer tick once more, so a gap that is still open is counted.
-    double End()
-    {
-        const auto ticks = m_ticks;
-        testsupport::PumpUntil([&] { return m_ticks > ticks + 1; }, 2000);
-        Stop();
-        return m_maxMs;
-    }
-    void Notify() override
-    {
-        const auto now = Clock::now();
-        m_maxMs = std::max(m_maxMs, std::chrono::duration<double, std::milli>(now - m_last).count());
-        m_last = now;
-        ++m_ticks;
-    }
-
-private:
-    Clock::time_point m_last;
-    double m_maxMs = 0;
-    long m_ticks = 0;
-};
+using namespace mainwindowbench;
 
 void Figure(const char* name, double value)
 {
@@ -93,36 +28,8 @@ void Figure(const char* name, double value)
     std::fflush(stdout);
 }
 
-class BenchApp : public wxApp {
-public:
-    bool OnInit() override
-    {
-        wxInitAllImageHandlers();
-        SetExitOnFrameDelete(false);
-        m_home = std::make_unique<testsupport::TempHome>();
-        const std::string stage = testsupport::StageDir();
-        ImageUtil::SetThemeArchivePath(stage + "/Themes/default.zip");
-        TheDomainConfig = new DomainConfig(ProductInfo::GetSettingsPath());
-        TheDomainOption = new DomainOption(stage + "/option.cfg");
-        TheDomainOption->Load();
-        TheDomainInterface = new DomainInterface(stage + "/Themes/face.xml");
-        GuiServices::Install();
-        m_frame = new MainFrameFOLIONIX;
-        if (!m_frame->Create(ID_MAIN_FRAME, ProductInfo::GetWindowTitle()))
-            return false;
-        SetTopWindow(m_frame);
-        testsupport::ShowAndWait(m_frame);
-        CallAfter([this] {
-            Run();
-            m_frame->Destroy();
-            ExitMainLoop();
-        });
-        return true;
-    }
-
+class ListBenchApp : public BenchApp {
 private:
-    SelectWindowEPUB* List() const { return wxDynamicCast(m_frame->FindWindow(ID_FILE_LIST), SelectWindowEPUB); }
-
     // Times one command on the list and the event loop's longest pause around it.
     void Timed(const char* name, const std::function<void()>& prepare, const std::function<void()>& command)
     {
@@ -167,7 +74,7 @@ private:
         grid->EndBatch();
     }
 
-    void Run()
+    void Run() override
     {
         AnswerOk answers;
         testsupport::TempDir dir;
@@ -226,15 +133,13 @@ private:
         Figure("text_20mb_max_gap_ms", gap);
     }
 
-    std::unique_ptr<testsupport::TempHome> m_home;
-    MainFrameFOLIONIX* m_frame = nullptr;
     wxArrayString m_paths;
     GapRecorder m_gaps;
 };
 
 }  // namespace
 
-wxIMPLEMENT_APP_NO_MAIN(BenchApp);
+wxIMPLEMENT_APP_NO_MAIN(ListBenchApp);
 
 int main(int argc, char** argv)
 {

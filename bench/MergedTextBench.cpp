@@ -15,46 +15,23 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include <wx/app.h>
-#include <wx/modalhook.h>
-#include <wx/timer.h>
-
 #include "AppEvents.h"
-#include "AppGlobals.h"
 #include "ConvertRun.h"
-#include "DomainConfig.h"
-#include "DomainInterface.h"
-#include "DomainOption.h"
-#include "GuiServices.h"
-#include "GuiTestSupport.h"
-#include "ImageUtil.h"
-#include "MainFrame.h"
+#include "MainWindowBench.h"
 #include "OutputWindow.h"
 #include "PdfTools.h"
-#include "ProductInfo.h"
-#include "SelectWindowEPUB.h"
-#include "TestSupport.h"
-#include "WindowIds.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace mainwindowbench;
 
 int g_count = 1000;
-
-double Since(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 // The process's peak resident memory in MB (VmHWM).
 double PeakMb()
@@ -67,85 +44,15 @@ double PeakMb()
     return 0;
 }
 
-// Every question and notice is answered OK without showing; the merged-name question
-// keeps its default, the first file's name.
-class AnswerOk : public wxModalDialogHook {
-public:
-    AnswerOk() { Register(); }
-    ~AnswerOk() override { Unregister(); }
-
-protected:
-    int Enter(wxDialog*) override { return wxID_OK; }
-    void Exit(wxDialog*) override {}
-};
-
-// The longest time between two ticks of a 10 ms timer on the GUI thread.
-class GapRecorder : public wxTimer {
-public:
-    void Begin()
-    {
-        m_last = Clock::now();
-        m_maxMs = 0;
-        Start(10);
-    }
-    double End()
-    {
-        const auto ticks = m_ticks;
-        testsupport::PumpUntil([&] { return m_ticks > ticks + 1; }, 2000);
-        Stop();
-        return m_maxMs;
-    }
-    void Notify() override
-    {
-        const auto now = Clock::now();
-        m_maxMs = std::max(m_maxMs, std::chrono::duration<double, std::milli>(now - m_last).count());
-        m_last = now;
-        ++m_ticks;
-    }
-
-private:
-    Clock::time_point m_last;
-    double m_maxMs = 0;
-    long m_ticks = 0;
-};
-
 void Figure(const std::string& name, double value)
 {
     std::printf("merged_%d_%s %.3f\n", g_count, name.c_str(), value);
     std::fflush(stdout);
 }
 
-class BenchApp : public wxApp {
-public:
-    bool OnInit() override
-    {
-        wxInitAllImageHandlers();
-        SetExitOnFrameDelete(false);
-        m_home = std::make_unique<testsupport::TempHome>();
-        const std::string stage = testsupport::StageDir();
-        ImageUtil::SetThemeArchivePath(stage + "/Themes/default.zip");
-        TheDomainConfig = new DomainConfig(ProductInfo::GetSettingsPath());
-        TheDomainOption = new DomainOption(stage + "/option.cfg");
-        TheDomainOption->Load();
-        TheDomainInterface = new DomainInterface(stage + "/Themes/face.xml");
-        GuiServices::Install();
-        m_frame = new MainFrameFOLIONIX;
-        if (!m_frame->Create(ID_MAIN_FRAME, ProductInfo::GetWindowTitle()))
-            return false;
-        SetTopWindow(m_frame);
-        testsupport::ShowAndWait(m_frame);
-        CallAfter([this] {
-            Run();
-            m_frame->Destroy();
-            ExitMainLoop();
-        });
-        return true;
-    }
-
+class MergedTextBenchApp : public BenchApp {
 private:
-    SelectWindowEPUB* List() const { return wxDynamicCast(m_frame->FindWindow(ID_FILE_LIST), SelectWindowEPUB); }
-
-    void Run()
+    void Run() override
     {
         AnswerOk answers;
         testsupport::TempDir dir;
@@ -187,14 +94,12 @@ private:
             std::fprintf(stderr, "the merged PDF lacks \"%s\"\n", last.c_str());
     }
 
-    std::unique_ptr<testsupport::TempHome> m_home;
-    MainFrameFOLIONIX* m_frame = nullptr;
     GapRecorder m_gaps;
 };
 
 }  // namespace
 
-wxIMPLEMENT_APP_NO_MAIN(BenchApp);
+wxIMPLEMENT_APP_NO_MAIN(MergedTextBenchApp);
 
 int main(int argc, char** argv)
 {
