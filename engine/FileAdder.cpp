@@ -1,6 +1,7 @@
 // The open-file dialog's choice, the folder listing and the folder scan worker.
 #include "FileAdder.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <wx/app.h>
@@ -20,6 +21,11 @@ namespace {
 // Both are installed and used on the GUI thread only.
 FileAdder::FileChooser g_chooser;
 FileAdder::ListFinder g_listFinder;
+
+bool IsDigit(const wxUniChar& c)
+{
+    return c >= '0' && c <= '9';
+}
 
 void ScanStarted(void*)
 {
@@ -112,11 +118,59 @@ int FileAdder::CollectFiles(const wxArrayString& masks, const wxString& folder, 
     for (const wxString& mask : masks) {
         wxArrayString found;
         FileUtil::ListFiles(folder, found, mask);
+        // The file system's own order is no order at all to the user.
+        std::sort(found.begin(), found.end(), [](const wxString& a, const wxString& b) {
+            return NameBefore(a.AfterLast('/'), b.AfterLast('/'));
+        });
         for (const wxString& path : found)
             list.Add(path);
         count += static_cast<int>(found.size());
     }
     return count;
+}
+
+bool FileAdder::NameBefore(const wxString& a, const wxString& b)
+{
+    const wxString::const_iterator aEnd = a.end(), bEnd = b.end();
+    wxString::const_iterator i = a.begin(), j = b.begin();
+    // The first difference of case or of leading zeros, for names that are otherwise equal.
+    int tie = 0;
+    while (i != aEnd && j != bEnd) {
+        if (IsDigit(*i) && IsDigit(*j)) {
+            // Leading zeros do not count; then the longer number is the greater, and
+            // numbers of one length compare digit by digit.
+            wxString::const_iterator aFirst = i, bFirst = j;
+            while (i != aEnd && *i == '0')
+                ++i;
+            while (j != bEnd && *j == '0')
+                ++j;
+            const int aZeros = static_cast<int>(i - aFirst), bZeros = static_cast<int>(j - bFirst);
+            wxString::const_iterator aDigits = i, bDigits = j;
+            while (i != aEnd && IsDigit(*i))
+                ++i;
+            while (j != bEnd && IsDigit(*j))
+                ++j;
+            if (i - aDigits != j - bDigits)
+                return i - aDigits < j - bDigits;
+            for (; aDigits != i; ++aDigits, ++bDigits)
+                if (*aDigits != *bDigits)
+                    return *aDigits < *bDigits;
+            if (tie == 0 && aZeros != bZeros)
+                tie = aZeros < bZeros ? -1 : 1;
+            continue;
+        }
+        const wxUniChar x = *i, y = *j;
+        const wxUniChar lowerX = wxTolower(x), lowerY = wxTolower(y);
+        if (lowerX != lowerY)
+            return lowerX < lowerY;
+        if (tie == 0 && x != y)
+            tie = x < y ? -1 : 1;
+        ++i;
+        ++j;
+    }
+    if (i != aEnd || j != bEnd)
+        return i == aEnd;
+    return tie < 0;
 }
 
 TaskGroup& FileAdder::ScanWorkers()

@@ -41,8 +41,14 @@ public:
     static wxString MakeDialogFilter(const wxString& filter);
 
     // Appends to `list` the files directly in `folder` that match the masks, mask by mask
-    // in order; answers how many it appended. A folder that is not whole lists nothing.
+    // in order and within a mask by name (NameBefore); answers how many it appended. A
+    // folder that is not whole lists nothing.
     static int CollectFiles(const wxArrayString& masks, const wxString& folder, wxArrayString& list);
+
+    // The order of a folder's files, as a file manager shows them: numbers compare as
+    // numbers ("f2" before "f10"), letters without regard to case ("F3" between "f2" and
+    // "f10"). Names equal but for case or leading zeros keep a fixed order among them.
+    static bool NameBefore(const wxString& a, const wxString& b);
 
     // GUI thread: scans `folder` on a worker of its own (AddFolder), counted among the scan
     // workers that the program's exit stops and waits for. Answers whether it started.

@@ -1,7 +1,7 @@
 // Adding files without a window: the folder listing, the chosen files the mode accepts,
 // the dialog's filter in both cases, and the folder scan's notice when nothing matched.
-#include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -41,20 +41,13 @@ TEST_F(FileAdderTest, CollectFilesTakesMatchingFilesOfTheFolderOnly)
     list.Add("/earlier/k.txt");
     // Every name is one entry, whatever characters it holds.
     EXPECT_EQ(FileAdder::CollectFiles(ConvertMode::Text().getMasks(), folder, list), 4);
-    std::vector<std::string> pieces = Pieces(list);
-    ASSERT_EQ(pieces.size(), 5u);
-    EXPECT_EQ(pieces[0], "/earlier/k.txt");
-    EXPECT_EQ(std::set<std::string>(pieces.begin() + 1, pieces.end()),
-              (std::set<std::string>{dir / "a.txt", dir / "b.TXT", dir / "bar|pipe.txt", dir / "line\nbreak.txt"}));
+    EXPECT_EQ(Pieces(list), (std::vector<std::string>{"/earlier/k.txt", dir / "a.txt", dir / "b.TXT",
+                                                      dir / "bar|pipe.txt", dir / "line\nbreak.txt"}));
 
-    // Mask by mask: every .mobi before every .prc.
+    // Mask by mask: every .mobi before every .prc, by name within each.
     list.clear();
     EXPECT_EQ(FileAdder::CollectFiles(ConvertMode::Mobi().getMasks(), folder, list), 3);
-    pieces = Pieces(list);
-    ASSERT_EQ(pieces.size(), 3u);
-    EXPECT_EQ(std::set<std::string>(pieces.begin(), pieces.begin() + 2),
-              (std::set<std::string>{dir / "x.mobi", dir / "z.MOBI"}));
-    EXPECT_EQ(pieces[2], dir / "y.prc");
+    EXPECT_EQ(Pieces(list), (std::vector<std::string>{dir / "x.mobi", dir / "z.MOBI", dir / "y.prc"}));
 
     list.clear();
     EXPECT_EQ(FileAdder::CollectFiles(ConvertMode::Word().getMasks(), folder, list), 0);
@@ -65,6 +58,54 @@ TEST_F(FileAdderTest, CollectFilesTakesMatchingFilesOfTheFolderOnly)
     EXPECT_EQ(FileAdder::CollectFiles(ConvertMode::Text().getMasks(), ".", list), 0);
     EXPECT_EQ(FileAdder::CollectFiles(ConvertMode::Text().getMasks(), "", list), 0);
     EXPECT_TRUE(list.empty());
+}
+
+TEST_F(FileAdderTest, AFolderIsListedByNameWithNumbersAsNumbers)
+{
+    testsupport::TempDir dir;
+    // Made in an order of their own, so the file system's order tells nothing.
+    for (const char* name : {"f10.txt", "F3.txt", "f2.txt", "f1.txt", "f02.txt", "g.txt", "f.txt"})
+        testsupport::WriteFile(dir / name, "x");
+    wxArrayString list;
+    EXPECT_EQ(FileAdder::CollectFiles(ConvertMode::Text().getMasks(), wxString::FromUTF8(dir.path()), list), 7);
+    std::vector<std::string> expected;
+    for (const char* name : {"f.txt", "f1.txt", "f2.txt", "f02.txt", "F3.txt", "f10.txt", "g.txt"})
+        expected.push_back(dir / name);
+    EXPECT_EQ(Pieces(list), expected);
+}
+
+TEST(FileAdderNames, NaturalOrder)
+{
+    // Each pair in order: a before b, and never b before a.
+    const struct {
+        const char* a;
+        const char* b;
+    } before[] = {
+        {"f2", "f10"},
+        {"f9.txt", "f10.txt"},
+        {"f1", "F2"},
+        {"F2", "f10"},
+        {"a", "B"},
+        {"page 2 of 3", "page 10 of 3"},
+        {"v1.2", "v1.10"},
+        {"x99y", "x100"},
+        {"7", "007b"},           // the number first, then what follows
+        {"f", "f0"},             // a shorter name first
+        {"f1", "f1a"},
+        {"1z", "a"},             // digits before letters, as one character each
+        {"f_1", "fa"},           // and other characters by their code
+        {"F3", "f3"},            // equal but for case: a fixed order
+        {"f3", "f03"},           // equal but for leading zeros: fewer first
+        {"f18446744073709551616", "f18446744073709551617"},  // longer than any integer
+        {"Ã©tÃ©" "1", "Ã©tÃ©" "2"},
+    };
+    for (const auto& c : before) {
+        const wxString a = wxString::FromUTF8(c.a), b = wxString::FromUTF8(c.b);
+        EXPECT_TRUE(FileAdder::NameBefore(a, b)) << c.a << " before " << c.b;
+        EXPECT_FALSE(FileAdder::NameBefore(b, a)) << c.b << " not before " << c.a;
+    }
+    for (const char* same : {"", "f10", "F3.txt"})
+        EXPECT_FALSE(FileAdder::NameBefore(same, same)) << same;
 }
 
 TEST_F(FileAdderTest, ChosenFilesAreCheckedByTheirLowerCasedExtension)

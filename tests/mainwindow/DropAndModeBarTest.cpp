@@ -1,5 +1,8 @@
-// Dropping files and folders on the file list, and the conversion-mode bar with its
-// question before a non-empty list is emptied, driven with the mouse.
+// Dropping files and folders on the file list, Add Folder with the real folder dialog (a
+// folder's files by name), and the conversion-mode bar with its question before a
+// non-empty list is emptied, driven with the mouse.
+#include <wx/app.h>
+#include <wx/dirdlg.h>
 #include <wx/uiaction.h>
 
 #include "AppEvents.h"
@@ -90,11 +93,7 @@ TEST_F(DropTest, DroppedFilesAndFoldersBecomeRows)
             std::vector<std::string> rows;
             for (const std::string& name : c.rows)
                 rows.push_back(d + name);
-            std::vector<std::string> listed = Paths();
-            // A folder lists its files in no fixed order.
-            if (c.rows.size() > 1)
-                std::sort(listed.begin(), listed.end() - 1);
-            EXPECT_EQ(rows, listed);
+            EXPECT_EQ(rows, Paths());
             EXPECT_EQ(c.messages, m_dialogs.Shown());
         }
     }
@@ -112,6 +111,60 @@ TEST_F(DropTest, NamesThatAreNotAbsoluteAreRefused)
     EXPECT_EQ((std::vector<std::string>{"Fail to open file  \n single.txt", "Fail to open file  \n texts",
                                         "Fail to open file  \n "}),
               m_dialogs.Shown());
+}
+
+class FolderTest : public DropTest {
+protected:
+    // Add Folder from the list's command, the folder chosen in the real folder dialog; the
+    // scan's result arrives later, through the event loop.
+    void AddFolder(const std::string& folder)
+    {
+        m_dialogs.OnShow([folder](wxDialog* dialog) {
+            auto* chooser = dynamic_cast<wxDirDialog*>(dialog);
+            if (!chooser)
+                return;
+            chooser->SetPath(wxString::FromUTF8(folder));
+            wxTheApp->CallAfter([chooser] { chooser->GTKOnAccept(); });
+        });
+        m_dialogs.Answer(wxID_NONE);
+        wxCommandEvent command(wxEVT_MENU, ID_ADD_FOLDER);
+        List()->GetEventHandler()->ProcessEvent(command);
+        m_dialogs.OnShow(nullptr);
+    }
+
+    // The message boxes shown, the folder dialog left out.
+    std::vector<std::string> Messages() const
+    {
+        std::vector<std::string> messages;
+        for (const std::string& shown : m_dialogs.Shown())
+            if (shown != "wxDirDialog")
+                messages.push_back(shown);
+        return messages;
+    }
+};
+
+TEST_F(FolderTest, AFolderIsListedByNameByAddFolderAndByDrop)
+{
+    testsupport::MakeDirs(m_dir / "numbers");
+    for (const char* name : {"numbers/f10.txt", "numbers/F3.txt", "numbers/f2.txt", "numbers/f1.txt"})
+        MakeFile(name);
+    const std::string folder = m_dir / "numbers";
+    std::vector<std::string> expected;
+    for (const char* name : {"f1.txt", "f2.txt", "F3.txt", "f10.txt"})
+        expected.push_back(folder + "/" + name);
+
+    for (bool dropped : {false, true}) {
+        SCOPED_TRACE(dropped ? "dropped" : "Add Folder");
+        List()->RemoveAllRows();
+        m_dialogs.Clear();
+        if (dropped)
+            EXPECT_TRUE(Drop(List(), {folder}));
+        else
+            AddFolder(folder);
+        ASSERT_TRUE(testsupport::PumpUntil([this] { return List()->GetRowCount() == 4; }));
+        EXPECT_EQ(expected, Paths());
+        EXPECT_TRUE(Messages().empty());
+    }
 }
 
 class ModeBarTest : public DropTest {
