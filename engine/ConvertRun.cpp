@@ -9,6 +9,7 @@
 
 #include "AppEvents.h"
 #include "ConvertMode.h"
+#include "PromptService.h"
 #include "TaskThread.h"
 
 std::atomic<int> RunState{RUN_IDLE};
@@ -99,6 +100,8 @@ int RunConvertMode(void* user)
 {
     std::shared_ptr<RunView> view = WorkerView(user);
     const ConvertModeInfo* mode = view ? view->GetMode() : nullptr;
+    // A run's refusals of its files come as one box per kind once the run is over.
+    NoticeBatch notices;
     if (mode && mode->start && user)
         mode->start(*static_cast<const wxArrayInt*>(user));
     return 0;

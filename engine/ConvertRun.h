@@ -70,7 +70,8 @@ extern std::atomic<bool> MergeFlag;    // "Merge into one file"; a run takes its
 // The three callbacks of the conversion TaskThread; `user` is the run rows (wxArrayInt*).
 // Start hook, on the GUI thread while the thread object is built: WorkerIdle := 0.
 void OnConvertThreadCreate(void* user);
-// Body, on the worker: the start function of the run's mode with the run rows.
+// Body, on the worker: the start function of the run's mode with the run rows. The run is
+// one action: its notices of a kind come as one box when the driver returns (NoticeBatch).
 int RunConvertMode(void* user);
 // Finish hook, on the worker when it ends: RunState := 3, the finished event, WorkerIdle := 1.
 void OnConvertThreadDestroy(void* user);

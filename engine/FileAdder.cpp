@@ -37,14 +37,6 @@ void ScanEnded(void*)
     FileAdder::ScanWorkers().Ended();
 }
 
-void TellRefused(const wxString& path)
-{
-    PromptRequest request;
-    request.message = " Fail to open file  \n " + path;
-    request.style = wxOK | wxICON_INFORMATION;
-    PromptService::Get().Tell(request);
-}
-
 }  // namespace
 
 void FileAdder::InstallFileChooser(FileChooser chooser)
@@ -66,6 +58,8 @@ wxArrayString FileAdder::AddFilesDialog(const wxString& folder)
 
 wxArrayString FileAdder::AcceptChosenFiles(const wxArrayString& paths)
 {
+    // Hundreds of refused files make one box, not hundreds.
+    NoticeBatch notices;
     wxArrayString accepted;
     for (const wxString& path : paths) {
         // Without a "." the whole path stands as the extension, and no mode accepts it.
@@ -73,7 +67,7 @@ wxArrayString FileAdder::AcceptChosenFiles(const wxArrayString& paths)
         if (IsWholePath(path) && DomainProduct::IsSupportedExt(ext))
             accepted.Add(path);
         else
-            TellRefused(path);
+            TellFileNotice(" Fail to open file  \n ", path);
     }
     return accepted;
 }

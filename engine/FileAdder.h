@@ -29,7 +29,7 @@ public:
     static wxArrayString AddFilesDialog(const wxString& folder);
 
     // Those `paths` that are whole and whose lower-cased extension the current mode accepts;
-    // each other path costs one " Fail to open file  \n " notice.
+    // the others are told of in one " Fail to open file  \n " notice.
     static wxArrayString AcceptChosenFiles(const wxArrayString& paths);
 
     // Whether `path` names a file wherever the program runs: an absolute path. A relative

@@ -29,10 +29,7 @@ constexpr int kNoService = -1;
 // Told, not asked: the run goes on while the box is open.
 void RefusePicture(const wxString& path)
 {
-    PromptRequest request;
-    request.message = "unknown format: " + wxFileNameFromPath(path);
-    request.style = wxOK | wxICON_INFORMATION;
-    PromptService::Get().Tell(request);
+    TellFileNotice("unknown format: ", wxFileNameFromPath(path));
 }
 
 // The file name without its extension.

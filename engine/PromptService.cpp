@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include <wx/app.h>
 #include <wx/thread.h>
@@ -40,11 +41,24 @@ int Present(const GuiPromptService::Presenter& own, const PromptRequest& request
 
 }  // namespace
 
-PromptService& PromptService::Get()
+namespace {
+
+// The service that shows the boxes: the installed one, else the standard one.
+PromptService& ShowingService()
 {
     static GuiPromptService standard;
     PromptService* installed = g_installed.load();
     return installed ? *installed : standard;
+}
+
+// The batch of the action this thread is in, if any.
+thread_local PromptService* t_batch = nullptr;
+
+}  // namespace
+
+PromptService& PromptService::Get()
+{
+    return t_batch ? *t_batch : ShowingService();
 }
 
 PromptService* PromptService::Install(PromptService* service)
@@ -124,4 +138,79 @@ void BeginClosing()
     ClosingFlag = true;
     std::lock_guard<std::mutex> lock(g_askMutex);
     g_askDone.notify_all();
+}
+
+// Holds the notices of each kind back: the first one and how many more.
+class NoticeBatch::Gathering : public PromptService {
+public:
+    int Ask(const PromptRequest& request) override { return ShowingService().Ask(request); }
+
+    void Tell(const PromptRequest& request) override
+    {
+        if (request.kind.empty()) {
+            ShowingService().Tell(request);
+            return;
+        }
+        for (Kind& kind : m_kinds) {
+            if (kind.first.kind == request.kind) {
+                ++kind.more;
+                return;
+            }
+        }
+        m_kinds.push_back({request, 0});
+    }
+
+    void ShowAll()
+    {
+        for (Kind& kind : m_kinds) {
+            kind.first.message = Gathered(kind.first.message, kind.more);
+            ShowingService().Tell(kind.first);
+        }
+        m_kinds.clear();
+    }
+
+private:
+    struct Kind {
+        PromptRequest first;
+        size_t more;
+    };
+    // In the order the kinds first came; an action gives a handful of kinds at most.
+    std::vector<Kind> m_kinds;
+};
+
+NoticeBatch::NoticeBatch()
+{
+    if (t_batch)
+        return;
+    m_gathering = std::make_unique<Gathering>();
+    t_batch = m_gathering.get();
+}
+
+NoticeBatch::~NoticeBatch()
+{
+    if (!m_gathering)
+        return;
+    // The boxes are shown by the service the batch stood in front of.
+    t_batch = nullptr;
+    m_gathering->ShowAll();
+}
+
+void TellFileNotice(const wxString& kind, const wxString& name, bool topWindowParent)
+{
+    PromptRequest request;
+    request.message = kind + name;
+    request.style = wxOK | wxICON_INFORMATION;
+    request.topWindowParent = topWindowParent;
+    request.kind = kind;
+    PromptService::Get().Tell(request);
+}
+
+wxString NoticeBatch::Gathered(const wxString& first, size_t more)
+{
+    if (more == 0)
+        return first;
+    wxString digits = wxString::Format("%zu", more);
+    for (size_t at = digits.length(); at > 3; at -= 3)
+        digits.insert(at - 3, ",");
+    return first + "\n... and " + digits + " more";
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <wx/defs.h>
 #include <wx/string.h>
@@ -16,6 +17,10 @@ struct PromptRequest {
     // The answer given at once, without a box, once the program is closing. wxNO for a
     // question: nothing is overwritten without the user's consent.
     int closingAnswer = wxNO;
+    // A notice that one action may give once per file (a refused file, a file listed
+    // already): the text its notices share, which tells them apart from other kinds. A
+    // NoticeBatch gathers the notices of a kind into one box. Empty: a notice of its own.
+    wxString kind;
 };
 
 class PromptService {
@@ -59,6 +64,33 @@ public:
 private:
     Presenter m_presenter;
 };
+
+// One action of the user (a drop, Add Files, Add Folder, a run) tells its notices through
+// a batch: while it lives, the notices with a kind told on its thread are held back; when
+// it ends, each kind shows one box, its first notice and how many more came
+// ("\n... and 1,990 more"), in the order the kinds first came. Questions and notices
+// without a kind go on at once. A batch begun while another lives on the same thread
+// belongs to that one.
+class NoticeBatch {
+public:
+    NoticeBatch();
+    ~NoticeBatch();
+    NoticeBatch(const NoticeBatch&) = delete;
+    NoticeBatch& operator=(const NoticeBatch&) = delete;
+
+    // The text of one box for a kind: the first notice, then "... and N more" on a line of
+    // its own when N more came (N with thousands separated by ","); the first alone when
+    // none did.
+    static wxString Gathered(const wxString& first, size_t more);
+
+private:
+    class Gathering;
+    std::unique_ptr<Gathering> m_gathering;  // null when it belongs to an outer batch
+};
+
+// Tells a notice about one file among the many an action may refuse: `kind` followed by
+// `name`, an information box with OK, gathered with the others of its kind in a batch.
+void TellFileNotice(const wxString& kind, const wxString& name, bool topWindowParent = false);
 
 // GUI thread, when the user confirms closing: sets ClosingFlag and wakes every worker that
 // is waiting for an answer, which then gets its closingAnswer at once.

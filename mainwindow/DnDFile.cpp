@@ -2,22 +2,12 @@
 #include "DnDFile.h"
 
 #include <wx/dir.h>
-#include <wx/msgdlg.h>
 
 #include "DomainProduct.h"
 #include "FileAdder.h"
-#include "ProductInfo.h"
+#include "PromptService.h"
 #include "SelectWindow.h"
 #include "WindowIds.h"
-
-namespace {
-
-void Tell(const wxString& message)
-{
-    wxMessageBox(message, ProductInfo::GetAppName(), wxOK | wxICON_INFORMATION);
-}
-
-}  // namespace
 
 DnDFile::Dropped DnDFile::Collect(const wxArrayString& names)
 {
@@ -53,10 +43,14 @@ bool DnDFile::OnDropFiles(wxCoord, wxCoord, const wxArrayString& names)
 
 void DnDFile::Deliver(wxWindow* list, const Dropped& dropped)
 {
+    // One drop, one box per kind of refusal, whatever the list refuses of it too.
+    NoticeBatch notices;
     for (const wxString& path : dropped.refused)
-        Tell("Fail to open file  \n " + path);
+        TellFileNotice("Fail to open file  \n ", path);
     if (dropped.count == 0) {
-        Tell("No " + DomainProduct::GetFilterName() + " Files Added !");
+        PromptRequest request;
+        request.message = "No " + DomainProduct::GetFilterName() + " Files Added !";
+        PromptService::Get().Tell(request);
         return;
     }
     if (auto* files = dynamic_cast<SelectWindow*>(list))

@@ -24,6 +24,7 @@
 #include "NyGridCellRenderer.h"
 #include "OutputWindow.h"
 #include "ProductInfo.h"
+#include "PromptService.h"
 #include "PuGrid.h"
 #include "RunView.h"
 #include "WindowIds.h"
@@ -57,6 +58,10 @@ constexpr long kAddSliceMs = 20;
 constexpr size_t kMaxDeletedRuns = 8;
 
 const wxColour kLabelColour(232, 232, 232);
+
+// The refusals of a file being added, each followed by its path.
+const char kNotValidFile[] = " It's not a valid file,file size is 0KB.  \n";
+const char kListedAlready[] = " This file already exists  \n ";
 
 void Refuse(const wxString& message, wxWindow* parent)
 {
@@ -183,6 +188,8 @@ void SelectWindowEPUB::EndBusy()
 
 void SelectWindowEPUB::AddFiles(const wxArrayString& paths)
 {
+    // The refusals come after the rows are in, one box per kind for the whole list.
+    NoticeBatch notices;
     // Rows wait here and go into the grid together: a grid change and a repaint per row
     // would freeze the window for seconds on a large folder.
     std::vector<PendingRow> pending;
@@ -204,7 +211,7 @@ void SelectWindowEPUB::AddFiles(const wxArrayString& paths)
             TheDomainConfig->SetLastConvertDir(path.BeforeLast('/'));
         // An unreadable file (-1) has no size worth showing and could not be converted.
         if (!whole || FileUtil::GetFileSize(path) <= 0) {
-            RefuseAfter(pending, wxString::Format(" It's not a valid file,file size is %dKB.  \n", 0) + path);
+            TellFileNotice(kNotValidFile, path, true);
             continue;
         }
         const FileRowInfo info = m_fileInfo ? m_fileInfo(path) : FileRowInfo();
@@ -212,7 +219,7 @@ void SelectWindowEPUB::AddFiles(const wxArrayString& paths)
             continue;
         const wxString& rowPath = info[FILE_ROW_PATH];
         if (!m_pathSet.insert(rowPath).second) {
-            RefuseAfter(pending, " This file already exists  \n " + rowPath);
+            TellFileNotice(kListedAlready, rowPath, true);
             continue;
         }
         pending.push_back({rowPath, info[FILE_ROW_NAME], info[FILE_ROW_SIZE]});
@@ -223,13 +230,6 @@ void SelectWindowEPUB::AddFiles(const wxArrayString& paths)
         Refresh(true);
         Update();
     }
-}
-
-void SelectWindowEPUB::RefuseAfter(std::vector<PendingRow>& pending, const wxString& message)
-{
-    FlushPendingRows(pending);
-    Update();
-    Refuse(message, this);
 }
 
 void SelectWindowEPUB::FlushPendingRows(std::vector<PendingRow>& pending)
@@ -259,7 +259,7 @@ void SelectWindowEPUB::AddRowIfNew(const FileRowInfo& info)
         return;
     const wxString& path = info[FILE_ROW_PATH];
     if (m_pathSet.count(path)) {
-        Refuse(" This file already exists  \n " + path, this);
+        TellFileNotice(kListedAlready, path, true);
         return;
     }
     InsertRow(GetRowCount(), path, info[FILE_ROW_NAME], info[FILE_ROW_SIZE],
@@ -537,6 +537,7 @@ void SelectWindowEPUB::StartRunOverRows(const wxArrayInt& rows)
 
 void SelectWindowEPUB::OnAddFile(wxCommandEvent&)
 {
+    NoticeBatch notices;
     const wxString folder = TheDomainConfig ? TheDomainConfig->GetLastConvertDir() : wxString();
     const wxArrayString chosen = FileAdder::AddFilesDialog(folder);
     if (!chosen.empty())

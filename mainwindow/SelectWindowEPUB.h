@@ -28,6 +28,8 @@ public:
     bool Create(wxBitmap* bitmap, wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size,
                 long style);
 
+    // Adds each path of the list. The files it refuses (empty, unreadable, not whole,
+    // listed already) are told of after the rows are in, one box per kind.
     void AddFiles(const wxArrayString& paths) override;
     int GetRowCount() const override;
     wxString GetFilePath(int row) const override;
@@ -91,8 +93,6 @@ private:
     void FlushPendingRows(std::vector<PendingRow>& pending);
     // Writes the cells and the status renderer of a row that the grid has just made.
     void FillRow(int row, const wxString& name, const wxString& sizeText, const wxString& outputType);
-    // Shows a refusal with the rows accepted so far already in the list.
-    void RefuseAfter(std::vector<PendingRow>& pending, const wxString& message);
     // Deletes `rows` (ascending) by laying in the other rows anew, with all they hold.
     void KeepOnlyRowsNotIn(const wxArrayInt& rows);
     // Selects exactly `rows` (ascending), one block per run of neighbouring rows.

@@ -150,14 +150,15 @@ TEST_F(FileAdderTest, ChosenFilesAreCheckedByTheirLowerCasedExtension)
         }
     }
 
-    // Several at once: the good ones in order, one notice per refused one.
+    // Several at once: the good ones in order, one notice for all the refused ones.
     prompt.Reset();
     Install(ConvertMode::Text());
     wxArrayString chosen;
-    for (const char* path : {"/d/a.txt", "/d/c.doc", "/d/B.TXT", "/d/x.docx"})
+    for (const char* path : {"/d/a.txt", "/d/c.doc", "/d/B.TXT", "/d/x.docx", "/d/y.pdf"})
         chosen.Add(path);
     EXPECT_EQ(Pieces(FileAdder::AcceptChosenFiles(chosen)), (std::vector<std::string>{"/d/a.txt", "/d/B.TXT"}));
-    EXPECT_EQ(prompt.Told().size(), 2u);
+    ASSERT_EQ(prompt.Told().size(), 1u);
+    EXPECT_EQ(prompt.Told()[0].message, " Fail to open file  \n /d/c.doc\n... and 2 more");
 }
 
 TEST_F(FileAdderTest, DialogFilterOffersEveryPatternInBothCases)

@@ -1,6 +1,7 @@
 // Dropping files and folders on the file list, Add Folder with the real folder dialog (a
-// folder's files by name), and the conversion-mode bar with its question before a
-// non-empty list is emptied, driven with the mouse.
+// folder's files by name, one box per kind of refusal for each action), and the
+// conversion-mode bar with its question before a non-empty list is emptied, driven with
+// the mouse.
 #include <wx/app.h>
 #include <wx/dirdlg.h>
 #include <wx/uiaction.h>
@@ -61,6 +62,9 @@ TEST_F(DropTest, DroppedFilesAndFoldersBecomeRows)
     for (const char* name : {"texts/a.txt", "texts/b.txt", "texts/c.txt", "texts/d.doc", "texts/sub/y.txt",
                              "pictures/x.png", "single.txt"})
         MakeFile(name);
+    testsupport::MakeDirs(m_dir / "empties");
+    for (const char* name : {"empties/e2.txt", "empties/e1.txt", "empties/e3.txt"})
+        MakeFile(name, "");
     const std::string d = m_dir.path() + "/";
 
     const DropCase cases[] = {
@@ -79,6 +83,13 @@ TEST_F(DropTest, DroppedFilesAndFoldersBecomeRows)
          true,
          {"single.txt"},
          {"Fail to open file  \n " + d + "picture.png"}},
+        // One drop, one box per kind: the first named, the others counted.
+        {"refused files and a folder of empty files",
+         {"picture.png", "empties", "noext", "single.txt"},
+         true,
+         {"single.txt"},
+         {"Fail to open file  \n " + d + "picture.png\n... and 1 more",
+          " It's not a valid file,file size is 0KB.  \n" + d + "empties/e1.txt\n... and 2 more"}},
     };
     for (const DropCase& c : cases) {
         // The list's margin and the grid's cells.
@@ -108,9 +119,7 @@ TEST_F(DropTest, NamesThatAreNotAbsoluteAreRefused)
     testsupport::WorkingFolder here(m_dir.path());
     EXPECT_TRUE(Drop(List(), {"single.txt", "texts", ""}));
     EXPECT_EQ(std::vector<std::string>{}, Paths());
-    EXPECT_EQ((std::vector<std::string>{"Fail to open file  \n single.txt", "Fail to open file  \n texts",
-                                        "Fail to open file  \n "}),
-              m_dialogs.Shown());
+    EXPECT_EQ(std::vector<std::string>{"Fail to open file  \n single.txt\n... and 2 more"}, m_dialogs.Shown());
 }
 
 class FolderTest : public DropTest {
@@ -165,6 +174,27 @@ TEST_F(FolderTest, AFolderIsListedByNameByAddFolderAndByDrop)
         EXPECT_EQ(expected, Paths());
         EXPECT_TRUE(Messages().empty());
     }
+}
+
+TEST_F(FolderTest, AddingALargeFolderAgainShowsOneMessage)
+{
+    testsupport::MakeDirs(m_dir / "big");
+    const std::string folder = m_dir / "big";
+    for (int i = 200; i >= 1; --i)
+        MakeFile("big/file" + std::to_string(i) + ".txt");
+
+    AddFolder(folder);
+    ASSERT_TRUE(testsupport::PumpUntil([this] { return List()->GetRowCount() == 200; }));
+    EXPECT_EQ(folder + "/file1.txt", List()->GetFilePath(0).utf8_string());
+    EXPECT_EQ(folder + "/file200.txt", List()->GetFilePath(199).utf8_string());
+    EXPECT_TRUE(Messages().empty());
+
+    AddFolder(folder);
+    ASSERT_TRUE(testsupport::PumpUntil([this] { return !Messages().empty(); }));
+    testsupport::Settle();
+    EXPECT_EQ(std::vector<std::string>{" This file already exists  \n " + folder + "/file1.txt\n... and 199 more"},
+              Messages());
+    EXPECT_EQ(200, List()->GetRowCount());
 }
 
 class ModeBarTest : public DropTest {

@@ -68,10 +68,13 @@ TEST_F(FileListTest, AddFilesAcceptsRefusesAndReports)
         {"an empty file", [&](FileListTest&) { return std::vector<std::string>{empty, report}; },
          [&](FileListTest&) { return std::vector<std::string>{report}; },
          [&](FileListTest&) { return std::vector<std::string>{kEmptyText + empty}; }},
-        {"a folder and a missing file", [&](FileListTest&) { return std::vector<std::string>{folder, missing, a}; },
+        // One box per kind: the first file named, the others counted.
+        {"a folder, a missing file and a duplicate",
+         [&](FileListTest&) { return std::vector<std::string>{folder, a, missing, empty, a}; },
          [&](FileListTest&) { return std::vector<std::string>{a}; },
          [&](FileListTest&) {
-             return std::vector<std::string>{kEmptyText + folder, kEmptyText + missing};
+             return std::vector<std::string>{kEmptyText + folder + "\n... and 2 more",
+                                             " This file already exists  \n " + a};
          }},
     };
     for (const AddCase& c : cases) {
@@ -97,9 +100,7 @@ TEST_F(FileListTest, PathThatIsNotAbsoluteIsRefusedAndRemembersNoFolder)
     m_dialogs.Clear();
     Add({"b.txt", "", "sub/c.txt", "./b.txt"});
     EXPECT_EQ(std::vector<std::string>{a}, Paths());
-    EXPECT_EQ((std::vector<std::string>{std::string(kEmptyText) + "b.txt", kEmptyText,
-                                        std::string(kEmptyText) + "sub/c.txt", std::string(kEmptyText) + "./b.txt"}),
-              m_dialogs.Shown());
+    EXPECT_EQ(std::vector<std::string>{std::string(kEmptyText) + "b.txt\n... and 3 more"}, m_dialogs.Shown());
     EXPECT_EQ(m_dir.path(), TheDomainConfig->GetLastConvertDir().utf8_string());
 
     // A refused file still counts as the folder the user came from.

@@ -69,8 +69,10 @@ TEST_F(ImageRunTest, DroppedPicturesOneEachWithHonestStatuses)
     output->SetMerge(false);
 
     PressStartAndWait();
-    ASSERT_TRUE(testsupport::PumpUntil([this] { return m_dialogs.Shown().size() == 2; }, 5000));
-    EXPECT_EQ((std::vector<std::string>{"unknown format: bad.png", "unknown format: mark.xbm"}), m_dialogs.Shown());
+    // The run's refusals come as one box once the run is over.
+    ASSERT_TRUE(testsupport::PumpUntil([this] { return !m_dialogs.Shown().empty(); }, 5000));
+    testsupport::Settle();
+    EXPECT_EQ(std::vector<std::string>{"unknown format: bad.png\n... and 1 more"}, m_dialogs.Shown());
     EXPECT_EQ(std::vector<std::string>{"1 60x40 rgb image"}, testsupport::PdfImages(m_dir / "a.pdf"));
     EXPECT_EQ(std::vector<std::string>{"1 60x40 rgb jpeg"}, testsupport::PdfImages(m_dir / "b.pdf"));
     EXPECT_EQ(std::vector<std::string>{"1 60x40 rgb image"}, testsupport::PdfImages(m_dir / "c.pdf"));
