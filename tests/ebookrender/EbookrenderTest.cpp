@@ -39,11 +39,20 @@ struct RunResult {
 };
 
 // `memoryKb` (when not 0) bounds the converter's address space (setrlimit RLIMIT_AS).
+// AddressSanitizer reserves terabytes of address space for its shadow memory, so a program
+// built with it cannot start under an address-space limit: such a build runs unbounded.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressLimitWorks = false;
+#else
+constexpr bool kAddressLimitWorks = true;
+#endif
+
 RunResult Convert(const std::string& input, const std::string& output, const std::string& work,
                   long memoryKb = 0) {
     TempDir errDir;
     RunResult result;
-    const std::string limit = memoryKb > 0 ? "ulimit -v " + std::to_string(memoryKb) + " && " : "";
+    const std::string limit =
+        memoryKb > 0 && kAddressLimitWorks ? "ulimit -v " + std::to_string(memoryKb) + " && " : "";
     RunCommand(limit + ShellQuote(Program()) + " " + ShellQuote(input) + " " + ShellQuote(output) + " " +
                    ShellQuote(work) + " 2>" + ShellQuote(errDir / "err"),
                &result.status);
