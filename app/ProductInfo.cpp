@@ -4,12 +4,13 @@
 #include "AppUtil.h"
 #include "FileUtil.h"
 #include "Platform.h"
+#include "ProductVersion.h"
 
 namespace ProductInfo {
 
 wxString GetBrandName() { return "Brivexa"; }
 wxString GetProductId() { return "FOLIONIX_BRIVEXA"; }
-wxString GetVersion() { return "2.1.26"; }
+wxString GetVersion() { return CD_PRODUCT_VERSION; }
 
 wxString GetProductDisplayName()
 {

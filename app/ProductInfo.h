@@ -9,7 +9,7 @@ namespace ProductInfo {
 
 wxString GetBrandName();              // "Brivexa"
 wxString GetProductId();              // "FOLIONIX_BRIVEXA"
-wxString GetVersion();                // "2.1.26"
+wxString GetVersion();                // the project version of the build
 wxString GetProductDisplayName();     // "Brivexa Folionix"
 wxString GetProductName();
 wxString GetAppName();                // caption of every message box

@@ -13,7 +13,7 @@ TEST(ProductInfo, NamesAndTitles)
     EXPECT_EQ(ProductInfo::GetAppName(), "Brivexa Folionix");
     EXPECT_EQ(ProductInfo::GetWindowTitle(), "Brivexa Folionix");
     EXPECT_EQ(ProductInfo::GetProductId(), "FOLIONIX_BRIVEXA");
-    EXPECT_EQ(ProductInfo::GetVersion(), "2.1.26");
+    EXPECT_EQ(ProductInfo::GetVersion(), CD_PROJECT_VERSION);
 }
 
 TEST(ProductInfo, FormatFileSize)

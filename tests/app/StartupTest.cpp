@@ -13,6 +13,7 @@
 #include <X11/Xutil.h>
 
 #include "LocalHttpServer.h"
+#include "ProductInfo.h"
 #include "TestSupport.h"
 
 extern char** environ;
@@ -107,9 +108,11 @@ public:
     StagedProgram()
     {
         fs::copy(StageDir(), m_install.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        // The start-up update check asks a server of the test's own.
+        // The start-up update check asks a server of the test's own, which offers this version.
+        const std::string version = ProductInfo::GetVersion().utf8_string();
         m_server.Set("/folionix-update.xml",
-                     {200, "<products><product name=\"Brivexa Folionix\" version=\"2.1.26\"/></products>", "", false});
+                     {200, "<products><product name=\"Brivexa Folionix\" version=\"" + version + "\"/></products>",
+                      "", false});
         PointUpdateAt(m_install.path(), m_server.Url("/folionix"));
         m_display = XOpenDisplay(nullptr);
     }

@@ -24,6 +24,7 @@
 #include "GuiTestSupport.h"
 #include "ImageUtil.h"
 #include "MyStaticText.h"
+#include "ProductInfo.h"
 #include "ScreenCapture.h"
 #include "SettingProxy.h"
 #include "TestSupport.h"
@@ -225,7 +226,7 @@ TEST_F(SkinnedDialogTest, AboutShowsNameOwnerAndCentredLink)
             EXPECT_GE(text->GetSize().x, text->GetTextExtent(text->GetLabel()).x) << texts.back();
         }
     ASSERT_EQ(2u, texts.size());
-    EXPECT_EQ("Brivexa Folionix 2.1.26", texts[0]);
+    EXPECT_EQ("Brivexa Folionix " + ProductInfo::GetVersion().utf8_string(), texts[0]);
     EXPECT_NE(std::string::npos, texts[1].find("Brivexa")) << texts[1];
     VoHyperlinkCtrl* link = about->GetLink();
     EXPECT_EQ("Product Support Page", link->GetLabel());

@@ -22,6 +22,7 @@
 #include "DomainOption.h"
 #include "GuiTestSupport.h"
 #include "LocalHttpServer.h"
+#include "ProductInfo.h"
 #include "ScreenCapture.h"
 #include "TaskGroup.h"
 #include "TestSupport.h"
@@ -147,7 +148,7 @@ public:
 struct OutcomeCase {
     const char* name;
     LocalHttpServer::Reply reply;
-    const char* first;
+    std::string first;
     const char* second;
     bool offersDownload;
     const char* screenshot;  // saved beside the test program when set
@@ -155,15 +156,18 @@ struct OutcomeCase {
 
 TEST_F(UpdateDialogTest, ShowsEachOutcomeAndOkOpensTheDownloadPage)
 {
+    const std::string version = ProductInfo::GetVersion().utf8_string();
+    // Newer by number, although it sorts before this version as text.
+    const std::string newer = NewerVersion(version);
+    const std::string latest = "This version of Brivexa Folionix(" + version + ")";
     const OutcomeCase cases[] = {
-        {"a newer version", {200, UpdateFile("2.1.27"), "", false},
-         "A new version of Brivexa Folionix(2.1.27) is available.", "Click Ok to open download page.", true,
+        {"a newer version", {200, UpdateFile(newer), "", false},
+         "A new version of Brivexa Folionix(" + newer + ") is available.", "Click Ok to open download page.", true,
          "update-dialog-newer.png"},
-        {"the same version", {200, UpdateFile("2.1.26"), "", false}, "This version of Brivexa Folionix(2.1.26)",
-         "is the latest version.", false, "update-dialog-latest.png"},
-        // 2.1.9 is older than 2.1.26, although it sorts after it as text.
-        {"an older version", {200, UpdateFile("2.1.9"), "", false}, "This version of Brivexa Folionix(2.1.26)",
-         "is the latest version.", false, nullptr},
+        {"the same version", {200, UpdateFile(version), "", false}, latest, "is the latest version.", false,
+         "update-dialog-latest.png"},
+        {"an older version", {200, UpdateFile(OlderVersion(version)), "", false}, latest, "is the latest version.",
+         false, nullptr},
         {"no entry for the program", {200, "<products/>", "", false},
          "Update failed!Please check if the network is available.", "", false, "update-dialog-failed.png"},
         {"404", {404, "", "", false}, "Update failed!Please check if the network is available.", "", false, nullptr},
@@ -177,7 +181,7 @@ TEST_F(UpdateDialogTest, ShowsEachOutcomeAndOkOpensTheDownloadPage)
                     [&] {
                         const std::vector<wxStaticText*> lines = Lines();
                         ASSERT_EQ(2u, lines.size());
-                        EXPECT_EQ(std::string(c.first), lines[0]->GetLabel().utf8_string());
+                        EXPECT_EQ(c.first, lines[0]->GetLabel().utf8_string());
                         EXPECT_EQ(std::string(c.second), lines[1]->GetLabel().utf8_string());
                         EXPECT_TRUE(lines[1]->IsShown());
                         EXPECT_FALSE(Gauge()->IsShown());

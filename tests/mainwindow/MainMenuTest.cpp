@@ -238,7 +238,7 @@ TEST_F(MainMenuTest, LogFolderHelpAndSupportOpenThroughTheDesktopOpener)
 
 struct UpdateCase {
     const char* name;
-    const char* offered;
+    std::string offered;
     // The answer to the offer; 0 when no offer may be shown.
     int answer;
     bool opensDownload;
@@ -246,16 +246,17 @@ struct UpdateCase {
 
 TEST_F(MainMenuTest, StartUpUpdateResultOffersTheDownloadPage)
 {
-    const wxString offer = "A new version of " + ProductInfo::GetProductName() +
-                           "(99.0.1) is available. Click Yes to open download page.";
+    const std::string version = ProductInfo::GetVersion().utf8_string();
+    const std::string newer = testsupport::NewerVersion(version);
+    const wxString offer = "A new version of " + ProductInfo::GetProductName() + "(" + newer +
+                           ") is available. Click Yes to open download page.";
     const UpdateCase cases[] = {
         {"the check failed", "", 0, false},
-        {"the same version", "2.1.26", 0, false},
-        {"an older version", "2.1.9", 0, false},
-        {"a newer version, No", "99.0.1", wxID_NO, false},
-        {"a newer version, Yes", "99.0.1", wxID_YES, true},
+        {"the same version", version, 0, false},
+        {"an older version", testsupport::OlderVersion(version), 0, false},
+        {"a newer version, No", newer, wxID_NO, false},
+        {"a newer version, Yes", newer, wxID_YES, true},
     };
-    ASSERT_EQ("2.1.26", ProductInfo::GetVersion());
     for (const UpdateCase& c : cases) {
         SCOPED_TRACE(c.name);
         Bar()->GetHelpMenu()->Enable(ID_ITEM_CHECK_UPDATE, false);

@@ -210,4 +210,30 @@ void PointUpdateAt(const std::string& install, const std::string& base)
     WriteFile(path, option);
 }
 
+std::string NewerVersion(const std::string& version)
+{
+    const size_t dot = version.rfind('.');
+    const size_t last = dot == std::string::npos ? 0 : dot + 1;
+    return version.substr(0, last) + "0" + std::to_string(std::stoul(version.substr(last)) + 1);
+}
+
+std::string OlderVersion(const std::string& version)
+{
+    std::vector<unsigned long> parts;
+    for (size_t at = 0; at <= version.size();) {
+        const size_t dot = std::min(version.find('.', at), version.size());
+        parts.push_back(std::stoul(version.substr(at, dot - at)));
+        at = dot + 1;
+    }
+    for (size_t i = parts.size(); i-- > 0;)
+        if (parts[i] > 0) {
+            --parts[i];
+            break;
+        }
+    std::string older;
+    for (unsigned long part : parts)
+        older += (older.empty() ? "" : ".") + std::to_string(part);
+    return older;
+}
+
 }  // namespace testsupport

@@ -81,6 +81,13 @@ bool MakeDocx(const std::string& docx, const std::string& markdown, std::string*
 // the internet.
 void PointUpdateAt(const std::string& install, const std::string& base);
 
+// Versions beside a program's `version` of dot-separated numbers ("3.4.12"), so the tests of
+// the update offer follow the project version: a newer one that sorts before it as text
+// ("3.4.013"), which only an ordering by number finds newer, and an older one ("3.4.11",
+// the last part that is not 0 made one smaller).
+std::string NewerVersion(const std::string& version);
+std::string OlderVersion(const std::string& version);
+
 // The folder of the running test program (where the staged build put it).
 std::string SelfDir();
 // The staged install folder of the build (holds bin/, option.cfg, page.xml, Themes/, font/).
