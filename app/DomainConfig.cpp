@@ -3,8 +3,10 @@
 
 #include <string>
 
+#include <wx/debug.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
+#include <wx/thread.h>
 #include <wx/xml/xml.h>
 
 #include "FileUtil.h"
@@ -80,6 +82,7 @@ bool DomainConfig::CreateDefault(bool force)
 
 void DomainConfig::Load()
 {
+    wxASSERT(wxIsMainThread());
     if (!IsValid())
         CreateDefault(true);
     wxXmlDocument document;
@@ -91,24 +94,21 @@ void DomainConfig::Load()
     }
     if (output.empty() || !FileUtil::IsExists(output))
         output = ProductInfo::GetDefaultOutputDir();
-    std::lock_guard<std::mutex> lock(m_mutex);
     m_lastConvertDir = input;
     m_lastOutputDir = output;
 }
 
 bool DomainConfig::Save()
 {
+    wxASSERT(wxIsMainThread());
     CreateDefault(false);
     wxXmlDocument document;
     wxXmlNode *first, *second;
     // A file broken while the program ran is left alone rather than half written.
     if (!LoadXml(document, m_path) || !FolderElements(document, first, second))
         return false;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        SetNodeText(first, m_lastConvertDir);
-        SetNodeText(second, m_lastOutputDir);
-    }
+    SetNodeText(first, m_lastConvertDir);
+    SetNodeText(second, m_lastOutputDir);
     // Saved whole or not at all, and owner-only like the page options.
     wxMemoryOutputStream out;
     wxLogNull quiet;
@@ -127,36 +127,36 @@ void DomainConfig::SetNodeText(wxXmlNode* element, const wxString& text)
 
 wxString DomainConfig::GetLastConvertDir() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    wxASSERT(wxIsMainThread());
     return m_lastConvertDir;
 }
 
 void DomainConfig::SetLastConvertDir(const wxString& folder)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    wxASSERT(wxIsMainThread());
     m_lastConvertDir = folder;
 }
 
 wxString DomainConfig::GetLastOutputDir() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    wxASSERT(wxIsMainThread());
     return m_lastOutputDir;
 }
 
 void DomainConfig::SetLastOutputDir(const wxString& folder)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    wxASSERT(wxIsMainThread());
     m_lastOutputDir = folder;
 }
 
 ProxyRecord DomainConfig::GetProxy() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    wxASSERT(wxIsMainThread());
     return m_proxy;
 }
 
 void DomainConfig::SetProxy(const ProxyRecord& proxy)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    wxASSERT(wxIsMainThread());
     m_proxy = proxy;
 }

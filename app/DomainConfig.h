@@ -1,8 +1,9 @@
 // Per-user settings remembered between runs (last input and output folders), and the
 // proxy settings held for the current run only.
+//
+// GUI thread only: no worker reads it (the update check takes its own copy of the proxy
+// when it starts).
 #pragma once
-
-#include <mutex>
 
 #include <wx/string.h>
 
@@ -43,6 +44,4 @@ private:
     wxString m_lastConvertDir;
     wxString m_lastOutputDir;
     ProxyRecord m_proxy;
-    // The update worker reads the proxy while the proxy dialog may store a new one.
-    mutable std::mutex m_mutex;
 };

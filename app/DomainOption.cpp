@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 
 #include <wx/filefn.h>
+#include <wx/debug.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
+#include <wx/thread.h>
 #include <wx/xml/xml.h>
 
 #include "FileUtil.h"
@@ -104,6 +106,7 @@ DomainOption::~DomainOption() = default;
 
 void DomainOption::Load()
 {
+    wxASSERT(wxIsMainThread());
     if (!LoadInfo())
         return;
     LoadPage();
@@ -132,7 +135,6 @@ bool DomainOption::ParseInfo(const wxXmlNode* list)
         return false;
     if (count >= 5)
         texts[4] += "-update.xml";
-    std::lock_guard<std::mutex> lock(m_mutex);
     for (int i = 0; i < 7; ++i)
         m_texts[i] = texts[i];
     return true;
@@ -154,7 +156,6 @@ void DomainOption::LoadPage()
     wxXmlNode* list = FirstElement(page->GetRoot()->GetChildren());
     if (!list)
         return;
-    std::lock_guard<std::mutex> lock(m_mutex);
     m_page = std::move(page);
     if (!ParsePage(list)) {
         // Too short to be a page file: keep the defaults, and write a fresh file if the
@@ -203,13 +204,13 @@ bool DomainOption::ParsePage(wxXmlNode* list)
 
 PageOption DomainOption::GetPageOption() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    wxASSERT(wxIsMainThread());
     return m_option;
 }
 
 void DomainOption::SetPageOption(const PageOption& option)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    wxASSERT(wxIsMainThread());
     m_option = option;
     if (!m_page)
         MakeFreshPageDocument();
@@ -244,11 +245,11 @@ void DomainOption::WriteOptionToDocument()
 
 bool DomainOption::SavePage()
 {
+    wxASSERT(wxIsMainThread());
+    if (!m_page)
+        return false;
     wxMemoryOutputStream out;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_page)
-            return false;
         wxLogNull quiet;
         if (!m_page->Save(out, 2))
             return false;
@@ -259,29 +260,30 @@ bool DomainOption::SavePage()
 
 wxString DomainOption::GetHelpUrl() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    wxASSERT(wxIsMainThread());
     return m_texts[0];
 }
 
 wxString DomainOption::GetSupportUrl() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    wxASSERT(wxIsMainThread());
     return m_texts[2];
 }
 
 wxString DomainOption::GetUpdateUrl() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    wxASSERT(wxIsMainThread());
     return m_texts[4];
 }
 
 wxString DomainOption::GetDownloadUrl() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    wxASSERT(wxIsMainThread());
     return m_texts[5];
 }
 
 void DomainOption::SetPath(const wxString& optionPath)
 {
+    wxASSERT(wxIsMainThread());
     m_optionPath = optionPath;
 }

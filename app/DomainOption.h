@@ -1,9 +1,11 @@
 // The option file (help, support, update and download addresses) and the PDF page
 // options, read from the user's page.xml that starts as a copy of the installed template.
+//
+// GUI thread only: no worker reads it (a run reads the page options from its snapshot, the
+// update check its address from its own request).
 #pragma once
 
 #include <memory>
-#include <mutex>
 
 #include <wx/string.h>
 
@@ -52,6 +54,4 @@ private:
     // The three elements of the page document that hold the attributes, in file order.
     wxXmlNode* m_pageNodes[3] = {nullptr, nullptr, nullptr};
     PageOption m_option;
-    // The conversion worker reads the options while the options dialog may store new ones.
-    mutable std::mutex m_mutex;
 };

@@ -10,6 +10,8 @@
 #include <curl/curl.h>
 #include <expat.h>
 #include <wx/app.h>
+#include <wx/debug.h>
+#include <wx/thread.h>
 #include <wx/window.h>
 
 #include "AppEvents.h"
@@ -254,6 +256,7 @@ int UpdateCheck::Run(void* user)
 
 bool UpdateCheck::Start(void* name, StopFlag stopped)
 {
+    wxASSERT(wxIsMainThread());
     // curl's global set-up is done once, here on the GUI thread, before any worker uses curl.
     static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     (void)curlReady;

@@ -160,8 +160,9 @@ void BatchDriver::RunMerged(const wxArrayInt& rows, const wxString& mergedName, 
         FailAll(runRows, ConvertJob::kBadOutputName);
         return;
     }
-    // A closing program writes no merged file.
-    if (ConvertJob::ConfirmReplace(output) || ClosingFlag)
+    // A refused replacement keeps the old file; a closing program writes no merged file.
+    const bool refused = ConvertJob::ConfirmReplace(output);
+    if (refused || ClosingFlag)
         return;
     std::string narrowOutput;
     if (const int code = NarrowPath(output, narrowOutput, unwritableCode)) {

@@ -1,12 +1,16 @@
 // The output-folder check, the replace question and the run log lines.
 #include "ConvertJob.h"
 
+#include <wx/debug.h>
+#include <wx/thread.h>
+
 #include "DomainProduct.h"
 #include "FileUtil.h"
 #include "PromptService.h"
 
 bool ConvertJob::CheckOutputDir(bool customDir, const wxString& pathText)
 {
+    wxASSERT(wxIsMainThread());
     // Each file's own folder exists, since the file is in it.
     if (!customDir)
         return false;

@@ -20,8 +20,10 @@ public:
     // the user has been told why.
     static bool CheckOutputDir(bool customDir, const wxString& pathText);
 
-    // Worker. True when an output exists and the user refused to replace it: skip it.
-    // Asked through the prompt service; once the program is closing, nothing is replaced.
+    // Worker. Answers whether the user refused: true when an output exists and the user
+    // did not choose Yes, so the output is kept and skipped; false when there is nothing
+    // to replace or the user chose Yes. Asked through the prompt service; once the program
+    // is closing, nothing is replaced. Callers name the answer `refused`.
     static bool ConfirmReplace(const wxString& outPath);
 
     // folder + "/" + name + the mode's output extension. False when the name is empty,

@@ -15,7 +15,7 @@
 struct ConvertModeInfo {
     int modeId;
     // The mode's driver, called once per run on the conversion worker with the run's
-    // rows. May be null while the mode has no driver: such a run ends at once.
+    // rows. Null converts nothing: such a run ends at once.
     void (*start)(const wxArrayInt& rows);
     FileRowInfo (*makeRow)(const wxString& path);
     wxString (*getFilter)();

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include <wx/debug.h>
+
 #include "AppEvents.h"
 #include "ConvertMode.h"
 #include "PromptService.h"
@@ -110,7 +112,7 @@ int RunConvertMode(void* user)
 void OnConvertThreadDestroy(void* user)
 {
     // Finished before the worker counts as ending: from then on a new run may start and
-    // set RunState to 1, which this hook must not overwrite.
+    // set RunState to RUN_RUNNING, which this hook must not overwrite.
     RunState = RUN_FINISHED;
     std::shared_ptr<RunView> view = EndingWorkerView(user);
     if (!view)
@@ -128,6 +130,7 @@ void OnConvertThreadDestroy(void* user)
 
 wxThreadError StartConvertRun(std::shared_ptr<RunView> view)
 {
+    wxASSERT(wxIsMainThread());
     // Two drivers over one list would write the same outputs and mix their rows' status.
     if (IsRunActive())
         return wxTHREAD_RUNNING;

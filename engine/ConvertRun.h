@@ -34,12 +34,13 @@
 //   The frame therefore starts a close with BeginClosing(), never by waiting on the GUI
 //   thread for a worker that may itself be waiting for the GUI thread.
 //
-// * End of a run, on the worker: RunState := 3, then EVT_CONVERT_FINISHED is queued, and
-//   only then WorkerIdle := 1. A closing frame waits for WorkerIdle before it destroys
-//   itself, so nothing is ever queued to a window that may already be gone. A second run
-//   may start as soon as the finished event has been handled (not before: StartConvertRun
-//   refuses while a worker is still converting), and the worker count behind WorkerIdle
-//   keeps the late finish of the old worker from marking the new one idle.
+// * End of a run, on the worker: RunState := RUN_FINISHED, then EVT_CONVERT_FINISHED is
+//   queued, and only then WorkerIdle := 1. A closing frame waits for WorkerIdle before it
+//   destroys itself, so nothing is ever queued to a window that may already be gone. A
+//   second run may start as soon as the finished event has been handled (not before:
+//   StartConvertRun refuses while a worker is still converting), and the worker count
+//   behind WorkerIdle keeps the late finish of the old worker from marking the new one
+//   idle.
 //
 // * Texts for the converter libraries are UTF-8 whatever the locale (NarrowText.h); a
 //   path that cannot be converted fails its row instead of going over as "".
@@ -62,7 +63,7 @@ enum {
     RUN_FINISHED = 3,        // set when the worker ends
 };
 
-extern std::atomic<int> RunState;      // 0, 1, 2, 3 as above
+extern std::atomic<int> RunState;      // one of the RUN_ values above
 extern std::atomic<bool> ClosingFlag;  // the program is closing; only ever goes to true
 extern std::atomic<int> WorkerIdle;    // 1 when no conversion worker lives
 extern std::atomic<bool> MergeFlag;    // "Merge into one file"; a run takes its own copy
@@ -73,15 +74,17 @@ void OnConvertThreadCreate(void* user);
 // Body, on the worker: the start function of the run's mode with the run rows. The run is
 // one action: its notices of a kind come as one box when the driver returns (NoticeBatch).
 int RunConvertMode(void* user);
-// Finish hook, on the worker when it ends: RunState := 3, the finished event, WorkerIdle := 1.
+// Finish hook, on the worker when it ends: RunState := RUN_FINISHED, the finished event,
+// WorkerIdle := 1.
 void OnConvertThreadDestroy(void* user);
 
-// GUI thread, the one way a run starts: makes `view` the current run, sets RunState to 1,
-// has the top window handle EVT_CONVERT_STARTED at once (the panels are locked before the
-// worker exists, and EVT_CONVERT_FINISHED always comes after it; nobody sends it again)
-// and starts the conversion worker over the view's run rows with the view's mode. When the thread cannot start, the finish hook still runs here, so
-// the run ends as usual with its finished event. Refused with wxTHREAD_RUNNING, changing
-// nothing, while the previous run's worker has not reached its finish hook.
+// GUI thread, the one way a run starts: makes `view` the current run, sets RunState to
+// RUN_RUNNING, has the top window handle EVT_CONVERT_STARTED at once (the panels are locked
+// before the worker exists, and EVT_CONVERT_FINISHED always comes after it; nobody sends
+// it again) and starts the conversion worker over the view's run rows with the view's
+// mode. When the thread cannot start, the finish hook still runs here, so the run ends as
+// usual with its finished event. Refused with wxTHREAD_RUNNING, changing nothing, while
+// the previous run's worker has not reached its finish hook.
 wxThreadError StartConvertRun(std::shared_ptr<RunView> view);
 
 // The row operations below address the list's current row; drivers reach them through

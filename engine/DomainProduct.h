@@ -1,5 +1,6 @@
 // What the current conversion mode accepts and produces, for everybody but the drivers;
-// callable on any thread.
+// the mode's tables are callable on any thread, the support page address on the GUI
+// thread only (it reads the option object).
 #pragma once
 
 #include <wx/arrstr.h>

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/debug.h>
 #include <wx/thread.h>
 
 #include "ConvertRun.h"
@@ -70,6 +71,7 @@ GuiPromptService::GuiPromptService(Presenter presenter) : m_presenter(std::move(
 
 void GuiPromptService::InstallPresenter(Presenter presenter)
 {
+    wxASSERT(wxIsMainThread());
     g_presenter = std::move(presenter);
 }
 
@@ -135,6 +137,7 @@ void GuiPromptService::Tell(const PromptRequest& request)
 
 void BeginClosing()
 {
+    wxASSERT(wxIsMainThread());
     ClosingFlag = true;
     std::lock_guard<std::mutex> lock(g_askMutex);
     g_askDone.notify_all();

@@ -57,8 +57,8 @@ public:
 
     bool Create(wxWindowID id, const wxString& title) override;
 
-    // The image mode's PDF writing service, alive as long as the frame (may be null when
-    // the service could not be created).
+    // The image mode's PDF writing service, alive as long as the frame; never null
+    // (CreatePdf2Service ends the program rather than answer without a record).
     PagesmithService* GetPdfService() const { return m_pdfService.get(); }
     NyMenuBar* GetSkinMenuBar() const { return m_menuBar; }
 

@@ -1,5 +1,5 @@
 // The dialogs that the menu bar opens. Each opens its dialog modally and returns when it
-// has closed; a dialog the program does not have yet opens nothing.
+// has closed. GUI thread only.
 #pragma once
 
 class wxWindow;

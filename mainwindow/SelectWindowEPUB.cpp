@@ -697,7 +697,8 @@ void SelectWindowEPUB::OnGridKeyDown(wxKeyEvent& event)
 
 void SelectWindowEPUB::OnGridRightUp(wxMouseEvent& event)
 {
-    // No menu during a run: its commands would change rows the worker reads.
+    // No menu during a run: its commands would move or remove the rows its status events
+    // address.
     if (m_busy)
         return;
     wxMenu menu;

@@ -14,7 +14,7 @@ public:
     virtual bool Create(wxBitmap* bitmap, wxWindow* parent, wxWindowID id, const wxPoint& position,
                         const wxSize& size);
 
-    // Stop while RunState is 1 (running), Start otherwise.
+    // Stop while RunState is RUN_RUNNING, Start otherwise.
     void ShowRunState();
     // The same, for the end of a run.
     void ShowRunStateAfterRun() { ShowRunState(); }

@@ -80,22 +80,21 @@ void MainApp::OnFirstIdle(wxIdleEvent& event)
 int MainApp::OnExit()
 {
     // Workers still running have nowhere left to report: questions answer at once, folder
-    // scans and the update check end as soon as they can and hand nothing over. The update
-    // check reads the settings objects, and a scan would call into the application being
-    // torn down: wait for both, with a bound.
+    // scans and the update check end as soon as they can and hand nothing over. Neither
+    // should still run while the application and wxWidgets are torn down: wait for both,
+    // with a bound.
     BeginClosing();
     FileAdder::ScanWorkers().RequestStop();
     UpdateCheck::Workers().RequestStop();
     const TaskGroup::Deadline deadline = std::chrono::steady_clock::now() + kExitWait;
     FileAdder::ScanWorkers().WaitUntilIdle(deadline);
-    if (UpdateCheck::Workers().WaitUntilIdle(deadline)) {
-        delete TheDomainConfig;
-        delete TheDomainOption;
-    } else if (TheDomainConfig) {
-        // The worker outlives the wait: save the settings now and leave both objects alive
-        // until the process ends, so it never reads freed memory.
-        TheDomainConfig->Save();
-    }
+    UpdateCheck::Workers().WaitUntilIdle(deadline);
+    // No worker reads the settings objects (the update check took its own copy of the
+    // address and the proxy when it started), so they go now, writing the settings back.
+    delete TheDomainConfig;
+    TheDomainConfig = nullptr;
+    delete TheDomainOption;
+    TheDomainOption = nullptr;
     return wxApp::OnExit();
 }
 

@@ -56,19 +56,20 @@ TEST_F(DriverFixture, OutputFolderCheck)
 TEST_F(DriverFixture, ReplaceIsAskedOnlyForAnExistingOutputAndOnlyYesReplaces)
 {
     const wxString missing = wxString::FromUTF8(out + "/none.pdf");
-    EXPECT_FALSE(ConvertJob::ConfirmReplace(missing));
+    const bool refused = ConvertJob::ConfirmReplace(missing);
+    EXPECT_FALSE(refused);
     EXPECT_TRUE(prompt.Asked().empty());
 
     const std::string existing = out + "/old.pdf";
     testsupport::WriteFile(existing, "old");
     const struct {
         int answer;
-        bool skipped;
+        bool refused;
     } answers[] = {{wxYES, false}, {wxNO, true}, {wxCANCEL, true}};
     for (const auto& a : answers) {
         SCOPED_TRACE(a.answer);
         prompt.Script({a.answer});
-        EXPECT_EQ(ConvertJob::ConfirmReplace(wxString::FromUTF8(existing)), a.skipped);
+        EXPECT_EQ(ConvertJob::ConfirmReplace(wxString::FromUTF8(existing)), a.refused);
         const PromptRequest asked = prompt.Asked().back();
         EXPECT_EQ(asked.message, " This file or directory " + wxString::FromUTF8(existing) +
                                      " already exists.\n Are you sure you want to replace it? ");

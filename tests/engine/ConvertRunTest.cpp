@@ -239,8 +239,8 @@ TEST_F(RunFixture, ARunDrivesTheModeOnTheWorkerAndFinishesInOrder)
     ASSERT_EQ(list.Count(), 6u);
     ExpectStatus(5, 6, STATUS_PERCENT, 100);
     // The started event is handled on this thread before the worker exists; the finished
-    // event after RunState is 3 but while the worker still counts as alive, so a closing
-    // frame cannot be gone yet.
+    // event after RunState is RUN_FINISHED but while the worker still counts as alive, so a
+    // closing frame cannot be gone yet.
     ASSERT_EQ(top.Count(), 2u);
     EXPECT_EQ(top.At(0).event->GetEventType(), EVT_CONVERT_STARTED);
     EXPECT_EQ(top.At(0).runState, RUN_RUNNING);
