@@ -1,6 +1,8 @@
 // Work sub-folder, temporary output and their removal, also from a signal handler.
 #include "RunFiles.h"
 
+#include "ExitCodes.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -48,7 +50,7 @@ extern "C" void OnSignal(int signal) {
         unlink(g_tempPath);
     if (g_workPath[0])
         rmdir(g_workPath);
-    _exit(128 + signal);
+    _exit(kExitSignalBase + signal);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // ebookrender INPUT OUTPUT WORKFOLDER/: one MOBI or PalmDOC book to an A4 PDF. Exits 0 with
-// the PDF at OUTPUT, or non-zero with one line on standard error and no output written.
+// the PDF at OUTPUT, or with one of the codes of ExitCodes.h, one line on standard error and
+// no output written.
 #include "BookSource.h"
+#include "ExitCodes.h"
 #include "FontFolder.h"
 #include "MarkupReader.h"
 #include "PageWriter.h"
@@ -17,19 +19,6 @@ namespace {
 
 using namespace ebookrender;
 
-enum ExitCode {
-    kExitOk = 0,
-    kExitUsage = 2,
-    kExitUnreadable = 3,
-    kExitNotBook = 4,
-    kExitEncrypted = 5,
-    kExitCorrupt = 6,
-    kExitFont = 7,
-    kExitWrite = 8,
-    kExitWorkFolder = 9,
-    kExitTooLong = 10,
-};
-
 // The most pages a book may fill for each byte of its file. Real books take far more than
 // 64 bytes a page (about a kilobyte of compressed text, or a picture's bytes); markup made
 // to fill pages from almost nothing is stopped before its pages fill the memory.
@@ -39,6 +28,17 @@ constexpr int kMinPageLimit = 2000;
 int Fail(int code, const std::string& message) {
     std::fprintf(stderr, "ebookrender: %s\n", message.c_str());
     return code;
+}
+
+// The usage line and every exit code with its meaning.
+int Usage() {
+    std::fprintf(stderr, "usage: ebookrender INPUT OUTPUT WORKFOLDER/\n"
+                         "Converts one MOBI or PalmDOC book to an A4 PDF at OUTPUT.\nExit codes:\n");
+    for (const ExitCodeText& text : kExitCodeTexts) {
+        const std::string code = text.code == kExitSignalBase ? "128+N" : std::to_string(text.code);
+        std::fprintf(stderr, "  %-6s%s\n", code.c_str(), text.meaning);
+    }
+    return kExitUsage;
 }
 
 // The install's fonts; "font" beside the working folder when the program's path is unknown.
@@ -119,7 +119,7 @@ int Convert(const std::string& input, const std::string& output, const std::stri
 
 int main(int argc, char** argv) {
     if (argc != 4 || !*argv[1] || !*argv[2] || !*argv[3])
-        return Fail(kExitUsage, "usage: ebookrender INPUT OUTPUT WORKFOLDER/");
+        return Usage();
     RunFiles::CatchSignals();
     try {
         return Convert(argv[1], argv[2], argv[3]);

@@ -1,6 +1,8 @@
 // ebookrender as the MOBI/PRC mode runs it: INPUT OUTPUT WORKFOLDER/, one PDF or one error
-// line and a non-zero exit, and nothing left behind in the work folder or beside the output.
+// line and the failure's exit code, and nothing left behind in the work folder or beside the
+// output.
 #include "BookFixture.h"
+#include "ExitCodes.h"
 #include "PdfTools.h"
 #include "PngDecode.h"
 #include "PictureFiles.h"
@@ -11,6 +13,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include <spawn.h>
@@ -38,7 +41,6 @@ struct RunResult {
     std::string errors;  // standard error
 };
 
-// `memoryKb` (when not 0) bounds the converter's address space (setrlimit RLIMIT_AS).
 // AddressSanitizer reserves terabytes of address space for its shadow memory, so a program
 // built with it cannot start under an address-space limit: such a build runs unbounded.
 #if defined(__SANITIZE_ADDRESS__)
@@ -47,23 +49,25 @@ constexpr bool kAddressLimitWorks = false;
 constexpr bool kAddressLimitWorks = true;
 #endif
 
+// Runs `program` over the three arguments; `prefix` goes before it on the shell's line.
 RunResult Convert(const std::string& input, const std::string& output, const std::string& work,
-                  long memoryKb = 0) {
+                  const std::string& program = Program(), const std::string& prefix = "") {
     TempDir errDir;
     RunResult result;
-    const std::string limit =
-        memoryKb > 0 && kAddressLimitWorks ? "ulimit -v " + std::to_string(memoryKb) + " && " : "";
-    RunCommand(limit + ShellQuote(Program()) + " " + ShellQuote(input) + " " + ShellQuote(output) + " " +
+    RunCommand(prefix + ShellQuote(program) + " " + ShellQuote(input) + " " + ShellQuote(output) + " " +
                    ShellQuote(work) + " 2>" + ShellQuote(errDir / "err"),
                &result.status);
     result.errors = testsupport::ReadFile(errDir / "err");
     return result;
 }
 
-// Writes the book in `dir` and converts it to dir/book.pdf.
+// Writes the book in `dir` and converts it to dir/book.pdf; `memoryKb` (when not 0) bounds
+// the converter's address space.
 RunResult ConvertBook(const TempDir& dir, const Book& book, long memoryKb = 0) {
     testsupport::WriteFile(dir / "book.mobi", BuildBook(book));
-    return Convert(dir / "book.mobi", dir / "book.pdf", dir.path(), memoryKb);
+    const std::string limit =
+        memoryKb > 0 && kAddressLimitWorks ? "ulimit -v " + std::to_string(memoryKb) + " && " : "";
+    return Convert(dir / "book.mobi", dir / "book.pdf", dir.path(), Program(), limit);
 }
 
 // The words of a PDF by their text; a word the test looks up is there once.
@@ -704,6 +708,7 @@ struct BadInput {
     std::string bytes;     // written as the input unless `path` is set
     std::string path;      // an input path of its own (missing file, folder)
     std::string message;   // part of the error line
+    int code;              // written out: the numbers are what the daily log shows
 };
 
 void CheckBadInput(const BadInput& row) {
@@ -717,7 +722,7 @@ void CheckBadInput(const BadInput& row) {
         testsupport::WriteFile(input, row.bytes);
     }
     const RunResult result = Convert(input, dir / "out/book.pdf", dir / "work/");
-    EXPECT_NE(result.status, 0);
+    EXPECT_EQ(result.status, row.code) << result.errors;
     EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
     EXPECT_TRUE(Contains(result.errors, row.message)) << result.errors;
     EXPECT_TRUE(Listing(dir / "out").empty());
@@ -731,23 +736,23 @@ TEST(EbookrenderErrors, BadInputEndsWithOneLineAndNoPdf) {
     const std::string book = BuildBook(good);
 
     std::vector<BadInput> rows;
-    rows.push_back({"missing file", "", "/nonexistent/book.mobi", "cannot read"});
-    rows.push_back({"a folder", "", "/tmp", "not a regular file"});
-    rows.push_back({"empty file", "", "", "not a MOBI or PalmDOC book"});
-    rows.push_back({"text file", std::string(200, 'a'), "", "not a MOBI or PalmDOC book"});
-    rows.push_back({"truncated after the header", book.substr(0, 100), "", "damaged"});
-    rows.push_back({"truncated in the text", book.substr(0, book.size() / 2), "", "damaged"});
+    rows.push_back({"missing file", "", "/nonexistent/book.mobi", "cannot read", 3});
+    rows.push_back({"a folder", "", "/tmp", "not a regular file", 3});
+    rows.push_back({"empty file", "", "", "not a MOBI or PalmDOC book", 4});
+    rows.push_back({"text file", std::string(200, 'a'), "", "not a MOBI or PalmDOC book", 4});
+    rows.push_back({"truncated after the header", book.substr(0, 100), "", "damaged", 6});
+    rows.push_back({"truncated in the text", book.substr(0, book.size() / 2), "", "damaged", 6});
     {
         Book encrypted = good;
         encrypted.encryption = 2;
-        rows.push_back({"encrypted", BuildBook(encrypted), "", "encrypted"});
+        rows.push_back({"encrypted", BuildBook(encrypted), "", "encrypted", 5});
     }
     {
         // Record offsets that point past the end of the file.
         std::string broken = book;
         for (size_t at = 78; at + 8 <= 78 + 8 * 3; at += 8)
             broken.replace(at, 4, "\x7F\xFF\xFF\x00", 4);
-        rows.push_back({"record offsets beyond the file", broken, "", "damaged"});
+        rows.push_back({"record offsets beyond the file", broken, "", "damaged", 6});
     }
     {
         // A PalmDB head with random records.
@@ -757,38 +762,81 @@ TEST(EbookrenderErrors, BadInputEndsWithOneLineAndNoPdf) {
             seed = seed * 1103515245u + 12345u;
             noise += static_cast<char>(seed >> 16);
         }
-        rows.push_back({"random records", noise, "", "damaged"});
+        rows.push_back({"random records", noise, "", "damaged", 6});
     }
     {
         // Pages from almost nothing: far more pages than a book of this size can hold.
         Book pages;
         for (int i = 0; i < 3000; ++i)
             pages.text += "<mbp:pagebreak/>x";
-        rows.push_back({"a page for every few bytes", BuildBook(pages), "", "needs more than 2000 pages"});
+        rows.push_back({"a page for every few bytes", BuildBook(pages), "", "needs more than 2000 pages",
+                        10});
     }
     for (const BadInput& row : rows)
         CheckBadInput(row);
 }
 
-TEST(EbookrenderErrors, UnusableFoldersAndArguments) {
-    TempDir dir;
+// Where it writes, what it finds beside itself and how it is called: each failure with its
+// own code.
+TEST(EbookrenderErrors, UnusableFoldersFontsAndDisksEachHaveTheirCode) {
     Book book;
     book.text = "<p>x</p>";
-    testsupport::WriteFile(dir / "book.mobi", BuildBook(book));
+    const std::string bytes = BuildBook(book);
+    struct Row {
+        const char* name;
+        // The run over dir/book.mobi, with the empty folders dir/work and dir/out.
+        std::function<RunResult(const TempDir&)> run;
+        int code;  // written out: the numbers are what the daily log shows
+        const char* message;
+    };
+    const Row rows[] = {
+        {"an output folder that does not exist",
+         [](const TempDir& dir) { return Convert(dir / "book.mobi", dir / "out/missing/book.pdf", dir / "work/"); },
+         8, "cannot write"},
+        {"a disk that fills up under the PDF (a 2 KB file-size limit)",
+         [](const TempDir& dir) {
+             return Convert(dir / "book.mobi", dir / "out/book.pdf", dir / "work/", Program(), "ulimit -f 4; ");
+         },
+         8, "cannot write"},
+        {"a work folder that does not exist",
+         [](const TempDir& dir) { return Convert(dir / "book.mobi", dir / "out/book.pdf", dir / "work/missing/"); },
+         9, "work folder"},
+        {"an install without its fonts",
+         [](const TempDir& dir) {
+             // The program finds its fonts in the "font" folder beside its own folder.
+             testsupport::MakeDirs(dir / "install/bin");
+             std::filesystem::copy_file(Program(), dir / "install/bin/ebookrender");
+             return Convert(dir / "book.mobi", dir / "out/book.pdf", dir / "work/", dir / "install/bin/ebookrender");
+         },
+         7, "font not found"},
+        {"an empty argument", [](const TempDir& dir) { return Convert(dir / "book.mobi", "", dir / "work/"); },
+         2, "usage: ebookrender INPUT OUTPUT WORKFOLDER/"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir dir;
+        testsupport::WriteFile(dir / "book.mobi", bytes);
+        testsupport::MakeDirs(dir / "work");
+        testsupport::MakeDirs(dir / "out");
+        const RunResult result = row.run(dir);
+        EXPECT_EQ(result.status, row.code) << result.errors;
+        EXPECT_TRUE(Contains(result.errors, row.message)) << result.errors;
+        EXPECT_TRUE(Listing(dir / "out").empty());
+        EXPECT_TRUE(Listing(dir / "work").empty());
+    }
+}
 
-    RunResult result = Convert(dir / "book.mobi", dir / "missing/book.pdf", dir.path());
-    EXPECT_NE(result.status, 0);
-    EXPECT_TRUE(Contains(result.errors, "cannot write")) << result.errors;
-
-    result = Convert(dir / "book.mobi", dir / "book.pdf", dir / "no-such-folder/");
-    EXPECT_NE(result.status, 0);
-    EXPECT_TRUE(Contains(result.errors, "work folder")) << result.errors;
-    EXPECT_FALSE(testsupport::Exists(dir / "book.pdf"));
-
+// The usage text lists every exit code with its meaning, as the daily log shows the codes.
+TEST(EbookrenderErrors, UsageListsEveryExitCode) {
     int status = -1;
-    const std::string usage = RunCommand(ShellQuote(Program()) + " " + ShellQuote(dir / "book.mobi") + " 2>&1", &status);
-    EXPECT_NE(status, 0);
+    const std::string usage = RunCommand(ShellQuote(Program()) + " one-argument 2>&1", &status);
+    EXPECT_EQ(status, 2);
     EXPECT_TRUE(Contains(usage, "usage: ebookrender INPUT OUTPUT WORKFOLDER/")) << usage;
+    for (const ebookrender::ExitCodeText& text : ebookrender::kExitCodeTexts) {
+        const std::string code = text.code == ebookrender::kExitSignalBase ? "128+N" : std::to_string(text.code);
+        EXPECT_TRUE(Contains(usage, "\n  " + code + " ")) << code << "\n" << usage;
+        EXPECT_TRUE(Contains(usage, std::string(" ") + text.meaning + "\n")) << text.meaning << "\n" << usage;
+    }
 }
 
 // Ended while it converts (the program is closing), it leaves no partial PDF, no temporary
