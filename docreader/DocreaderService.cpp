@@ -3,6 +3,7 @@
 #include "DocreaderService.h"
 
 #include "Document.h"
+#include "Limits.h"
 
 #include "AtomicFile.h"
 #include "LockedFolder.h"
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <string>
 #include <vector>
@@ -27,6 +29,8 @@ namespace {
 
 struct ServiceState {
     std::vector<std::string> paths;
+    // The limits of the current run, taken when it starts.
+    DrLimits limits = kDefaultLimits;
     // Set only while run works.
     std::string workFolder;
     // Locked while the run uses it, so a program started meanwhile leaves it alone.
@@ -42,10 +46,8 @@ struct ServiceState {
     size_t extractedCount = 0;
 };
 
-// The most picture bytes one document may put into the work folder, so a package of
-// compressed zeros cannot fill the disk. Pictures are stored compressed, so this is more
-// than docmill keeps decoded of one PDF's pictures (256 MB) for any real document.
-constexpr size_t kMaxExtractedBytes = 128u * 1024 * 1024;
+std::mutex g_limitsMutex;
+DrLimits g_limits = kDefaultLimits;
 
 // Removes the current document's extracted pictures; the layout has read them by then.
 void RemoveExtracted(ServiceState& state)
@@ -109,6 +111,7 @@ int RunUnguarded(DocreaderService* self, const char* workFolder, DrSectionFn sec
         return DR_ERROR_NO_DOCUMENT;
 
     WorkSubFolderGuard guard(*state);
+    state->limits = CurrentLimits();
     state->workFolder = workFolder ? workFolder : "";
     // A document's records are released as soon as it is laid out; its last block lives on
     // as a copy, the next document's previous block. The emptied objects stay to the end of
@@ -126,7 +129,7 @@ int RunUnguarded(DocreaderService* self, const char* workFolder, DrSectionFn sec
             return DR_ERROR_STOPPED;
         documents.push_back(std::make_unique<Document>());
         Document& document = *documents.back();
-        if (int result = document.Load(state->paths[index])) {
+        if (int result = document.Load(state->paths[index], state->limits)) {
             // One document that cannot be read does not cost the others their place.
             document.Release();
             if (firstFailure == 0)
@@ -242,10 +245,12 @@ char* PicturePathUnguarded(DocreaderService* self, const char* name)
     if (kind == PictureKind::None)
         return nullptr;
     std::string bytes;
-    const int read = state->current->package()->Read(partName, bytes, kMaxExtractedBytes - state->extractedBytes);
+    const size_t maxExtracted = static_cast<size_t>(state->limits.maxExtractedBytes);
+    const size_t room = maxExtracted > state->extractedBytes ? maxExtracted - state->extractedBytes : 0;
+    const int read = state->current->package()->Read(partName, bytes, room);
     if (read == DR_ERROR_TOO_LARGE)
-        std::fprintf(stderr, "docreader: %s not extracted: the document's pictures would pass %zu MB\n",
-                     partName.c_str(), kMaxExtractedBytes >> 20);
+        std::fprintf(stderr, "docreader: %s not extracted: the document's pictures would pass %zu bytes\n",
+                     partName.c_str(), maxExtracted);
     if (read != 0 || !HasSignature(bytes, kind))
         return nullptr;
     // From here on a failure is the disk's, not the document's: the document is not laid
@@ -326,7 +331,25 @@ DrNumberingEntry* NumberingEntry(DrNumbering* table, int numId)
 }
 
 }  // namespace
+
+DrLimits CurrentLimits()
+{
+    std::lock_guard<std::mutex> lock(g_limitsMutex);
+    return g_limits;
+}
+
 }  // namespace docreader
+
+DrLimits GetWord2Limits(void)
+{
+    return docreader::CurrentLimits();
+}
+
+void SetWord2Limits(const DrLimits* limits)
+{
+    std::lock_guard<std::mutex> lock(docreader::g_limitsMutex);
+    docreader::g_limits = limits ? *limits : docreader::kDefaultLimits;
+}
 
 DocreaderService* CreateWord2Service(void)
 {

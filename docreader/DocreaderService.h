@@ -17,15 +17,23 @@ enum DocreaderResult {
     DR_ERROR_PROTECTED = 5,     // an encrypted package or a legacy binary .doc
     DR_ERROR_NO_MAIN_PART = 6,  // a zip without a main document
     DR_ERROR_XML = 7,           // a part that is not well-formed XML
-    DR_ERROR_TOO_LARGE = 8,     // a part that decompresses past the size cap
+    DR_ERROR_TOO_LARGE = 8,     // a part that decompresses past the size cap (DrLimits)
     DR_ERROR_BAD_PART_NAME = 9, // a part name that leaves the package
     DR_ERROR_STOPPED = 10,      // the progress function answered -2
     DR_ERROR_CALLBACK = 11,     // the document-end callback asked to stop
     DR_ERROR_MEMORY = 12,       // memory ran out while reading or laying out
-    DR_ERROR_TOO_MANY_ELEMENTS = 13, // a part with more elements (2,000,000) than a document can lay out
+    DR_ERROR_TOO_MANY_ELEMENTS = 13, // a part with more elements (DrLimits) than a document can lay out
     DR_ERROR_PICTURE_WRITE = 14 // a picture the layout asked for could not be put in the work
                                 // folder (disk full, write error)
 };
+
+// What one document may take: a hostile package is refused at these before it costs the
+// memory or the disk. A run takes them when it starts.
+typedef struct DrLimits {
+    unsigned long long maxPartBytes;      // one part inflated: 64 MB
+    unsigned long long maxElements;       // elements of one part: 2,000,000
+    unsigned long long maxExtractedBytes; // pictures one document puts in the work folder: 128 MB
+} DrLimits;
 
 // Block kinds.
 enum { DR_BLOCK_PARAGRAPH = 1, DR_BLOCK_TABLE = 2 };
@@ -257,8 +265,9 @@ struct DocreaderService {
     // Extracts a picture part (a name such as "word/media/image1.png") of the document being
     // run into the work sub-folder (docreader-XXXXXX, locked while the run uses it); answers
     // its path for free(), or null. Only PNG and JPEG pictures, by name and by their first
-    // bytes, and at most 128 MB a document; a document's files are removed once it has been
-    // laid out. A picture that cannot be written ends the run with DR_ERROR_PICTURE_WRITE.
+    // bytes, and at most DrLimits::maxExtractedBytes a document; a document's files are
+    // removed once it has been laid out. A picture that cannot be written ends the run with
+    // DR_ERROR_PICTURE_WRITE.
     char* (*picturePath)(DocreaderService* self, const char* name);
     DrRelationship* (*lookUp)(DrDocument* doc, const char* id);
     DrStyles* (*styles)(DrDocument* doc, int unused);
@@ -271,6 +280,10 @@ struct DocreaderService {
 
 DOCREADER_API DocreaderService* CreateWord2Service(void);
 DOCREADER_API void FreeWord2Service(DocreaderService* service);
+// The limits of every run started from now on, in the whole process; tests lower them to
+// reach them with small files. Null restores the defaults.
+DOCREADER_API DrLimits GetWord2Limits(void);
+DOCREADER_API void SetWord2Limits(const DrLimits* limits);
 
 #ifdef __cplusplus
 }

@@ -76,11 +76,6 @@ pugi::xml_node Branch(const pugi::xml_node& alternate)
     return choice ? choice : Child(alternate, "Fallback");
 }
 
-// Every element becomes a parse node and up to a few records, whether or not the layout
-// ever reaches it; past this many, a part holds far more than a document can lay out (8191
-// pages), so it is refused before anything is built from it.
-constexpr size_t kMaxElements = 2000000;
-
 size_t CountElements(const std::string& bytes)
 {
     size_t count = 0;
@@ -92,9 +87,10 @@ size_t CountElements(const std::string& bytes)
     return count;
 }
 
-int Parse(const std::string& bytes, pugi::xml_document& xml)
+// Parses a part of at most `maxElements` elements.
+int Parse(const std::string& bytes, unsigned long long maxElements, pugi::xml_document& xml)
 {
-    if (CountElements(bytes) > kMaxElements)
+    if (CountElements(bytes) > maxElements)
         return DR_ERROR_TOO_MANY_ELEMENTS;
     pugi::xml_parse_result result =
         xml.load_buffer(bytes.data(), bytes.size(),
@@ -665,9 +661,10 @@ void Document::Release()
     m_arena.Release();
 }
 
-int Document::Load(const std::string& path)
+int Document::Load(const std::string& path, const DrLimits& limits)
 {
-    int result = Package::Open(path, m_package);
+    m_limits = limits;
+    int result = Package::Open(path, static_cast<size_t>(limits.maxPartBytes), m_package);
     if (result != 0)
         return result;
 
@@ -679,7 +676,7 @@ int Document::Load(const std::string& path)
         if ((result = m_package->Read("_rels/.rels", xml)) != 0)
             return result;
         pugi::xml_document rels;
-        if ((result = Parse(xml, rels)) != 0)
+        if ((result = Parse(xml, m_limits.maxElements, rels)) != 0)
             return result;
         for (pugi::xml_node rel : rels.document_element().children()) {
             if (Is(rel, "Relationship") && EndsWith(Attr(rel, "Type"), "/officeDocument")) {
@@ -731,7 +728,7 @@ int Document::Load(const std::string& path)
 int Document::ReadRelationships(const std::string& xml)
 {
     pugi::xml_document rels;
-    if (int result = Parse(xml, rels))
+    if (int result = Parse(xml, m_limits.maxElements, rels))
         return result;
     for (pugi::xml_node rel : rels.document_element().children()) {
         if (!Is(rel, "Relationship"))
@@ -766,7 +763,7 @@ DrRelationship* Document::Relationship(const char* id)
 int Document::ReadStyles(const std::string& xml)
 {
     pugi::xml_document styles;
-    if (int result = Parse(xml, styles))
+    if (int result = Parse(xml, m_limits.maxElements, styles))
         return result;
     pugi::xml_node root = styles.document_element();
     for (pugi::xml_node style : root.children()) {
@@ -822,7 +819,7 @@ int Document::ReadStyles(const std::string& xml)
 int Document::ReadNumbering(const std::string& xml)
 {
     pugi::xml_document numbering;
-    if (int result = Parse(xml, numbering))
+    if (int result = Parse(xml, m_limits.maxElements, numbering))
         return result;
     pugi::xml_node root = numbering.document_element();
     std::map<int, pugi::xml_node> abstracts;
@@ -899,7 +896,7 @@ int Document::ReadNumbering(const std::string& xml)
 int Document::ReadBody(const std::string& xml)
 {
     pugi::xml_document document;
-    if (int result = Parse(xml, document))
+    if (int result = Parse(xml, m_limits.maxElements, document))
         return result;
     pugi::xml_node body = Child(document.document_element(), "body");
     RecordBuilder builder(m_arena, m_defaultParagraphStyle);

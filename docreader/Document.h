@@ -4,6 +4,7 @@
 
 #include "Arena.h"
 #include "DocreaderService.h"
+#include "Limits.h"
 #include "Package.h"
 
 #include <map>
@@ -42,9 +43,9 @@ public:
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 
-    // Opens and reads the whole document; answers 0 or a DocreaderResult code. The package
-    // stays open for picture extraction until ClosePackage.
-    int Load(const std::string& path);
+    // Opens and reads the whole document within `limits`; answers 0 or a DocreaderResult
+    // code. The package stays open for picture extraction until ClosePackage.
+    int Load(const std::string& path, const DrLimits& limits);
     void ClosePackage() { m_package.reset(); }
     // Frees the document's records, indexes and package once the layout is done with them.
     // The object itself, and so record()'s address, stays: a layout may tell documents apart
@@ -61,13 +62,15 @@ public:
     static DrStyle* FindStyle(DrStyles* styles, const char* id);
     static DrNumberingEntry* FindNumbering(DrNumbering* table, int numId);
 
-    // The record-building steps, open for tests that feed XML directly.
+    // The record-building steps, open for tests that feed XML directly (within the limits of
+    // the last Load, or the default ones).
     int ReadRelationships(const std::string& xml);
     int ReadStyles(const std::string& xml);
     int ReadNumbering(const std::string& xml);
     int ReadBody(const std::string& xml);
 
 private:
+    DrLimits m_limits = kDefaultLimits;
     Arena m_arena;
     std::unique_ptr<Package> m_package;
     DrDocument m_record{};

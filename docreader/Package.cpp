@@ -36,7 +36,7 @@ int HexValue(char c)
 
 }  // namespace
 
-int Package::Open(const std::string& path, std::unique_ptr<Package>& package)
+int Package::Open(const std::string& path, size_t maxPartSize, std::unique_ptr<Package>& package)
 {
     // Only a regular file: opening a FIFO or a device would wait for ever or read without end.
     struct stat info {};
@@ -63,7 +63,7 @@ int Package::Open(const std::string& path, std::unique_ptr<Package>& package)
             return DR_ERROR_NOT_ZIP;
         }
     }
-    package.reset(new Package(archive));
+    package.reset(new Package(archive, maxPartSize));
     return 0;
 }
 
@@ -75,7 +75,7 @@ bool Package::Has(const std::string& name) const
 int Package::Read(const std::string& name, std::string& bytes, size_t limit) const
 {
     bytes.clear();
-    limit = std::min(limit, kMaxPartSize);
+    limit = std::min(limit, m_maxPartSize);
     zip_int64_t index = zip_name_locate(m_zip.get(), name.c_str(), ZIP_FL_NOCASE);
     if (index < 0)
         return DR_ERROR_NO_MAIN_PART;

@@ -2,6 +2,7 @@
 // a size cap per part, encrypted entries refused, part names kept inside the package.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -11,16 +12,14 @@ namespace docreader {
 
 class Package {
 public:
-    // Largest part we inflate; a part that would decompress past it is a zip bomb.
-    static constexpr size_t kMaxPartSize = 64u * 1024 * 1024;
-
-    // Opens path; answers 0 or a DocreaderResult code.
-    static int Open(const std::string& path, std::unique_ptr<Package>& package);
+    // Opens path, whose parts are read up to `maxPartSize` bytes each (a part that would
+    // decompress past it is a zip bomb); answers 0 or a DocreaderResult code.
+    static int Open(const std::string& path, size_t maxPartSize, std::unique_ptr<Package>& package);
 
     bool Has(const std::string& name) const;
-    // Reads a whole part of at most limit bytes (and never past kMaxPartSize); answers 0 or a
-    // DocreaderResult code, DR_ERROR_TOO_LARGE for a part past the limit.
-    int Read(const std::string& name, std::string& bytes, size_t limit = kMaxPartSize) const;
+    // Reads a whole part of at most limit bytes (and never past the package's part size);
+    // answers 0 or a DocreaderResult code, DR_ERROR_TOO_LARGE for a part past the limit.
+    int Read(const std::string& name, std::string& bytes, size_t limit = SIZE_MAX) const;
 
     // Joins a relationship target to the folder of its source part ("word/") and resolves
     // "." and ".." segments and %XX escapes. Answers false when the result leaves the package.
@@ -31,9 +30,10 @@ private:
     struct ZipCloser {
         void operator()(zip_t* archive) const { zip_discard(archive); }
     };
-    explicit Package(zip_t* archive) : m_zip(archive) {}
+    Package(zip_t* archive, size_t maxPartSize) : m_zip(archive), m_maxPartSize(maxPartSize) {}
 
     std::unique_ptr<zip_t, ZipCloser> m_zip;
+    size_t m_maxPartSize;
 };
 
 }  // namespace docreader

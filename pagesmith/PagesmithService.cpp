@@ -4,6 +4,7 @@
 #include "PdfDocument.h"
 
 #include <cstdlib>
+#include <mutex>
 #include <new>
 
 namespace {
@@ -55,7 +56,24 @@ int Finish(PagesmithService* self) {
     return Guard(self, [&](PdfDocument& doc) { return doc.Finish(); });
 }
 
+std::mutex g_limitsMutex;
+PagesmithLimits g_limits = {PAGESMITH_MAX_PAGES};
+
 }  // namespace
+
+PagesmithLimits pagesmith::CurrentLimits() {
+    std::lock_guard<std::mutex> lock(g_limitsMutex);
+    return g_limits;
+}
+
+extern "C" PAGESMITH_API PagesmithLimits GetPdf2Limits(void) {
+    return pagesmith::CurrentLimits();
+}
+
+extern "C" PAGESMITH_API void SetPdf2Limits(const PagesmithLimits* limits) {
+    std::lock_guard<std::mutex> lock(g_limitsMutex);
+    g_limits = limits ? *limits : PagesmithLimits{PAGESMITH_MAX_PAGES};
+}
 
 extern "C" PAGESMITH_API PagesmithService* CreatePdf2Service(void) {
     auto* service = static_cast<PagesmithService*>(std::calloc(1, sizeof(PagesmithService)));

@@ -25,11 +25,17 @@ extern "C" {
 #define PAGESMITH_ERROR_UNREADABLE 2  /* the picture could not be read or decoded */
 #define PAGESMITH_ERROR_WRITE 3       /* the PDF could not be built or written */
 #define PAGESMITH_ERROR_ARGUMENT 4    /* a null pointer or a size that is not positive */
-#define PAGESMITH_ERROR_TOO_MANY_PAGES 5 /* the document would pass PAGESMITH_MAX_PAGES; finish writes nothing */
+#define PAGESMITH_ERROR_TOO_MANY_PAGES 5 /* the document would pass its page limit; finish writes nothing */
 
-/* The most pages one document may have. Every page holds a few kilobytes of libharu's memory
-   until finish, so a hostile input (a file of line feeds) must not make pages without end. */
+/* The most pages one document may have unless a test sets less. Every page holds a few
+   kilobytes of libharu's memory until finish, so a hostile input (a file of line feeds) must
+   not make pages without end. */
 #define PAGESMITH_MAX_PAGES 100000
+
+/* The limits of a document, taken at begin. */
+typedef struct PagesmithLimits {
+    int maxPages; /* PAGESMITH_MAX_PAGES */
+} PagesmithLimits;
 
 typedef struct PagesmithService PagesmithService;
 
@@ -81,6 +87,10 @@ struct PagesmithService {
 PAGESMITH_API PagesmithService* CreatePdf2Service(void);
 /* Frees a record from CreatePdf2Service, with any unfinished document; null is ignored. */
 PAGESMITH_API void FreePdf2Service(PagesmithService* service);
+/* The limits of every document begun from now on, in the whole process; tests lower them to
+   reach them with small inputs. Null restores the defaults. */
+PAGESMITH_API PagesmithLimits GetPdf2Limits(void);
+PAGESMITH_API void SetPdf2Limits(const PagesmithLimits* limits);
 
 #ifdef __cplusplus
 }

@@ -86,6 +86,7 @@ int PdfDocument::Begin(const PagesmithService& settings) {
 }
 
 int PdfDocument::StartDocument(const PagesmithService& settings) {
+    m_maxPages = CurrentLimits().maxPages;
     m_doc = pdfsafe::NewHaruDocument();
     if (!m_doc)
         return PAGESMITH_ERROR_WRITE;
@@ -148,7 +149,7 @@ bool PdfDocument::ApplySecurity(const PagesmithService& settings) {
 HPDF_Page PdfDocument::NewPage() {
     if (!CloseText())
         return nullptr;
-    if (m_pageCount >= PAGESMITH_MAX_PAGES) {
+    if (m_pageCount >= m_maxPages) {
         m_failed = true;
         m_tooManyPages = true;
         return nullptr;

@@ -17,6 +17,9 @@ class UnicodeFont;
 
 namespace pagesmith {
 
+// The limits in force now (GetPdf2Limits).
+PagesmithLimits CurrentLimits();
+
 class PdfDocument {
 public:
     PdfDocument();
@@ -68,6 +71,7 @@ private:
     float m_y = 0;           // top of the next text line
     int m_linesOnPage = 0;
     int m_pageCount = 0;
+    int m_maxPages = PAGESMITH_MAX_PAGES;  // taken at begin
 };
 
 }  // namespace pagesmith

@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -120,7 +121,7 @@ int ConvertUnguarded(DocmillService* self, const char* workFolder, const char* o
     int failure = 0;
     int pages = 0;
     {
-        Layout layout(self->reader, doc, font, fontPath, page);
+        Layout layout(self->reader, doc, font, fontPath, page, CurrentLimits());
         result = self->reader->run(self->reader, workFolder, Layout::SectionCallback, Layout::BlockCallback,
                                    Layout::DocumentEndCallback, &layout, progress1, progress2);
         failure = layout.failure();
@@ -149,8 +150,29 @@ int Convert(DocmillService* self, const char* workFolder, const char* outputPath
     }
 }
 
+std::mutex g_limitsMutex;
+DocmillLimits g_limits = kDefaultLimits;
+
 }  // namespace
+
+DocmillLimits CurrentLimits()
+{
+    std::lock_guard<std::mutex> lock(g_limitsMutex);
+    return g_limits;
+}
+
 }  // namespace docmill
+
+DocmillLimits GetWord2PdfLimits(void)
+{
+    return docmill::CurrentLimits();
+}
+
+void SetWord2PdfLimits(const DocmillLimits* limits)
+{
+    std::lock_guard<std::mutex> lock(docmill::g_limitsMutex);
+    docmill::g_limits = limits ? *limits : docmill::kDefaultLimits;
+}
 
 DocmillService* CreateWord2PdfService(void)
 {

@@ -24,6 +24,14 @@ enum DocmillResult {
 
 typedef struct DocmillService DocmillService;
 
+// What one PDF may take: a document past them still converts, without what does not fit.
+// A conversion takes them when it starts.
+typedef struct DocmillLimits {
+    int maxPages;                     // pages of one PDF (8191); later content is not drawn
+    unsigned long long pictureBudget; // picture data one PDF keeps in memory until it is saved
+                                      // (256 MB); a picture past it is drawn as its box
+} DocmillLimits;
+
 struct DocmillService {
     DocreaderService* reader;
     int (*addInput)(DocmillService* self, const char* path);
@@ -62,6 +70,10 @@ struct DocmillService {
 
 DOCMILL_API DocmillService* CreateWord2PdfService(void);
 DOCMILL_API void FreeWord2PdfService(DocmillService* service);
+// The limits of every conversion started from now on, in the whole process; tests lower
+// them to reach them with small documents. Null restores the defaults.
+DOCMILL_API DocmillLimits GetWord2PdfLimits(void);
+DOCMILL_API void SetWord2PdfLimits(const DocmillLimits* limits);
 
 #ifdef __cplusplus
 }

@@ -37,7 +37,7 @@ bool EndsWord(const DrawnText& text, size_t i)
 }  // namespace
 
 Layout::Layout(DocreaderService* reader, HPDF_Doc pdf, HPDF_Font font, const std::string& fontPath,
-               const PageSettings& settings)
+               const PageSettings& settings, const DocmillLimits& limits)
     : m_reader(reader),
       m_pdf(pdf),
       m_pageHeight(settings.pageHeight),
@@ -47,7 +47,8 @@ Layout::Layout(DocreaderService* reader, HPDF_Doc pdf, HPDF_Font font, const std
       m_right(settings.right),
       m_bottom(settings.bottom),
       m_font(font),
-      m_unicodeFont(pdf, fontPath)
+      m_unicodeFont(pdf, fontPath),
+      m_limits(limits)
 {
     m_boxWidth = m_pageWidth - m_left - m_right;
     m_boxHeight = m_pageHeight - m_top - m_bottom;
@@ -222,7 +223,7 @@ int Layout::Block(DrBlockHolder* holder)
 
 int Layout::TextPageCheck(float size)
 {
-    PageRoom room = TestPageRoom(m_y, m_bottom, m_pageCount, kMaxPages);
+    PageRoom room = TestPageRoom(m_y, m_bottom, m_pageCount, m_limits.maxPages);
     if (room == PageRoom::Room)
         return 0;
     if (room == PageRoom::Limit || !AddPage())
@@ -624,10 +625,10 @@ void Layout::Picture(DrDocument* doc, DrPicture* picture)
         // Every picture stays in memory until the PDF is saved: one past the document's
         // budget is not loaded at all, and shows as its box.
         const unsigned long long cost = PictureCost(bytes.data(), bytes.size(), png, pixelWidth, pixelHeight);
-        if (cost > kPictureBudget - m_pictureBytes) {
+        if (cost > m_limits.pictureBudget - m_pictureBytes) {
             const char* name = slash ? slash + 1 : path.get();
             std::fprintf(stderr, "docmill: picture %s not drawn: the document's pictures would take more than %llu MB\n",
-                         name, kPictureBudget >> 20);
+                         name, m_limits.pictureBudget >> 20);
         } else {
             image = png ? pngdecode::LoadPngImage(m_pdf, bytes.data(), bytes.size())
                         : pdfsafe::LoadJpegImage(m_pdf, std::move(bytes));
@@ -659,7 +660,7 @@ void Layout::Picture(DrDocument* doc, DrPicture* picture)
     m_x = m_left;
     m_y -= height + m_spacing;
     m_line = {};
-    if (PageRoom room = TestPageRoom(m_y, m_bottom, m_pageCount, kMaxPages); room != PageRoom::Room) {
+    if (PageRoom room = TestPageRoom(m_y, m_bottom, m_pageCount, m_limits.maxPages); room != PageRoom::Room) {
         if (room == PageRoom::Limit || !AddPage())
             return;
         m_x = m_left;
@@ -813,7 +814,7 @@ int Layout::Table(DrTable* table)
 
 int Layout::RowPageCheck(TableRowLayout& row)
 {
-    PageRoom room = TestPageRoom(m_y, m_bottom, m_pageCount, kMaxPages);
+    PageRoom room = TestPageRoom(m_y, m_bottom, m_pageCount, m_limits.maxPages);
     if (room == PageRoom::Room)
         return 0;
     if (row.pageIndex + 1 < row.pageSpan) {

@@ -3,6 +3,7 @@
 // out on libharu pages.
 #pragma once
 
+#include "DocmillService.h"
 #include "DocreaderService.h"
 #include "TextTools.h"
 #include "UnicodeFont.h"
@@ -17,11 +18,12 @@
 
 namespace docmill {
 
-// The most pages a document may have; later content is not drawn.
-constexpr int kMaxPages = 8191;
-// The most picture data one PDF keeps in memory until it is saved (decoded PNG samples,
-// JPEG bytes); pictures past it are drawn as their box.
-constexpr unsigned long long kPictureBudget = 256ull << 20;
+// The limits unless a test sets others: 8191 pages, and 256 MB of picture data (decoded PNG
+// samples, JPEG bytes) held until the PDF is saved.
+constexpr DocmillLimits kDefaultLimits = {8191, 256ull << 20};
+
+// The limits in force now (GetWord2PdfLimits).
+DocmillLimits CurrentLimits();
 
 struct ParagraphFormat {
     int outlineLevel = -1;
@@ -71,7 +73,7 @@ public:
     // font is the WinAnsi font loaded from fontPath; text outside CP1252 is drawn with the
     // same font under the UTF-8 encoding, made the first time such text comes.
     Layout(DocreaderService* reader, HPDF_Doc pdf, HPDF_Font font, const std::string& fontPath,
-           const PageSettings& settings);
+           const PageSettings& settings, const DocmillLimits& limits);
 
     // The callbacks handed to the reading service; context is the Layout.
     static int SectionCallback(DrSection* section, void* context);
@@ -160,6 +162,7 @@ private:
     // Images already in the PDF, by extracted file path (unique within a run).
     std::map<std::string, HPDF_Image> m_images;
     unsigned long long m_pictureBytes = 0;  // held by the images above
+    DocmillLimits m_limits;
 };
 
 }  // namespace docmill

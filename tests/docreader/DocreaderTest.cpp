@@ -26,6 +26,8 @@ struct ServiceDeleter {
     void operator()(DocreaderService* service) const { FreeWord2Service(service); }
 };
 using Service = std::unique_ptr<DocreaderService, ServiceDeleter>;
+// Limits lowered for one test, so small files reach them.
+using Limits = testsupport::ScopedLimits<DrLimits, &GetWord2Limits, &SetWord2Limits>;
 
 std::string DumpRun(const DrRun* run)
 {
@@ -754,9 +756,13 @@ std::vector<std::pair<std::string, std::string>> WithPart(const std::string& nam
     return parts;
 }
 
+// The bad-input table runs under small limits, so its bombs are kilobytes.
+constexpr DrLimits kSmallLimits = {256u << 10, 1000, 1u << 20};
+
+// A part of a megabyte of blanks that deflates to a few kilobytes: four times the table's
+// part cap.
 void MakeZipBomb(const std::string& path)
 {
-    // 80 MiB of zeros deflate to well under a megabyte.
     std::string script =
         "import zipfile,sys\n"
         "z=zipfile.ZipFile(sys.argv[1],'w',zipfile.ZIP_DEFLATED)\n"
@@ -764,9 +770,9 @@ void MakeZipBomb(const std::string& path)
         "package/2006/relationships\"><Relationship Id=\"r\" Type=\"http://schemas.openxmlformats.org/"
         "officeDocument/2006/relationships/officeDocument\" Target=\"word/document.xml\"/></Relationships>')\n"
         "with z.open('word/document.xml','w',force_zip64=True) as f:\n"
-        "    block=b' '*(1<<20)\n"
+        "    block=b' '*(1<<18)\n"
         "    f.write(b'<w:document xmlns:w=\"x\"><w:body>')\n"
-        "    for i in range(80): f.write(block)\n"
+        "    for i in range(4): f.write(block)\n"
         "    f.write(b'</w:body></w:document>')\n"
         "z.close()\n";
     testsupport::WriteFile(path + ".py", script);
@@ -798,6 +804,7 @@ void CheckBadPackage(const BadCase& row)
 
 TEST(DocreaderBadInput, AnswersNonZeroWithoutCrashOrLeftovers)
 {
+    const Limits small(kSmallLimits);
     const std::string relsBase =
         "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
         "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
@@ -838,11 +845,10 @@ TEST(DocreaderBadInput, AnswersNonZeroWithoutCrashOrLeftovers)
          [](const std::string& p) { docxfixture::WriteZip(p, WithPart("_rels/.rels", "<Relationships")); },
          DR_ERROR_XML},
         {"zip bomb", [](const std::string& p) { MakeZipBomb(p); }, DR_ERROR_TOO_LARGE},
-        {"12 MB of empty paragraphs, more than a document can lay out",
+        {"more empty paragraphs than the element cap",
          [](const std::string& p) {
              std::string body;
-             body.reserve(12u << 20);
-             for (int i = 0; i <= 2000000; ++i)
+             for (unsigned long long i = 0; i <= kSmallLimits.maxElements; ++i)
                  body += "<w:p/>";
              docxfixture::WriteDocx(p, DocxContent{body, "", "", {}, {}});
          },
@@ -940,15 +946,27 @@ TEST(DocreaderWorkFolder, OnlyPngAndJpegPicturesAreExtracted)
     }
 }
 
-// Three pictures of 60 MB of zeros; the third would take the document past 128 MB on disk
-// and is refused before it is inflated.
-TEST(DocreaderWorkFolder, ADocumentExtractsAtMost128MB)
+// Three pictures of 60 KB of zeros under a cap of 128 KB; the third would take the document
+// past it on disk and is refused before it is inflated.
+TEST(DocreaderWorkFolder, ADocumentExtractsAtMostItsPictureCap)
 {
-    const std::string picture = std::string("\x89PNG\r\n\x1a\n", 8) + std::string(60u << 20, '\0');
+    DrLimits limits = GetWord2Limits();
+    limits.maxExtractedBytes = 128u << 10;
+    const Limits small(limits);
+    const std::string picture = std::string("\x89PNG\r\n\x1a\n", 8) + std::string(60u << 10, '\0');
     std::vector<std::pair<std::string, std::string>> parts;
     for (int i = 1; i <= 3; ++i)
         parts.push_back({"word/media/zeros" + std::to_string(i) + ".png", picture});
     EXPECT_EQ(ExtractEach(parts), (std::vector<bool>{true, true, false}));
+}
+
+// The limits a run has unless a test lowers them.
+TEST(DocreaderLimits, TheProgramsOwnValues)
+{
+    const DrLimits limits = GetWord2Limits();
+    EXPECT_EQ(limits.maxPartBytes, 64ull << 20);
+    EXPECT_EQ(limits.maxElements, 2000000ull);
+    EXPECT_EQ(limits.maxExtractedBytes, 128ull << 20);
 }
 
 // In a merged run a document's pictures and records are gone once it is laid out; the next

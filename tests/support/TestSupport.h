@@ -81,6 +81,20 @@ bool MakeDocx(const std::string& docx, const std::string& markdown, std::string*
 // the internet.
 void PointUpdateAt(const std::string& install, const std::string& base);
 
+// Sets a library's process-wide limits for the object's life, then puts back the ones it
+// found: tests reach a limit with a small fixture instead of a huge one.
+template <typename Limits, Limits (*Get)(), void (*Set)(const Limits*)>
+class ScopedLimits {
+public:
+    explicit ScopedLimits(const Limits& limits) : m_saved(Get()) { Set(&limits); }
+    ~ScopedLimits() { Set(&m_saved); }
+    ScopedLimits(const ScopedLimits&) = delete;
+    ScopedLimits& operator=(const ScopedLimits&) = delete;
+
+private:
+    Limits m_saved;
+};
+
 // Versions beside a program's `version` of dot-separated numbers ("3.4.12"), so the tests of
 // the update offer follow the project version: a newer one that sorts before it as text
 // ("3.4.013"), which only an ordering by number finds newer, and an older one ("3.4.11",

@@ -1,6 +1,7 @@
 // textmill end to end through the real pagesmith: text files of every encoding, line end and
 // control character read back with pdftotext, pdffonts and pdftoppm, plain ASCII drawn as it
 // always was, and files merged into one PDF.
+#include "PagesmithService.h"
 #include "PdfTools.h"
 #include "TestSupport.h"
 #include "TextmillService.h"
@@ -283,16 +284,24 @@ TEST(TextmillPdf, UnwritableOutputIsAFailureAndLeavesNoFile) {
     EXPECT_FALSE(Exists(pdf));
 }
 
+// The page limit of every document, pagesmith's, unless a test lowers it.
+TEST(TextmillPdf, PageLimitIsAHundredThousand) {
+    EXPECT_EQ(GetPdf2Limits().maxPages, 100000);
+}
+
 // A file of line feeds makes a page a line when a page holds one line; the document may have
-// 100,000 pages and no more. The file that passes the limit fails at once and leaves nothing.
+// as many pages as the limit (50 here) and no more. The file that passes the limit fails at
+// once and leaves nothing.
 TEST(TextmillPdf, PageLimit) {
+    const PagesmithLimits fifty = {50};
+    const testsupport::ScopedLimits<PagesmithLimits, &GetPdf2Limits, &SetPdf2Limits> limits(fifty);
     struct Row {
         const char* name;
         long lineFeeds;  // each file ends with one more empty line and the closing empty string
         int expected;
     } rows[] = {
-        {"exactly 100,000 pages", 100000 - 2, TEXTMILL_OK},
-        {"one page more", 100000 - 1, TEXTMILL_ERROR_TOO_MANY_PAGES},
+        {"exactly as many pages as the limit", fifty.maxPages - 2, TEXTMILL_OK},
+        {"one page more", fifty.maxPages - 1, TEXTMILL_ERROR_TOO_MANY_PAGES},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -310,7 +319,7 @@ TEST(TextmillPdf, PageLimit) {
             const std::string info = RunCommand("pdfinfo " + ShellQuote(pdf));
             const size_t pages = info.find("Pages:");
             ASSERT_NE(pages, std::string::npos) << info;
-            EXPECT_EQ(std::stol(info.substr(pages + 6)), 100000L) << info;
+            EXPECT_EQ(std::stol(info.substr(pages + 6)), fifty.maxPages) << info;
         } else {
             // Only the input: no PDF and no temporary file.
             EXPECT_EQ(RunCommand("ls -A " + ShellQuote(dir.path())), "feeds.txt\n");

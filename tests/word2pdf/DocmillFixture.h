@@ -18,6 +18,11 @@ struct ServiceDeleter {
 };
 using Service = std::unique_ptr<DocmillService, ServiceDeleter>;
 
+// docmill's and its reading service's limits lowered for one test, so small documents
+// reach them.
+using DocmillLimitsFor = testsupport::ScopedLimits<DocmillLimits, &GetWord2PdfLimits, &SetWord2PdfLimits>;
+using ReaderLimitsFor = testsupport::ScopedLimits<DrLimits, &GetWord2Limits, &SetWord2Limits>;
+
 // The staged font folder (build/stage/font).
 std::string FontFolder();
 

@@ -22,7 +22,12 @@ struct HostileCase {
     int images;          // pictures in the PDF
     int boxes;           // pictures drawn as their box
     const char* logged;  // part of the line on standard error; null for none
+    bool smallLimits = false;  // converted under kSmallPictureBudget and kSmallElementCap
 };
+
+// Limits small enough for a fixture of a few kilobytes to pass them.
+constexpr unsigned long long kSmallPictureBudget = 1u << 20;
+constexpr unsigned long long kSmallElementCap = 1000;
 
 DocxContent WithPicture(const std::string& part, const std::string& bytes)
 {
@@ -51,6 +56,14 @@ int Count(const std::string& text, const std::string& what)
 void CheckHostile(const HostileCase& row)
 {
     SCOPED_TRACE(row.name);
+    DocmillLimits limits = GetWord2PdfLimits();
+    DrLimits readerLimits = GetWord2Limits();
+    if (row.smallLimits) {
+        limits.pictureBudget = kSmallPictureBudget;
+        readerLimits.maxElements = kSmallElementCap;
+    }
+    const DocmillLimitsFor docmillLimits(limits);
+    const ReaderLimitsFor readerLimitsFor(readerLimits);
     testsupport::TempDir dir;
     DocxContent docx = row.make(dir);
     testing::internal::CaptureStderr();
@@ -79,9 +92,10 @@ void CheckHostile(const HostileCase& row)
 
 TEST(DocmillHostile, BoundedAndClear)
 {
-    // 10000 x 10000 RGB is 300 MB decoded, past the 256 MB a PDF keeps; its image data is
-    // just long enough to be believed, so only the budget stops it.
-    const std::string overBudget = testsupport::PngClaimingSize(10000, 10000, 8, 2, false, 300000000 / 1032 + 16);
+    // 1000 x 1000 RGB is 3 MB decoded, past a budget of 1 MB; its image data is just long
+    // enough to be believed (deflate packs at most 1032 bytes into one), so only the budget
+    // stops it.
+    const std::string overBudget = testsupport::PngClaimingSize(1000, 1000, 8, 2, false, 3001000 / 1032 + 16);
     const HostileCase rows[] = {
         {"a PNG whose pixels pass the picture budget",
          [&](const testsupport::TempDir& dir) {
@@ -89,7 +103,7 @@ TEST(DocmillHostile, BoundedAndClear)
              AddSmallPicture(dir, docx);
              return docx;
          },
-         0, 1, 1, "more than 256 MB"},
+         0, 1, 1, "more than 1 MB", true},
         {"a JPEG frame of 65535 x 65535 on a kilobyte",
          [](const testsupport::TempDir& dir) {
              testsupport::WriteJpeg(dir / "real.jpg", 64, 48, testsupport::Pattern());
@@ -114,15 +128,14 @@ TEST(DocmillHostile, BoundedAndClear)
              return docx;
          },
          0, 1, 0, nullptr},
-        {"12 MB of empty paragraphs",
+        {"more empty paragraphs than the element cap",
          [](const testsupport::TempDir&) {
              DocxContent docx;
-             docx.body.reserve(12u << 20);
-             for (int i = 0; i <= 2000000; ++i)
+             for (unsigned long long i = 0; i <= kSmallElementCap; ++i)
                  docx.body += "<w:p/>";
              return docx;
          },
-         DR_ERROR_TOO_MANY_ELEMENTS, 0, 0, nullptr},
+         DR_ERROR_TOO_MANY_ELEMENTS, 0, 0, nullptr, true},
     };
     for (const HostileCase& row : rows)
         CheckHostile(row);

@@ -622,20 +622,33 @@ TEST(DocmillLayout, TabsAndListParagraphsWithoutANumberingPart)
     EXPECT_EQ(spans.count("stylelist"), 1u);
 }
 
-TEST(DocmillLayout, StopsAtTheLimitOf8191Pages)
+// The limits a conversion has unless a test lowers them.
+TEST(DocmillLimits, TheProgramsOwnValues)
 {
+    const DocmillLimits limits = GetWord2PdfLimits();
+    EXPECT_EQ(limits.maxPages, 8191);
+    EXPECT_EQ(limits.pictureBudget, 256ull << 20);
+}
+
+// A document longer than the page limit (5 here) fills that many pages; nothing after is drawn.
+TEST(DocmillLayout, StopsAtItsPageLimit)
+{
+    DocmillLimits limits = GetWord2PdfLimits();
+    limits.maxPages = 5;
+    const DocmillLimitsFor fivePages(limits);
     testsupport::TempDir dir;
     DocxContent docx;
     // At 600 points a line fills a page: one page per paragraph.
-    std::string one = "<w:p><w:r><w:rPr><w:sz w:val=\"1200\"/></w:rPr><w:t>X</w:t></w:r></w:p>";
-    std::string body;
-    body.reserve(one.size() * 8300);
-    for (int i = 0; i < 8300; ++i)
-        body += one;
-    docx.body = body;
+    const std::string one = "<w:p><w:r><w:rPr><w:sz w:val=\"1200\"/></w:rPr><w:t>X</w:t></w:r></w:p>";
+    for (int i = 0; i < 8; ++i)
+        docx.body += one;
+    docx.body += P("past the limit");
     Conversion conversion = ConvertDocx(dir, docx);
     ASSERT_EQ(conversion.result, 0);
-    EXPECT_EQ(InfoField(PdfInfo(conversion.pdf), "Pages"), "8191");
+    EXPECT_EQ(InfoField(PdfInfo(conversion.pdf), "Pages"), "5");
+    const std::string text = testsupport::PdfText(conversion.pdf);
+    EXPECT_NE(text.find("X"), std::string::npos) << text;
+    EXPECT_EQ(text.find("past the limit"), std::string::npos) << text;
 }
 
 TEST(DocmillLayout, HostileDocumentConvertsSafely)
