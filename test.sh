@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test (GUI tests each on a virtual X server
-# of its own). With --sanitize: builds in build-sanitize/ with AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs the suite there, the first fault ending its test.
+# Installs what is missing, checks that the sources are formatted (.clang-format), builds,
+# and runs every test (GUI tests each on a virtual X server of its own). With --sanitize:
+# builds in build-sanitize/ with AddressSanitizer and UndefinedBehaviorSanitizer and runs the
+# suite there, the first fault ending its test.
 # Other arguments go to ctest.
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
@@ -16,6 +17,9 @@ if [ "${1:-}" = --sanitize ]; then
     export LSAN_OPTIONS=suppressions=$top/tests/lsan.supp:print_suppressions=0
     export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 fi
+# The layout of the sources is checked first: it takes seconds, the build minutes.
+"$top/scripts/install-packages.sh" "$top/scripts/packages.txt"
+"$top/scripts/check-format.sh"
 BUILD_DIR=$build_dir "$top/scripts/setup.sh"
 cd "$build_dir"
 ctest --output-on-failure -j"$(nproc)" "$@"

@@ -7,7 +7,6 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(GaBitmapButton, wxControl);
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(GaBitmapButton, wxControl)
     EVT_PAINT(GaBitmapButton::OnPaint)
     EVT_ENTER_WINDOW(GaBitmapButton::OnEnterEvent)
@@ -16,7 +15,6 @@ wxBEGIN_EVENT_TABLE(GaBitmapButton, wxControl)
     EVT_LEFT_DCLICK(GaBitmapButton::OnLeftDClickEvent)
     EVT_LEFT_UP(GaBitmapButton::OnLeftUpEvent)
 wxEND_EVENT_TABLE()
-// clang-format on
 
 GaBitmapButton::GaBitmapButton()
 {

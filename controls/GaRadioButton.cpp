@@ -10,13 +10,11 @@ wxDEFINE_EVENT(GARADIOBUTTON_EVENT, wxCommandEvent);
 
 wxIMPLEMENT_DYNAMIC_CLASS(GaRadioButton, wxControl);
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(GaRadioButton, wxControl)
     EVT_ERASE_BACKGROUND(GaRadioButton::OnEraseBackground)
     EVT_PAINT(GaRadioButton::OnPaint)
     EVT_LEFT_DOWN(GaRadioButton::OnLeftDown)
 wxEND_EVENT_TABLE()
-// clang-format on
 
 namespace {
 

@@ -7,7 +7,6 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(MyStaticText, wxControl);
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(MyStaticText, wxControl)
     EVT_PAINT(MyStaticText::OnPaintEvent)
     EVT_LEFT_DOWN(MyStaticText::OnLeftDown)
@@ -15,7 +14,6 @@ wxBEGIN_EVENT_TABLE(MyStaticText, wxControl)
     EVT_MOTION(MyStaticText::OnMotion)
     EVT_MOUSE_CAPTURE_LOST(MyStaticText::OnCaptureLost)
 wxEND_EVENT_TABLE()
-// clang-format on
 
 bool MyStaticText::Create(wxWindow* parent, wxWindowID id, const wxString& label, const wxFont& font,
                           wxWindow* moveWindow, const wxPoint& pos, const wxSize& size, long style,

@@ -7,13 +7,11 @@ wxDEFINE_EVENT(NYBUTTON_EVENT, wxCommandEvent);
 
 wxIMPLEMENT_DYNAMIC_CLASS(NyButton, wxControl);
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(NyButton, wxControl)
     EVT_ERASE_BACKGROUND(NyButton::OnEraseBackground)
     EVT_PAINT(NyButton::OnPaint)
     EVT_LEFT_DOWN(NyButton::OnLeftDown)
 wxEND_EVENT_TABLE()
-// clang-format on
 
 NyButton::NyButton(wxWindow* parent, wxWindowID id, const wxBitmap& normal, const wxBitmap& selected,
                    const wxPoint& pos, const wxSize& size, long style, const wxValidator& validator)

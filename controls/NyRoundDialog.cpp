@@ -14,7 +14,6 @@
 wxIMPLEMENT_DYNAMIC_CLASS(NyRoundDialog, wxDialog);
 wxIMPLEMENT_DYNAMIC_CLASS(VoRoundDialog, NyRoundDialog);
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(NyRoundDialog, wxDialog)
     EVT_BUTTON(ID_ROUND_CLOSE, NyRoundDialog::OnClose)
     EVT_PAINT(NyRoundDialog::OnPaint)
@@ -23,7 +22,6 @@ wxBEGIN_EVENT_TABLE(NyRoundDialog, wxDialog)
     EVT_MOTION(NyRoundDialog::OnMotion)
     EVT_MOUSE_CAPTURE_LOST(NyRoundDialog::OnCaptureLost)
 wxEND_EVENT_TABLE()
-// clang-format on
 
 NyRoundDialog::NyRoundDialog(wxBitmap* background, wxBitmap* closeNormal, wxBitmap* closeCurrent,
                              wxBitmap* closePressed, const RoundDialogLayout& layout, bool)

@@ -5,7 +5,6 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(VODecorationButton, wxControl);
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(VODecorationButton, wxControl)
     EVT_PAINT(VODecorationButton::OnPaint)
     EVT_SET_FOCUS(VODecorationButton::OnFocus)
@@ -15,7 +14,6 @@ wxBEGIN_EVENT_TABLE(VODecorationButton, wxControl)
     EVT_LEFT_DOWN(VODecorationButton::OnLeftDown)
     EVT_LEFT_UP(VODecorationButton::OnLeftUp)
 wxEND_EVENT_TABLE()
-// clang-format on
 
 VODecorationButton::VODecorationButton(wxBitmap* normal, wxWindow* parent, wxWindowID id, const wxPoint& position,
                                        long style, const wxValidator& validator)

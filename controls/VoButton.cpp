@@ -8,7 +8,6 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(VoButton, wxControl);
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(VoButton, wxControl)
     EVT_PAINT(VoButton::OnPaint)
     EVT_ERASE_BACKGROUND(VoButton::OnEraseBackground)
@@ -19,7 +18,6 @@ wxBEGIN_EVENT_TABLE(VoButton, wxControl)
     EVT_LEFT_DOWN(VoButton::OnLeftDown)
     EVT_LEFT_UP(VoButton::OnLeftUp)
 wxEND_EVENT_TABLE()
-// clang-format on
 
 VoButton::VoButton(wxBitmap* background, wxBitmap* normal, wxBitmap* current, wxBitmap* pressed, wxWindow* parent,
                    wxWindowID id, const wxPoint& position, wxBitmap* focus, wxBitmap* disabled)

@@ -7,14 +7,12 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(VoHyperlinkCtrl, wxControl);
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(VoHyperlinkCtrl, wxControl)
     EVT_PAINT(VoHyperlinkCtrl::OnPaint)
     EVT_LEFT_DOWN(VoHyperlinkCtrl::OnLeftDown)
     EVT_ENTER_WINDOW(VoHyperlinkCtrl::OnEnter)
     EVT_LEAVE_WINDOW(VoHyperlinkCtrl::OnLeave)
 wxEND_EVENT_TABLE()
-// clang-format on
 
 VoHyperlinkCtrl::VoHyperlinkCtrl(wxWindow* parent, wxWindowID id, const wxString& label, const wxString& address,
                                  const wxPoint& position)

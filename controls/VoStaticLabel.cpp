@@ -7,12 +7,10 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(VoStaticLabel, wxControl);
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(VoStaticLabel, wxControl)
     EVT_PAINT(VoStaticLabel::OnPaint)
     EVT_ERASE_BACKGROUND(VoStaticLabel::OnEraseBackground)
 wxEND_EVENT_TABLE()
-// clang-format on
 
 VoStaticLabel::VoStaticLabel(wxBitmap* background, const wxString& text, wxWindow* parent, wxWindowID id,
                              const wxPoint& position, const wxFont& font, const wxColour& colour)

@@ -3,14 +3,12 @@
 
 #include "GaWindowMove.h"
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(VoTitleLabel, VoStaticLabel)
     EVT_LEFT_DOWN(VoTitleLabel::OnLeftDown)
     EVT_LEFT_UP(VoTitleLabel::OnLeftUp)
     EVT_MOTION(VoTitleLabel::OnMotion)
     EVT_MOUSE_CAPTURE_LOST(VoTitleLabel::OnCaptureLost)
 wxEND_EVENT_TABLE()
-// clang-format on
 
 VoTitleLabel::VoTitleLabel(wxBitmap* background, const wxString& text, wxWindow* parent, wxWindowID id,
                            const wxPoint& position, const wxFont& font, const wxColour& colour)

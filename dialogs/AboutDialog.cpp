@@ -16,11 +16,9 @@
 #include "VoHyperlinkCtrl.h"
 #include "WindowIds.h"
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(AboutDialog, NyRoundDialog)
     EVT_BUTTON(ID_ABOUT_OK, NyRoundDialog::OnClose)
 wxEND_EVENT_TABLE()
-// clang-format on
 
 namespace {
 

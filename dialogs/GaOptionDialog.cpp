@@ -21,14 +21,12 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(GaOptionDialog, wxDialog);
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(GaOptionDialog, wxDialog)
     EVT_BUTTON(ID_OPTION_OK, GaOptionDialog::OnOk)
     EVT_BUTTON(ID_OPTION_CANCEL, GaOptionDialog::OnCancel)
     EVT_BUTTON(ID_OPTION_RESET, GaOptionDialog::OnReset)
     EVT_TEXT(ID_OPTION_OWNER, GaOptionDialog::OnOwnerChange)
 wxEND_EVENT_TABLE()
-// clang-format on
 
 namespace {
 

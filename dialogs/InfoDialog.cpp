@@ -15,7 +15,6 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(InfoDialog, wxDialog);
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(InfoDialog, wxDialog)
     EVT_PAINT(InfoDialog::OnPaint)
     EVT_BUTTON(ID_DIALOG_CLOSE, InfoDialog::OnEnd)
@@ -25,7 +24,6 @@ wxBEGIN_EVENT_TABLE(InfoDialog, wxDialog)
     EVT_MOTION(InfoDialog::OnMotion)
     EVT_MOUSE_CAPTURE_LOST(InfoDialog::OnCaptureLost)
 wxEND_EVENT_TABLE()
-// clang-format on
 
 namespace {
 

@@ -16,12 +16,10 @@
 #include "VODecorationButton.h"
 #include "WindowIds.h"
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(SettingProxy, InfoDialog)
     EVT_BUTTON(ID_PROXY_OK, SettingProxy::OnOk)
     EVT_BUTTON(ID_PROXY_CANCEL, SettingProxy::OnCancel)
 wxEND_EVENT_TABLE()
-// clang-format on
 
 namespace {
 

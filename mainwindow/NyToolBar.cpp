@@ -8,7 +8,6 @@
 #include "ThemeButton.h"
 #include "WindowIds.h"
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(NyToolBar, wxPanel)
     EVT_PAINT(NyToolBar::OnPaint)
     EVT_BUTTON(ID_TOOL_ADD_FILE, NyToolBar::OnListCommand)
@@ -16,7 +15,6 @@ wxBEGIN_EVENT_TABLE(NyToolBar, wxPanel)
     EVT_BUTTON(ID_TOOL_DELETE, NyToolBar::OnListCommand)
     EVT_BUTTON(ID_TOOL_CLEAR_ALL, NyToolBar::OnListCommand)
 wxEND_EVENT_TABLE()
-// clang-format on
 
 namespace {
 

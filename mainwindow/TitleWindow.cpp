@@ -14,7 +14,6 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(TitleWindow, NyPieceWindow);
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(TitleWindow, NyPieceWindow)
     EVT_PAINT(TitleWindow::OnPaintEvent)
     EVT_BUTTON(ID_TITLE_CLOSE, TitleWindow::OnClose)
@@ -24,7 +23,6 @@ wxBEGIN_EVENT_TABLE(TitleWindow, NyPieceWindow)
     EVT_MOTION(TitleWindow::OnMouseMoveEvent)
     EVT_MOUSE_CAPTURE_LOST(TitleWindow::OnCaptureLost)
 wxEND_EVENT_TABLE()
-// clang-format on
 
 namespace {
 

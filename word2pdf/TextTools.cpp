@@ -19,8 +19,10 @@ bool IsCp1252Letter(unsigned char byte)
     if (byte >= 0xC0)
         return byte != 0xD7 && byte != 0xF7;  // all but the multiplication and division signs
     switch (byte) {
+    // clang-format off
     case 0x8A: case 0x8C: case 0x8E: case 0x9A: case 0x9C: case 0x9E: case 0x9F:  // Š Œ Ž š œ ž Ÿ
     case 0xAA: case 0xB5: case 0xBA:  // ª µ º
+    // clang-format on
         return true;
     default:
         return false;

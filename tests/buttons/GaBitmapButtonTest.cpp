@@ -104,6 +104,7 @@ public:
 TEST_F(GaBitmapButtonGestures, ClickCountsAndLookAfterwards)
 {
     const std::vector<Gesture> gestures = {
+        // clang-format off
         // After a click the normal picture shows although the pointer is still over it.
         {"press and release", [](auto& t) { t.In(); t.Down(); t.Up(); }, 1, NormalBlue},
         {"double click", [](auto& t) { t.In(); t.Double(); }, 2, NormalBlue},
@@ -129,6 +130,7 @@ TEST_F(GaBitmapButtonGestures, ClickCountsAndLookAfterwards)
              t.In(); t.Down(); t.Up(); t.Out(); t.In();
          },
          1, CurrentYellow},
+        // clang-format on
     };
     for (const Gesture& gesture : gestures) {
         Run(gesture);

@@ -67,6 +67,7 @@ TEST(OptionChecksTest, PasswordsAPdfCannotCarryAsTypedAreRefused)
     const std::string only = " A PDF password takes only Western European letters, digits and common signs.";
     const std::string cyrillic = "\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C";
     const CheckCase cases[] = {
+        // clang-format off
         {"alike in their first 32 bytes", 595, 842, 40, 40, 40, 40, x32 + "boss", x32 + "reader", same32},
         {"different in the 32nd byte", 595, 842, 40, 40, 40, 40, x32.substr(1) + "a", x32.substr(1) + "b", ""},
         {"forty characters each, different within the first 32", 595, 842, 40, 40, 40, 40,
@@ -88,6 +89,7 @@ TEST(OptionChecksTest, PasswordsAPdfCannotCarryAsTypedAreRefused)
          "Tip: Owner password cannot hold the character U+0009." + only},
         {"the margins first", 595, 842, 800, 100, 40, 40, cyrillic, "",
          "Top value add Bottom value can not bigger than 842."},
+        // clang-format on
     };
     for (const CheckCase& c : cases) {
         CheckOne(c);

@@ -56,6 +56,7 @@ TEST(UpdateFile, GivesTheVersionOfTheProgramsEntry)
 {
     const std::string doc = kHead;
     const ParseCase cases[] = {
+        // clang-format off
         {"our entry among others", kGood, "2.1.27"},
         {"no entry for us", doc + "<products><product name=\"Other Tool\" version=\"9.9\"/></products>", ""},
         {"no product element", doc + "<products><item name=\"Brivexa Folionix\" version=\"3.0\"/></products>", ""},
@@ -102,6 +103,7 @@ TEST(UpdateFile, GivesTheVersionOfTheProgramsEntry)
         {"brackets and a slash", Entry("2.1.30(beta)/x"), ""},
         {"the first entry's bad version fails the check; no later entry stands in",
          doc + "<p><product a=\"Brivexa Folionix\" b=\"3 0\"/><product a=\"Brivexa Folionix\" b=\"4.0\"/></p>", ""},
+        // clang-format on
     };
     for (const ParseCase& c : cases) {
         SCOPED_TRACE(c.name);

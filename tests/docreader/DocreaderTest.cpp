@@ -536,6 +536,7 @@ TEST(DocreaderRun, AnUnreadableDocumentIsToldAndLeftOut)
         std::vector<std::string> told;  // the progress calls that tell of a failure
     };
     const Case cases[] = {
+        // clang-format off
         {"first", {missing, dir / "a.docx", dir / "c.docx"}, false, 0, "S;P[one];S;P[three];", {"0:3/1 failed"}},
         {"middle", {dir / "a.docx", dir / "bad.docx", dir / "c.docx"}, false, 0, "S;P[one];S;P[three];",
          {"1:4/1 failed"}},
@@ -545,6 +546,7 @@ TEST(DocreaderRun, AnUnreadableDocumentIsToldAndLeftOut)
          {"0:4/1 failed", "1:3/1 failed"}},
         {"-2 to the failure stops", {dir / "a.docx", dir / "bad.docx", dir / "c.docx"}, true, DR_ERROR_STOPPED,
          "S;P[one];", {"1:4/1 failed"}},
+        // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

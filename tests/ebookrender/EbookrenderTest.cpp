@@ -323,9 +323,11 @@ TEST(EbookrenderBooks, AccentedLettersAndQuotesAreDrawnWhole) {
         return dark;
     };
     const std::pair<std::string, std::string> pairs[] = {
+        // clang-format off
         {"M\u00FCller", "Muller"}, {"\u00C5ngstr\u00F6m", "Angstrom"}, {"K\u00F6ln", "Koln"},
         {"\u00FC", "u"}, {"\u00F6", "o"}, {"\u00C5", "A"},
         {"\u201Cbold\u201D", "bold"}, {"\u201Cslanted\u201D", "slanted"},
+        // clang-format on
     };
     for (const auto& [with, without] : pairs) {
         SCOPED_TRACE(with);

@@ -166,6 +166,7 @@ protected:
 };
 
 const PerFileCase kPerFileCases[] = {
+    // clang-format off
     {"replace refused on row 2 of 3", {"e.pdf"}, {wxNO}, {0, 0}, -1, -1, -1, true,
      {"C b", "OK", "C e", "C g", "OK"},
      {"started 1", "percent 1 100", "started 6", "percent 6 100"},
@@ -200,6 +201,7 @@ const PerFileCase kPerFileCases[] = {
      {"C b", "OK", "C e"},
      {"started 1", "percent 1 100"},
      {"b"}, true},
+    // clang-format on
 };
 
 }  // namespace

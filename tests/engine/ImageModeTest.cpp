@@ -423,6 +423,7 @@ const std::pair<std::string, Kind> kBroken{"bad.png", Kind::RandomBytes};
 const std::pair<std::string, Kind> kXbm{"x.xbm", Kind::Xbm};
 
 const ImageRunCase kImageRunCases[] = {
+    // clang-format off
     {"one each: PNG and JPEG go as files, BMP as pixels", false, {kPng, kJpeg, kBmp}, {}, -1, -1,
      {"setOutput a.pdf", "begin a", "png a.png 40x30", "finish", "setOutput b.pdf", "begin b", "jpeg b.jpg 40x30",
       "finish", "setOutput c.pdf", "begin c", "rgb 40x30", "finish"},
@@ -497,6 +498,7 @@ const ImageRunCase kImageRunCases[] = {
      {"started 1", "percent 1 100", "started 2"},
      {},
      {}},
+    // clang-format on
 };
 
 }  // namespace

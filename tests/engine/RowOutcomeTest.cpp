@@ -75,6 +75,7 @@ using T = Trouble;
 using D = Driver;
 
 const OutcomeCase kCases[] = {
+    // clang-format off
     // An input that cannot be read fails its own row with its code; the others convert,
     // merged or not. MOBI/PRC rows had reached 50 % when the converter failed.
     {D::TextEach, T::FirstUnreadable, {kFailed, kDone, kDone}, {"C b", "F 1", "C e", "OK", "C g", "OK"},
@@ -162,6 +163,7 @@ const OutcomeCase kCases[] = {
     {D::WordEach, T::CloseAtFirstRow, {kConverting, kUntouched, kUntouched}, {"C b"}, {}},
     {D::WordMerged, T::CloseAtFirstRow, {kConverting, kUntouched, kUntouched}, {"C b"}, {}},
     {D::MobiEach, T::CloseAtFirstRow, {kConverting, kUntouched, kUntouched}, {"C b"}, {}},
+    // clang-format on
 };
 
 // Pictures are told apart in a PDF by their widths.

@@ -180,6 +180,7 @@ std::vector<std::string> Then(std::vector<std::string> events, const std::vector
 }
 
 const TextRunCase kTextRunCases[] = {
+    // clang-format off
     {"one PDF per file", false, "", {}, {}, {}, -1, -1,
      {"C b", "OK", "C e", "OK", "C g", "OK"},
      {"started 1", "percent 1 100", "started 4", "percent 4 100", "started 6", "percent 6 100"},
@@ -239,6 +240,7 @@ const TextRunCase kTextRunCases[] = {
      {"C b", "OK", "C e"},
      {"started 1", "percent 1 100"},
      {"b"}, true},
+    // clang-format on
 };
 
 }  // namespace

@@ -284,6 +284,7 @@ std::vector<std::string> Then(std::vector<std::string> events, const std::vector
 }
 
 const WordRunCase kWordRunCases[] = {
+    // clang-format off
     {"one PDF per file", false, "", {}, {}, {}, -1, -1, -1,
      {"C b", "OK", "C e", "OK", "C g", "OK"}, Each({1, 4, 6}), {"b", "e", "g"}, ""},
     {"an existing PDF is replaced after a Yes", false, "", {"e.pdf"}, {wxYES}, {}, -1, -1, -1,
@@ -328,6 +329,7 @@ const WordRunCase kWordRunCases[] = {
      {"C b", "C e", "C g", "OK", "OK", "OK"}, Each({1, 4, 6}), {"all"}, "all"},
     {"merged, closing during the conversion ends silently", true, "all", {}, {}, {}, -1, -1, 0,
      {}, {}, {"all"}, "all"},
+    // clang-format on
 };
 
 }  // namespace
@@ -450,6 +452,7 @@ TEST_F(WordModeTest, ProgressAnswers)
         std::vector<std::string> log;  // as DriverFixture::ExpectedLog reads it
     };
     const Case cases[] = {
+        // clang-format off
         // A merged run's document takes its row up before it is read, so that a document
         // that cannot be read fails its own row.
         {"flag 0 takes the document's row up", 1, RUN_RUNNING, false, 2, 0, 1, 0, 0, {"started 6"}, {"C g"}},
@@ -469,6 +472,7 @@ TEST_F(WordModeTest, ProgressAnswers)
         {"an index past the run is ignored", 1, RUN_RUNNING, false, 3, 1, 2, 1, 0, {}, {}},
         {"a negative index is ignored", 1, RUN_RUNNING, false, -1, 1, 2, 1, 0, {}, {}},
         {"ignored while closing still stops", 1, RUN_RUNNING, true, 3, 1, 2, 1, -2, {}, {}},
+        // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

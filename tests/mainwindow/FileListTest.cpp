@@ -56,6 +56,7 @@ TEST_F(FileListTest, AddFilesAcceptsRefusesAndReports)
     const std::string missing = m_dir / "missing.txt";
 
     const AddCase cases[] = {
+        // clang-format off
         {"one file", [&](FileListTest&) { return std::vector<std::string>{a}; },
          [&](FileListTest&) { return std::vector<std::string>{a}; },
          [](FileListTest&) { return std::vector<std::string>{}; }},
@@ -76,6 +77,7 @@ TEST_F(FileListTest, AddFilesAcceptsRefusesAndReports)
              return std::vector<std::string>{kEmptyText + folder + "\n... and 2 more",
                                              " This file already exists  \n " + a};
          }},
+        // clang-format on
     };
     for (const AddCase& c : cases) {
         SCOPED_TRACE(c.name);

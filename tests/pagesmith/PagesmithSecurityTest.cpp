@@ -106,6 +106,7 @@ TEST(PagesmithSecurity, PasswordsAreWrittenInPdfDocEncoding) {
     const std::string ownerForty = "owner-" + std::string(34, 'k');
     const std::string userForty = "user-" + std::string(35, 'k');
     const std::vector<Case> cases = {
+        // clang-format off
         {"Latin-1 letters", "\xC3\xBCn\xC3\xAF" "c\xC3\xB8" "d\xC3\xA9", "Zo\xC3\xAB\xE2\x82\xAC",
          "\xFCn\xEF" "c\xF8" "d\xE9", "Zo\xEB\xA0"},
         {"CP1252 letters beyond Latin-1", "\xC5\x92uvre\xE2\x80\x94\xC5\xA0", "\xC5\xBD" "ar\xE2\x80\xA6",
@@ -113,6 +114,7 @@ TEST(PagesmithSecurity, PasswordsAreWrittenInPdfDocEncoding) {
         {"forty bytes, different within the first 32", ownerForty, userForty, ownerForty, userForty},
         {"a Cyrillic owner password", "\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C", "reader", "", ""},
         {"a Cyrillic user password", "boss", "\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C", "", ""},
+        // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

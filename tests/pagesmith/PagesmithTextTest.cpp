@@ -44,6 +44,7 @@ TEST(PagesmithText, LinesComeOutAsTyped) {
         std::string expected;
     };
     const std::vector<Case> cases = {
+        // clang-format off
         {"angle and ampersand", Markup(0, "if (a < b && c > d) { x = \"y\"; }"), "if (a < b && c > d) { x = \"y\"; }"},
         {"closing tag look-alike", Markup(0, "a</font>b"), "a</font>b"},
         {"entity look-alike", Markup(0, "<b>&amp;"), "<b>&amp;"},
@@ -58,6 +59,7 @@ TEST(PagesmithText, LinesComeOutAsTyped) {
         {"UTF-8 beyond Windows-1252", Markup(0, "\xD0\x9A\xD0\xB8\xD0\xB5\xD0\xB2 caf\xC3\xA9 \xE4\xB8\xAD"),
          "\u041A\u0438\u0435\u0432 caf\u00E9 \u4E2D"},
         {"bytes that are no UTF-8 as Windows-1252", Markup(0, "caf\xE9 \x93q\x94"), "caf\u00E9 \u201Cq\u201D"},
+        // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

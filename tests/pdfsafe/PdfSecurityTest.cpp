@@ -52,6 +52,7 @@ TEST(PdfSecurity, PasswordsGoOverInPdfDocEncoding) {
         bool carried;
         std::string bytes;
     } rows[] = {
+        // clang-format off
         {"empty", "", true, ""},
         {"ASCII", "Boss 42 !~", true, "Boss 42 !~"},
         {"Latin-1 letters keep their code", "\xC3\xBC" "n\xC3\xAF" "c\xC3\xB8" "d\xC3\xA9", true, "\xFCn\xEF" "c\xF8" "d\xE9"},
@@ -76,6 +77,7 @@ TEST(PdfSecurity, PasswordsGoOverInPdfDocEncoding) {
         {"an overlong slash", "\xC0\xAF", false, ""},
         {"an encoded surrogate", "\xED\xA0\x80", false, ""},
         {"CP1252 bytes that are not UTF-8", "\xFC", false, ""},
+        // clang-format on
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

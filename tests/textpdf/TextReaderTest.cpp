@@ -97,6 +97,7 @@ void CheckReading(const ReaderCase& c) {
 
 TEST(TextReader, EncodingsByMarkOrByContent) {
     const std::vector<ReaderCase> cases = {
+        // clang-format off
         {"no mark, ASCII", "ab\ncd\n", "UTF-8", {"ab", "cd", ""}},
         {"no mark, Cyrillic UTF-8", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xD0\xBC\xD0\xB8\xD1\x80\n",
          "UTF-8", {"\u041F\u0440\u0438\u0432\u0435\u0442 \u043C\u0438\u0440", ""}},
@@ -124,6 +125,7 @@ TEST(TextReader, EncodingsByMarkOrByContent) {
         {"only the UTF-16BE mark", "\xFE\xFF", "UTF-16BE", {""}},
         {"only the UTF-8 mark", kUtf8Mark, "UTF-8 mark", {""}},
         {"half a UTF-8 mark", "\xEF\xBB", "Windows-1252", {"\u00EF\u00BB"}},
+        // clang-format on
     };
     for (const ReaderCase& c : cases)
         CheckReading(c);
@@ -155,6 +157,7 @@ TEST(TextReader, EveryLineEndEndsALineAndKeepsWhatFollows) {
 TEST(TextReader, TabsAndControlCharacters) {
     const std::string c40(40, 'c');
     const std::vector<ReaderCase> cases = {
+        // clang-format off
         {"NUL and other controls become one blank each", std::string("ab\0cd\x01\x1B[0m\x7F", 11) + c40 + "\n",
          "UTF-8", {"ab cd  [0m " + c40, ""}},
         {"NUL in Windows-1252 text", std::string("caf\xE9\0receive copies", 19), "Windows-1252",
@@ -167,6 +170,7 @@ TEST(TextReader, TabsAndControlCharacters) {
          {"\u0436\u0436      x"}},
         {"a control character takes one column before a tab", std::string("a\0\tb", 4), "UTF-8",
          {"a       b"}},
+        // clang-format on
     };
     for (const ReaderCase& c : cases)
         CheckReading(c);

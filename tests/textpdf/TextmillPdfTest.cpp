@@ -101,6 +101,7 @@ TEST(TextmillPdf, EveryEncodingGivesItsTextBack) {
         std::string text;  // what the file says, as UTF-8
         bool freeMono;
     } rows[] = {
+        // clang-format off
         {"ASCII", "plain (text) \\ <b>&amp;\nsecond line\n", "plain (text) \\ <b>&amp; second line", false},
         {"UTF-8 with its mark", "\xEF\xBB\xBFGr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln\n", "Gr\u00FC\u00DFe aus K\u00F6ln", false},
         {"UTF-8 without a mark, Cyrillic",
@@ -122,6 +123,7 @@ TEST(TextmillPdf, EveryEncodingGivesItsTextBack) {
         {"NUL and controls", std::string("receive\0copies of\x01the\x1B text", 27), "receive copies of the text",
          false},
         {"tabs", "name\tvalue\n\tindented\titem\n", "name value indented item", false},
+        // clang-format on
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -241,6 +243,7 @@ TEST(TextmillPdf, AnInputThatCannotBeReadWritesNoPdf) {
         std::function<std::string(const TempDir&)> input;  // makes the input, answers its path
     };
     const Case cases[] = {
+        // clang-format off
         {"deleted", [](const TempDir& dir) { return dir / "gone.txt"; }},
         {"a folder", [](const TempDir& dir) { testsupport::MakeDirs(dir / "folder.txt"); return dir / "folder.txt"; }},
         {"a named pipe", [](const TempDir& dir) {
@@ -248,6 +251,7 @@ TEST(TextmillPdf, AnInputThatCannotBeReadWritesNoPdf) {
              return dir / "pipe.txt";
          }},
         {"a device", [](const TempDir&) { return std::string("/dev/zero"); }},
+        // clang-format on
     };
     for (const Case& c : cases) {
         for (const bool earlier : {false, true}) {

@@ -187,6 +187,7 @@ TEST(DocmillConvert, EncryptionAndPermissions)
         "modify document assembly: allowed", "modify forms: allowed", "modify annotations: allowed",
         "modify other: allowed"};
     const EncryptionCase rows[] = {
+        // clang-format off
         {"no passwords: no encryption", nullptr, nullptr, 1, 1, 1, false, {}},
         {"empty owner is no password", "", nullptr, 0, 0, 0, false, {}},
         {"owner and user, everything allowed", kOwner, kUser, 1, 1, 1, true, allAllowed},
@@ -206,6 +207,7 @@ TEST(DocmillConvert, EncryptionAndPermissions)
         {"owner and user alike in their first 32 bytes", kOwner32, kUser32, 1, 0, 0, true,
          {"Supplied password is user password", "print low resolution: not allowed",
           "modify other: not allowed"}},
+        // clang-format on
     };
     for (const EncryptionCase& row : rows)
         CheckEncryption(row);

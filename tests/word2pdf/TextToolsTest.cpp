@@ -40,6 +40,7 @@ void CheckFit(const FitCase& row)
 TEST(LineFitting, SeparatorRuleAndLimits)
 {
     const FitCase rows[] = {
+        // clang-format off
         {"all fit", "hello world", 20, 11},
         {"exact fit", "hello", 5, 5},
         {"break after the space", "hello world", 8, 6},
@@ -53,6 +54,7 @@ TEST(LineFitting, SeparatorRuleAndLimits)
         {"punctuation is a separator", "well-known", 7, 5},
         {"at least one byte", "abc", 0, 1},
         {"empty text", "", 5, 0},
+        // clang-format on
     };
     for (const FitCase& row : rows)
         CheckFit(row);
@@ -182,6 +184,7 @@ TEST(Cp1252, ConvertsOrKeepsTheCharacters)
         std::string bytes;        // CP1252 when it converts
         std::u32string characters;  // otherwise
     } rows[] = {
+        // clang-format off
         {"caf\xC3\xA9 \xE2\x82\xAC \xC3\xBC", false, "caf\xE9 \x80 \xFC", U""},
         {"plain", false, "plain", U""},
         {"", false, "", U""},
@@ -194,6 +197,7 @@ TEST(Cp1252, ConvertsOrKeepsTheCharacters)
         {"a\xFF\xC3(\xE2\x82z", true, "", U"a\uFFFD\uFFFD(\uFFFDz"},
         {"\xC0\xAF \xED\xA0\x80 \xF4\x90\x80\x80", true, "",
          U"\uFFFD\uFFFD \uFFFD\uFFFD\uFFFD \uFFFD\uFFFD\uFFFD\uFFFD"},
+        // clang-format on
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.utf8);
