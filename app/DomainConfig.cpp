@@ -68,11 +68,8 @@ bool DomainConfig::CreateDefault(bool force)
     if (FileUtil::IsExists(m_path) && !force)
         return false;
     static const char* const kLines[] = {
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
-        "<setting>",
-        "   <last-convert-dir></last-convert-dir>",
-        "   <last-output-dir></last-output-dir>",
-        "</setting>",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<setting>",  "   <last-convert-dir></last-convert-dir>",
+        "   <last-output-dir></last-output-dir>",     "</setting>",
     };
     std::string text;
     for (const char* line : kLines)

@@ -22,8 +22,7 @@ int AttributeInt(const wxXmlNode* node, const char* name)
 
 }  // namespace
 
-DomainInterface::DomainInterface(const wxString& path)
-    : m_path(path), m_document(std::make_unique<wxXmlDocument>())
+DomainInterface::DomainInterface(const wxString& path) : m_path(path), m_document(std::make_unique<wxXmlDocument>())
 {
     Load();
 }

@@ -33,7 +33,7 @@ public:
 
     wxString GetHelpUrl() const;
     wxString GetSupportUrl() const;
-    wxString GetUpdateUrl() const;    // ends in "-update.xml" when the option file names a base
+    wxString GetUpdateUrl() const;  // ends in "-update.xml" when the option file names a base
     wxString GetDownloadUrl() const;
     void SetPath(const wxString& optionPath);
 

@@ -8,9 +8,18 @@
 
 namespace ProductInfo {
 
-wxString GetBrandName() { return "Brivexa"; }
-wxString GetProductId() { return "FOLIONIX_BRIVEXA"; }
-wxString GetVersion() { return CD_PRODUCT_VERSION; }
+wxString GetBrandName()
+{
+    return "Brivexa";
+}
+wxString GetProductId()
+{
+    return "FOLIONIX_BRIVEXA";
+}
+wxString GetVersion()
+{
+    return CD_PRODUCT_VERSION;
+}
 
 wxString GetProductDisplayName()
 {
@@ -19,9 +28,18 @@ wxString GetProductDisplayName()
     return name;
 }
 
-wxString GetProductName() { return GetProductDisplayName(); }
-wxString GetAppName() { return GetProductDisplayName(); }
-wxString GetWindowTitle() { return GetProductDisplayName(); }
+wxString GetProductName()
+{
+    return GetProductDisplayName();
+}
+wxString GetAppName()
+{
+    return GetProductDisplayName();
+}
+wxString GetWindowTitle()
+{
+    return GetProductDisplayName();
+}
 
 wxString GetShellFolder(int csidl)
 {
@@ -29,20 +47,44 @@ wxString GetShellFolder(int csidl)
     return csidl == kDocuments ? platform::GetDocumentsFolder() : wxString();
 }
 
-wxString GetDocumentsDir() { return GetShellFolder(5); }
-wxString GetThemesDir() { return AppUtil::GetInstallDir() + "/Themes/"; }
-wxString GetFacePath() { return AppUtil::GetInstallDir() + "/Themes/face.xml"; }
-wxString GetOptionPath() { return AppUtil::GetInstallDir() + "/option.cfg"; }
-wxString GetTemplateDir() { return AppUtil::GetInstallDir() + "/Template/"; }
+wxString GetDocumentsDir()
+{
+    return GetShellFolder(5);
+}
+wxString GetThemesDir()
+{
+    return AppUtil::GetInstallDir() + "/Themes/";
+}
+wxString GetFacePath()
+{
+    return AppUtil::GetInstallDir() + "/Themes/face.xml";
+}
+wxString GetOptionPath()
+{
+    return AppUtil::GetInstallDir() + "/option.cfg";
+}
+wxString GetTemplateDir()
+{
+    return AppUtil::GetInstallDir() + "/Template/";
+}
 
 wxString GetPagePath(bool user)
 {
     return (user ? GetUserDataDir() : AppUtil::GetInstallDir()) + "/page.xml";
 }
 
-wxString GetSettingsPath() { return GetUserDataDir() + "/" + GetProductId() + ".cfg"; }
-wxString GetUserDataDir() { return MakeUserDir(" files"); }
-wxString GetDefaultOutputDir() { return MakeUserDir(""); }
+wxString GetSettingsPath()
+{
+    return GetUserDataDir() + "/" + GetProductId() + ".cfg";
+}
+wxString GetUserDataDir()
+{
+    return MakeUserDir(" files");
+}
+wxString GetDefaultOutputDir()
+{
+    return MakeUserDir("");
+}
 
 wxString MakeUserDir(const wxString& suffix)
 {

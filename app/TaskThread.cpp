@@ -2,8 +2,7 @@
 #include "TaskThread.h"
 
 TaskThread::TaskThread(void* user, Body body, Hook startHook, Hook finishHook)
-    : wxThread(wxTHREAD_DETACHED), m_user(user), m_body(body), m_startHook(startHook),
-      m_finishHook(finishHook)
+    : wxThread(wxTHREAD_DETACHED), m_user(user), m_body(body), m_startHook(startHook), m_finishHook(finishHook)
 {
     if (m_startHook)
         m_startHook(m_user);

@@ -57,8 +57,8 @@ enum WindowId {
     ID_PROXY_CANCEL = 1015,
     ID_ABOUT_DIALOG = 301,
     ID_ABOUT_OK = 311,
-    ID_ROUND_CLOSE = 101,    // a round dialog's close button, also what the dialog ends with
-    ID_DIALOG_CLOSE = 2,     // the close button of the skinned dialog base
+    ID_ROUND_CLOSE = 101,  // a round dialog's close button, also what the dialog ends with
+    ID_DIALOG_CLOSE = 2,   // the close button of the skinned dialog base
 
     // The PDF options dialog's buttons and its owner password box.
     ID_OPTION_OK = 1,

@@ -156,8 +156,8 @@ std::vector<Media> PictureDocumentMedia(const std::string& scratch)
 
 std::string Words(std::mt19937& random, int count)
 {
-    static const char* words[] = {"lorem", "ipsum", "dolor", "sit", "amet", "caf\xC3\xA9", "M\xC3\xBCnchen",
-                                  "consectetur", "adipiscing", "elit", "sed", "do", "eiusmod", "5\xE2\x82\xAC"};
+    static const char* words[] = {"lorem",       "ipsum",      "dolor", "sit", "amet", "caf\xC3\xA9", "M\xC3\xBCnchen",
+                                  "consectetur", "adipiscing", "elit",  "sed", "do",   "eiusmod",     "5\xE2\x82\xAC"};
     std::string text;
     for (int i = 0; i < count; ++i) {
         if (i)
@@ -195,8 +195,9 @@ std::string Body(const char* kind, int pages, std::mt19937& random)
                                                     std::to_string(i % 10 < 5 ? 1 : 2) + "\"/></w:numPr></w:pPr>");
     } else if (std::strcmp(kind, "table") == 0) {
         for (int t = 0; t < pages; ++t) {
-            body += "<w:tbl><w:tblGrid><w:gridCol w:w=\"2500\"/><w:gridCol w:w=\"3500\"/><w:gridCol w:w=\"4000\"/>"
-                    "</w:tblGrid>";
+            body +=
+                "<w:tbl><w:tblGrid><w:gridCol w:w=\"2500\"/><w:gridCol w:w=\"3500\"/><w:gridCol w:w=\"4000\"/>"
+                "</w:tblGrid>";
             for (int row = 0; row < 22; ++row) {
                 body += "<w:tr>";
                 for (int cell = 0; cell < 3; ++cell)
@@ -234,8 +235,9 @@ void MakeDocument(const std::string& path, const std::string& body, const std::v
         " xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\""
         " xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"";
     const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
-    const std::string relsHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships "
-                                 "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+    const std::string relsHead =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships "
+        "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
     int error = 0;
     zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!archive) {
@@ -282,9 +284,9 @@ void MakeDocument(const std::string& path, const std::string& body, const std::v
                  "<w:abstractNumId w:val=\"1\"/></w:num></w:numbering>");
     for (const Media& picture : media)
         AddEntry(archive, "word/media/" + picture.name, picture.bytes);
-    AddEntry(archive, "word/document.xml",
-             "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document" + ns + "><w:body>" + body +
-                 "</w:body></w:document>");
+    AddEntry(
+        archive, "word/document.xml",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document" + ns + "><w:body>" + body + "</w:body></w:document>");
     if (zip_close(archive) != 0) {
         std::fprintf(stderr, "cannot write %s\n", path.c_str());
         std::exit(1);

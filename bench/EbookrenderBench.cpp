@@ -33,7 +33,8 @@ struct Options {
     bool hostile = false;
 };
 
-void Usage() {
+void Usage()
+{
     std::fprintf(stderr,
                  "usage: ebookrender_bench [--folder DIR] [--program PATH] [--mb N] [--rounds N] [--huff]\n"
                  "  --folder DIR    where the book and its PDF are written\n"
@@ -43,12 +44,14 @@ void Usage() {
                  "  --hostile       time pathological books of the same size instead\n");
 }
 
-std::string ReadAll(const std::string& path) {
+std::string ReadAll(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::string MakeBook(const Options& options) {
+std::string MakeBook(const Options& options)
+{
     const std::string jpeg = options.folder + "/picture.jpg";
     testsupport::WriteJpeg(jpeg, 600, 400, testsupport::Pattern());
     bookfixture::Book book;
@@ -64,9 +67,10 @@ std::string MakeBook(const Options& options) {
         for (int section = 1; section <= 4; ++section) {
             text += "<h2>Section " + std::to_string(chapter) + "." + std::to_string(section) + "</h2>";
             for (int paragraph = 0; paragraph < 12; ++paragraph)
-                text += "<p>The quick brown fox jumps over the lazy dog while <b>bold travellers</b> and "
-                        "<i>slanted caf\xC3\xA9 guests</i> watch; na\xC3\xAFve words, long and short, fill "
-                        "this paragraph so that it wraps over several lines of the page.</p>";
+                text +=
+                    "<p>The quick brown fox jumps over the lazy dog while <b>bold travellers</b> and "
+                    "<i>slanted caf\xC3\xA9 guests</i> watch; na\xC3\xAFve words, long and short, fill "
+                    "this paragraph so that it wraps over several lines of the page.</p>";
         }
         if (chapter % 5 == 0)
             text += "<p><img recindex=\"00001\"/></p>";
@@ -76,7 +80,8 @@ std::string MakeBook(const Options& options) {
     return bookfixture::BuildBook(book);
 }
 
-int PdfPages(const std::string& pdf) {
+int PdfPages(const std::string& pdf)
+{
     const std::string command = "pdfinfo '" + pdf + "' 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
@@ -96,7 +101,8 @@ struct Round {
     int status = -1;
 };
 
-Round Convert(const Options& options, const std::string& book, const std::string& pdf) {
+Round Convert(const Options& options, const std::string& book, const std::string& pdf)
+{
     const std::string work = options.folder + "/";
     std::vector<char*> argv = {const_cast<char*>(options.program.c_str()), const_cast<char*>(book.c_str()),
                                const_cast<char*>(pdf.c_str()), const_cast<char*>(work.c_str()), nullptr};
@@ -116,7 +122,8 @@ Round Convert(const Options& options, const std::string& book, const std::string
 
 // Each book is as large as the benchmark book; every one must end in about the time a
 // normal book of its size takes, and fail or succeed with bounded memory.
-int Hostile(const Options& options) {
+int Hostile(const Options& options)
+{
     const size_t size = options.megabytes * 1024 * 1024;
     auto repeat = [&](const std::string& piece) {
         std::string text;
@@ -165,14 +172,16 @@ int Hostile(const Options& options) {
         const std::string bytes = bookfixture::BuildBook(book);
         std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         const Round round = Convert(options, path, options.folder + "/hostile.pdf");
-        std::printf("%-36s status %d  %.2f s  peak %.1f MB\n", c.name, round.status, round.seconds, round.peakMegabytes);
+        std::printf("%-36s status %d  %.2f s  peak %.1f MB\n", c.name, round.status, round.seconds,
+                    round.peakMegabytes);
     }
     return 0;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];

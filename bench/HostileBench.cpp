@@ -56,7 +56,9 @@ int WatchWork(void*, int, int done, int, int)
 std::string Drawing(const std::string& id)
 {
     return "<w:p><w:r><w:drawing><wp:inline><wp:extent cx=\"914400\" cy=\"914400\"/><a:graphic><a:graphicData>"
-           "<pic:pic><pic:blipFill><a:blip r:embed=\"" + id + "\"/></pic:blipFill></pic:pic></a:graphicData>"
+           "<pic:pic><pic:blipFill><a:blip r:embed=\"" +
+           id +
+           "\"/></pic:blipFill></pic:pic></a:graphicData>"
            "</a:graphic></wp:inline></w:drawing></w:r></w:p>";
 }
 
@@ -111,8 +113,9 @@ int ConvertText(const std::string& bytes)
 
 std::string ZeroPng(const std::string& path, int side, unsigned char shade)
 {
-    testsupport::WritePng(path, testsupport::PngFixture(side, side),
-                          [shade](int, int) { return testsupport::Rgb{shade, shade, shade}; });
+    testsupport::WritePng(path, testsupport::PngFixture(side, side), [shade](int, int) {
+        return testsupport::Rgb{shade, shade, shade};
+    });
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
@@ -170,21 +173,24 @@ int main(int argc, char** argv)
              pngdecode::PngPixels pixels;
              return pngdecode::DecodePng(g_folder + "/claims.png", pixels) ? 0 : 1;
          }},
-        {"docmill: four PNGs of 11585 x 11585", [&] {
+        {"docmill: four PNGs of 11585 x 11585",
+         [&] {
              std::vector<std::string> pictures;
              for (int i = 0; i < 4; ++i)
                  pictures.push_back(ZeroPng(g_folder + "/big.png", 11585, static_cast<unsigned char>(i * 60)));
              inputs = {DocxWithPictures("big.docx", pictures, "png")};
          },
          [&] { return ConvertDocx(inputs); }},
-        {"docmill: four PNGs of 6000 x 6000 (two fit the budget)", [&] {
+        {"docmill: four PNGs of 6000 x 6000 (two fit the budget)",
+         [&] {
              std::vector<std::string> pictures;
              for (int i = 0; i < 4; ++i)
                  pictures.push_back(ZeroPng(g_folder + "/mid.png", 6000, static_cast<unsigned char>(i * 60)));
              inputs = {DocxWithPictures("mid.docx", pictures, "png")};
          },
          [&] { return ConvertDocx(inputs); }},
-        {"docmill: JPEG frame of 65535 x 65535 on a kilobyte", [&] {
+        {"docmill: JPEG frame of 65535 x 65535 on a kilobyte",
+         [&] {
              testsupport::WriteJpeg(g_folder + "/real.jpg", 64, 48, testsupport::Pattern());
              std::ifstream in(g_folder + "/real.jpg", std::ios::binary);
              std::string jpeg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -192,7 +198,8 @@ int main(int argc, char** argv)
              inputs = {DocxWithPictures("jpeg.docx", {jpeg}, "jpg")};
          },
          [&] { return ConvertDocx(inputs); }},
-        {"docmill: 60 MB of empty paragraphs", [&] {
+        {"docmill: 60 MB of empty paragraphs",
+         [&] {
              docxfixture::DocxContent docx;
              docx.body.reserve(60u << 20);
              while (docx.body.size() < (60u << 20))
@@ -201,7 +208,8 @@ int main(int argc, char** argv)
              inputs = {g_folder + "/empty.docx"};
          },
          [&] { return ConvertDocx(inputs); }},
-        {"docmill: 1.9M empty paragraphs, merged three times", [&] {
+        {"docmill: 1.9M empty paragraphs, merged three times",
+         [&] {
              docxfixture::DocxContent docx;
              for (int i = 0; i < 1900000; ++i)
                  docx.body += "<w:p/>";
@@ -209,7 +217,8 @@ int main(int argc, char** argv)
              inputs = {g_folder + "/many.docx", g_folder + "/many.docx", g_folder + "/many.docx"};
          },
          [&] { return ConvertDocx(inputs); }},
-        {"docmill: five 60 MB pictures of zeros", [&] {
+        {"docmill: five 60 MB pictures of zeros",
+         [&] {
              const std::string zeros = std::string("\x89PNG\r\n\x1a\n", 8) + std::string(60u << 20, '\0');
              inputs = {DocxWithPictures("zeros.docx", std::vector<std::string>(5, zeros), "png")};
          },

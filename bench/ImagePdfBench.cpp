@@ -10,7 +10,8 @@
 #include <cstring>
 #include <string>
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc < 3) {
         std::fprintf(stderr, "usage: image_pdf_bench OUTPUT.pdf PICTURE...\n");
         return 2;

@@ -97,11 +97,21 @@ private:
 
         auto none = [] {};
         Timed("select_all", none, [this] { Queued(EVT_SELECT_ALL); });
-        Timed("invert", [this] { SelectEveryOther(); }, [this] { Queued(EVT_INVERT_SELECTION); });
-        Timed("move_up", [this] { List()->GetGrid()->SelectRow(9999); }, [this] { Command(ID_MOVE_UP); });
-        Timed("delete_every_other", [this] { SelectEveryOther(); }, [this] { Command(ID_DELETE_ROWS); });
-        Timed("delete_all", [this] { Refill(); List()->GetGrid()->SelectAll(); }, [this] { Command(ID_DELETE_ROWS); });
-        Timed("clear", [this] { Refill(); }, [this] { Command(ID_CLEAR_ALL); });
+        Timed(
+            "invert", [this] { SelectEveryOther(); }, [this] { Queued(EVT_INVERT_SELECTION); });
+        Timed(
+            "move_up", [this] { List()->GetGrid()->SelectRow(9999); }, [this] { Command(ID_MOVE_UP); });
+        Timed(
+            "delete_every_other", [this] { SelectEveryOther(); }, [this] { Command(ID_DELETE_ROWS); });
+        Timed(
+            "delete_all",
+            [this] {
+                Refill();
+                List()->GetGrid()->SelectAll();
+            },
+            [this] { Command(ID_DELETE_ROWS); });
+        Timed(
+            "clear", [this] { Refill(); }, [this] { Command(ID_CLEAR_ALL); });
         Timed("add_again", none, [this] { List()->AddFiles(m_paths); });
         List()->RemoveAllRows();
 

@@ -24,7 +24,8 @@ namespace {
 constexpr int kPages = 1000;
 
 // A /proc/self/status figure in kB.
-long StatusKb(const char* field) {
+long StatusKb(const char* field)
+{
     std::ifstream status("/proc/self/status");
     std::string line;
     const size_t length = std::strlen(field);
@@ -34,11 +35,13 @@ long StatusKb(const char* field) {
     return -1;
 }
 
-void ResetPeak() {
+void ResetPeak()
+{
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-void Build(HPDF_Doc doc, bool pictures) {
+void Build(HPDF_Doc doc, bool pictures)
+{
     HPDF_SetCompressionMode(doc, HPDF_COMP_ALL);
     HPDF_Font font = HPDF_GetFont(doc, "Helvetica", nullptr);
     std::vector<HPDF_BYTE> rgb(300 * 300 * 3);
@@ -63,7 +66,8 @@ void Build(HPDF_Doc doc, bool pictures) {
     }
 }
 
-void Measure(const std::string& folder, bool pictures, bool ownStep) {
+void Measure(const std::string& folder, bool pictures, bool ownStep)
+{
     std::fflush(stdout);
     const pid_t pid = fork();
     if (pid != 0) {
@@ -77,8 +81,8 @@ void Measure(const std::string& folder, bool pictures, bool ownStep) {
     const long before = StatusKb("VmRSS:");
     ResetPeak();
     const auto start = std::chrono::steady_clock::now();
-    const bool saved = ownStep ? pdfsafe::SaveAtomically(pdf.get(), path)
-                               : HPDF_SaveToFile(pdf.get(), path.c_str()) == HPDF_OK;
+    const bool saved =
+        ownStep ? pdfsafe::SaveAtomically(pdf.get(), path) : HPDF_SaveToFile(pdf.get(), path.c_str()) == HPDF_OK;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const long peak = StatusKb("VmHWM:");
     struct stat info {};
@@ -92,7 +96,8 @@ void Measure(const std::string& folder, bool pictures, bool ownStep) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 2) {
         std::fprintf(stderr, "usage: output_step_bench FOLDER\n");
         return 2;

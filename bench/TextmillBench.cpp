@@ -27,7 +27,8 @@ struct Options {
     double largeMegabytes = 20;
 };
 
-void Usage() {
+void Usage()
+{
     std::fprintf(stderr,
                  "usage: textmill_bench [--files N] [--mb M] [--corpus DIR] [--out DIR] [--make-corpus] "
                  "[--per-file-only]\n"
@@ -37,27 +38,31 @@ void Usage() {
                  "  --large MB      size of the single large file (default 20; 0 leaves it out)\n");
 }
 
-double PeakMegabytes() {
+double PeakMegabytes()
+{
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024.0;
 }
 
-bool Exists(const std::string& path) {
+bool Exists(const std::string& path)
+{
     struct stat info;
     return stat(path.c_str(), &info) == 0;
 }
 
-std::string FileName(const std::string& folder, int index, const char* ext) {
+std::string FileName(const std::string& folder, int index, const char* ext)
+{
     char name[32];
     std::snprintf(name, sizeof name, "/text%04d.%s", index, ext);
     return folder + name;
 }
 
 // Program-listing-like lines of varied length and indent, some longer than a page line.
-void WriteText(const std::string& path, size_t bytes, std::mt19937& random) {
-    static const char* words[] = {"alpha", "bravo", "charlie", "delta", "echo", "foxtrot", "golf", "hotel",
-                                  "india", "juliet", "kilo", "lima", "(x)", "<tag>", "a & b", "\"q\""};
+void WriteText(const std::string& path, size_t bytes, std::mt19937& random)
+{
+    static const char* words[] = {"alpha", "bravo",  "charlie", "delta", "echo", "foxtrot", "golf",  "hotel",
+                                  "india", "juliet", "kilo",    "lima",  "(x)",  "<tag>",   "a & b", "\"q\""};
     std::string text;
     while (text.size() < bytes) {
         text.append(random() % 4 * 4, ' ');
@@ -79,7 +84,8 @@ void WriteText(const std::string& path, size_t bytes, std::mt19937& random) {
     std::fclose(file);
 }
 
-void MakeCorpus(const Options& options) {
+void MakeCorpus(const Options& options)
+{
     mkdir(options.corpus.c_str(), 0777);
     std::mt19937 random(12345);
     const size_t perFile = static_cast<size_t>(options.megabytes * 1024 * 1024 / options.files);
@@ -87,7 +93,8 @@ void MakeCorpus(const Options& options) {
         WriteText(FileName(options.corpus, i, "txt"), perFile, random);
 }
 
-void Fill(TextmillService* service) {
+void Fill(TextmillService* service)
+{
     static const char kCreator[] = "Brivexa Folionix";
     service->author = "";
     service->creator = kCreator;
@@ -101,11 +108,13 @@ void Fill(TextmillService* service) {
     service->marginLeft = service->marginTop = service->marginRight = service->marginBottom = 40;
 }
 
-double Seconds(std::chrono::steady_clock::time_point start) {
+double Seconds(std::chrono::steady_clock::time_point start)
+{
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-long long CorpusBytes(const Options& options, int files) {
+long long CorpusBytes(const Options& options, int files)
+{
     long long total = 0;
     for (int i = 0; i < files; ++i) {
         struct stat info;
@@ -116,7 +125,8 @@ long long CorpusBytes(const Options& options, int files) {
 }
 
 // One PDF per file; prints the figures after each stage so growth in memory shows.
-double RunPerFile(const Options& options) {
+double RunPerFile(const Options& options)
+{
     const auto start = std::chrono::steady_clock::now();
     const int stages[] = {options.files / 10, options.files / 2, options.files};
     int done = 0;
@@ -125,7 +135,8 @@ double RunPerFile(const Options& options) {
             TextmillService* service = CreateT2PService();
             Fill(service);
             service->addInput(service, FileName(options.corpus, done, "txt").c_str());
-            const int result = service->convert(service, FileName(options.output, done, "pdf").c_str(), nullptr, nullptr);
+            const int result =
+                service->convert(service, FileName(options.output, done, "pdf").c_str(), nullptr, nullptr);
             FreeT2PService(service);
             if (result != 0)
                 std::fprintf(stderr, "convert %d failed: %d\n", done, result);
@@ -138,7 +149,8 @@ double RunPerFile(const Options& options) {
     return Seconds(start);
 }
 
-void RunMerged(const Options& options) {
+void RunMerged(const Options& options)
+{
     const auto start = std::chrono::steady_clock::now();
     TextmillService* service = CreateT2PService();
     Fill(service);
@@ -154,7 +166,8 @@ void RunMerged(const Options& options) {
 
 // One large file, as a log or a dump is: textmill's MB/s beside gzip -1 reading and
 // compressing the same bytes (the floor any PDF writer that deflates its pages stands on).
-void RunLarge(const Options& options) {
+void RunLarge(const Options& options)
+{
     const std::string path = options.corpus + "/large.txt";
     const size_t bytes = static_cast<size_t>(options.largeMegabytes * 1024 * 1024);
     struct stat info;
@@ -195,7 +208,8 @@ void RunLarge(const Options& options) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];

@@ -51,7 +51,8 @@ void GaBitmapButton::TakeOwnership(wxBitmap* bitmap)
 {
     if (!bitmap)
         return;
-    bool known = std::any_of(m_owned.begin(), m_owned.end(), [bitmap](const auto& held) { return held.get() == bitmap; });
+    bool known =
+        std::any_of(m_owned.begin(), m_owned.end(), [bitmap](const auto& held) { return held.get() == bitmap; });
     if (!known)
         m_owned.emplace_back(bitmap);
 }
@@ -178,17 +179,10 @@ void GaBitmapButton::OnPaint(wxPaintEvent&)
     const wxBitmap* picture = m_normal;
     switch (m_state) {
     case Pressed:
-    case PressedAlt:
-        picture = m_pressed ? m_pressed : m_normal;
-        break;
-    case Disabled:
-        picture = m_disabled ? m_disabled : m_normal;
-        break;
-    case MouseOver:
-        picture = m_current;
-        break;
-    default:
-        break;
+    case PressedAlt: picture = m_pressed ? m_pressed : m_normal; break;
+    case Disabled: picture = m_disabled ? m_disabled : m_normal; break;
+    case MouseOver: picture = m_current; break;
+    default: break;
     }
     if (picture && picture->IsOk())
         dc.DrawBitmap(*picture, 0, 0, true);

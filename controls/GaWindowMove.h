@@ -19,8 +19,7 @@ public:
     // BeginMove for a dialog dragged by a band along its top: only a press whose y lies
     // within `bandHeight` (inclusive) starts the drag. `source` covers the window from its
     // top left corner (the window itself or a panel filling it).
-    static void BeginBandMove(wxWindow* window, wxWindow* source, wxMouseEvent& event, int bandHeight,
-                              wxPoint& offset);
+    static void BeginBandMove(wxWindow* window, wxWindow* source, wxMouseEvent& event, int bandHeight, wxPoint& offset);
 
     // A variant that drags an inverted outline over the screen and moves the window only on
     // release; `last` is where the outline was drawn last.

@@ -5,8 +5,8 @@
 #include <wx/dc.h>
 #include <wx/settings.h>
 
-void NyGridCellRenderer::Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const wxRect& rect, int row,
-                              int column, bool isSelected)
+void NyGridCellRenderer::Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const wxRect& rect, int row, int column,
+                              bool isSelected)
 {
     wxGridCellStringRenderer::Draw(grid, attr, dc, rect, row, column, isSelected);
     dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));

@@ -7,13 +7,13 @@
 class NyPieceWindow : public wxPanel {
 public:
     NyPieceWindow() = default;
-    NyPieceWindow(wxWindow* parent, wxBitmap* bitmap, wxWindowID id, const wxPoint& position,
-                  const wxSize& size, long style, const wxString& name = wxPanelNameStr);
+    NyPieceWindow(wxWindow* parent, wxBitmap* bitmap, wxWindowID id, const wxPoint& position, const wxSize& size,
+                  long style, const wxString& name = wxPanelNameStr);
     ~NyPieceWindow() override;
 
     // Takes ownership of `bitmap` only when the panel could be created.
-    bool Create(wxWindow* parent, wxBitmap* bitmap, wxWindowID id, const wxPoint& position,
-                const wxSize& size, long style, const wxString& name = wxPanelNameStr);
+    bool Create(wxWindow* parent, wxBitmap* bitmap, wxWindowID id, const wxPoint& position, const wxSize& size,
+                long style, const wxString& name = wxPanelNameStr);
 
     wxBitmap* GetBitmap() const { return m_bitmap; }
     // Takes ownership; a bitmap held before is not deleted (called once, before Create).

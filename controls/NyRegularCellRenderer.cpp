@@ -4,8 +4,8 @@
 #include <wx/brush.h>
 #include <wx/dc.h>
 
-void NyRegularCellRenderer::Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const wxRect& rect, int row,
-                                 int column, bool isSelected)
+void NyRegularCellRenderer::Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const wxRect& rect, int row, int column,
+                                 bool isSelected)
 {
     wxGridCellStringRenderer::Draw(grid, attr, dc, rect, row, column, isSelected);
     dc.SetPen(*wxBLACK_PEN);

@@ -113,9 +113,7 @@ void NyRoundDialog::OnLeftUp(wxMouseEvent& event)
     GaWindowMove::EndMove(this, this, event, m_dragOffset);
 }
 
-void NyRoundDialog::OnCaptureLost(wxMouseCaptureLostEvent&)
-{
-}
+void NyRoundDialog::OnCaptureLost(wxMouseCaptureLostEvent&) {}
 
 VoRoundDialog::VoRoundDialog(wxBitmap* background, wxBitmap* closeNormal, wxBitmap* closeCurrent,
                              wxBitmap* closePressed, wxWindow* parent, wxWindowID id, const wxString& title,

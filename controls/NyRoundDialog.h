@@ -18,7 +18,7 @@ struct RoundDialogLayout {
     int cornerRadius = 10;  // VoRoundDialog's outline only
     int inset = 0;          // VoRoundDialog's outline only
     wxPoint titlePosition{10, 5};
-    int closeRight = 10;    // gap between the close button and the right edge
+    int closeRight = 10;  // gap between the close button and the right edge
     int closeTop = 2;
 };
 

@@ -8,12 +8,10 @@ class PuGrid : public wxGrid {
 public:
     PuGrid() = default;
     PuGrid(wxWindow* parent, wxWindowID id, const wxPoint& position = wxDefaultPosition,
-           const wxSize& size = wxDefaultSize, long style = wxWANTS_CHARS,
-           const wxString& name = wxGridNameStr);
+           const wxSize& size = wxDefaultSize, long style = wxWANTS_CHARS, const wxString& name = wxGridNameStr);
 
     bool Create(wxWindow* parent, wxWindowID id, const wxPoint& position = wxDefaultPosition,
-                const wxSize& size = wxDefaultSize, long style = wxWANTS_CHARS,
-                const wxString& name = wxGridNameStr);
+                const wxSize& size = wxDefaultSize, long style = wxWANTS_CHARS, const wxString& name = wxGridNameStr);
 
     // Repaints one cell; a hidden or zero-sized cell is left alone.
     void RefreshCell(int row, int column);

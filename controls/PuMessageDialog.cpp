@@ -35,8 +35,8 @@ void PuMessageDialog::CreateControls(const wxString& message)
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     if (!m_icon)
         m_icon.reset(ImageUtil::CreateThemeBitmap("image/base/information.png", wxBITMAP_TYPE_PNG));
-    auto* picture = new wxStaticBitmap(this, wxID_STATIC, m_icon ? *m_icon : wxNullBitmap, wxDefaultPosition,
-                                       wxDefaultSize, 0);
+    auto* picture =
+        new wxStaticBitmap(this, wxID_STATIC, m_icon ? *m_icon : wxNullBitmap, wxDefaultPosition, wxDefaultSize, 0);
     auto* text = new wxStaticText(this, wxID_ANY, message, wxDefaultPosition, wxDefaultSize, 0);
     // A long message wraps rather than making the dialog wider than the screen.
     int widest = kMaxTextWidth;

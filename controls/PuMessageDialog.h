@@ -12,9 +12,9 @@ class wxStaticText;
 class PuMessageDialog : public wxDialog {
 public:
     // `icon` is taken over (may be null: the theme's information icon is shown).
-    PuMessageDialog(wxWindow* parent, wxWindowID id, wxBitmap* icon, const wxString& message,
-                    const wxString& caption, const wxPoint& position = wxDefaultPosition,
-                    const wxSize& size = wxDefaultSize, long style = wxDEFAULT_DIALOG_STYLE);
+    PuMessageDialog(wxWindow* parent, wxWindowID id, wxBitmap* icon, const wxString& message, const wxString& caption,
+                    const wxPoint& position = wxDefaultPosition, const wxSize& size = wxDefaultSize,
+                    long style = wxDEFAULT_DIALOG_STYLE);
     ~PuMessageDialog() override;
 
     // New labels for the two buttons; they still end the dialog with 50 and 51.

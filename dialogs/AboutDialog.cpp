@@ -54,9 +54,8 @@ void CentredLine(wxWindow* panel, const wxString& text, int width, int y)
 
 }  // namespace
 
-AboutDialog::AboutDialog(wxBitmap* background, wxBitmap* closeNormal, wxBitmap* closeCurrent,
-                         wxBitmap* closePressed, wxWindow* parent, wxWindowID id, const wxString& title,
-                         const wxPoint& position)
+AboutDialog::AboutDialog(wxBitmap* background, wxBitmap* closeNormal, wxBitmap* closeCurrent, wxBitmap* closePressed,
+                         wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position)
     : NyRoundDialog(background, closeNormal, closeCurrent, closePressed, parent, id, title, position, AboutLayout())
 {
     if (!GetHandle())

@@ -43,20 +43,19 @@ wxSpinCtrl* AddSpin(wxWindow* parent, wxSizer* grid, const wxString& label, cons
     grid->Add(new wxStaticText(parent, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
     // The size GTK asks for: its entry and two buttons side by side; any narrower and GTK
     // warns on every layout and key.
-    auto* spin = new wxSpinCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                                wxSP_ARROW_KEYS, low, high, low, name);
+    auto* spin = new wxSpinCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, low,
+                                high, low, name);
     grid->Add(spin, 0, wxEXPAND);
     if (unit)
         grid->Add(new wxStaticText(parent, wxID_ANY, "pixels"), 0, wxALIGN_CENTER_VERTICAL);
     return spin;
 }
 
-wxTextCtrl* AddText(wxWindow* parent, wxSizer* grid, const wxString& label, const char* name, wxWindowID id,
-                    long style)
+wxTextCtrl* AddText(wxWindow* parent, wxSizer* grid, const wxString& label, const char* name, wxWindowID id, long style)
 {
     grid->Add(new wxStaticText(parent, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
-    auto* text = new wxTextCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, style,
-                                wxDefaultValidator, name);
+    auto* text =
+        new wxTextCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, style, wxDefaultValidator, name);
     grid->Add(text, 1, wxEXPAND);
     return text;
 }
@@ -103,12 +102,12 @@ bool GaOptionDialog::Create(wxWindow* parent, wxWindowID id, const wxString& tit
 
     auto* permissionBox = new wxStaticBoxSizer(wxVERTICAL, this, "Permission(not allowed):");
     wxWindow* permissionParent = permissionBox->GetStaticBox();
-    m_copy = new wxCheckBox(permissionParent, wxID_ANY, "Copy", wxDefaultPosition, wxDefaultSize, 0,
-                            wxDefaultValidator, "copy");
+    m_copy = new wxCheckBox(permissionParent, wxID_ANY, "Copy", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
+                            "copy");
     m_print = new wxCheckBox(permissionParent, wxID_ANY, "Print", wxDefaultPosition, wxDefaultSize, 0,
                              wxDefaultValidator, "print");
-    m_edit = new wxCheckBox(permissionParent, wxID_ANY, "Edit", wxDefaultPosition, wxDefaultSize, 0,
-                            wxDefaultValidator, "edit");
+    m_edit = new wxCheckBox(permissionParent, wxID_ANY, "Edit", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
+                            "edit");
     auto* boxes = new wxBoxSizer(wxHORIZONTAL);
     for (wxCheckBox* box : {m_copy, m_print, m_edit})
         boxes->Add(box, 0, wxALL, 3);

@@ -15,8 +15,8 @@ public:
     GaOptionDialog() = default;
 
     // Builds the controls and fills them from the stored page options.
-    virtual bool Create(wxWindow* parent, wxWindowID id, const wxString& title,
-                        const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(450, 400));
+    virtual bool Create(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos = wxDefaultPosition,
+                        const wxSize& size = wxSize(450, 400));
 
     // What the controls hold now, as page options (a checked box withholds its permission).
     PageOption GetShownOption() const;

@@ -35,11 +35,9 @@ const wxSize kTitleSize(100, 23);
 
 }  // namespace
 
-bool InfoDialog::Create(wxBitmap* skin, wxWindow* parent, wxWindowID id, const wxString& title,
-                        const wxPoint& position)
+bool InfoDialog::Create(wxBitmap* skin, wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position)
 {
-    if (!wxDialog::Create(parent, id, title, position, wxDefaultSize, wxBORDER_NONE | wxFRAME_SHAPED,
-                          wxDialogNameStr))
+    if (!wxDialog::Create(parent, id, title, position, wxDefaultSize, wxBORDER_NONE | wxFRAME_SHAPED, wxDialogNameStr))
         return false;
     m_skin = skin;
     const wxSize size = m_skin && m_skin->IsOk() ? m_skin->GetSize() : wxSize(0, 0);
@@ -115,6 +113,4 @@ void InfoDialog::OnLeftUp(wxMouseEvent& event)
     GaWindowMove::EndMove(this, this, event, m_dragOffset);
 }
 
-void InfoDialog::OnCaptureLost(wxMouseCaptureLostEvent&)
-{
-}
+void InfoDialog::OnCaptureLost(wxMouseCaptureLostEvent&) {}

@@ -49,9 +49,7 @@ NyDialog::NyDialog(wxWindow* parent, wxWindowID id, const wxArrayString& choices
     m_fontSize = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetPointSize();
     m_panel = new wxPanel(this, wxID_ANY);
     m_question = new wxStaticText(m_panel, wxID_ANY, "To convert PDF to ePub,please select conversion mode: ");
-    const wxString start = choices.Index(initial) != wxNOT_FOUND ? initial
-                           : choices.empty()                       ? wxString()
-                                                                   : choices[0];
+    const wxString start = choices.Index(initial) != wxNOT_FOUND ? initial : choices.empty() ? wxString() : choices[0];
     m_mode = new wxComboBox(m_panel, ID_EPUB_MODE, start, wxDefaultPosition, wxSize(110, 28), choices,
                             wxCB_DROPDOWN | wxCB_READONLY);
     if (!start.empty())

@@ -29,9 +29,10 @@ wxString CannotHold(const char* which, wxUniChar character)
     const wxString shown = code < 0x20 || (code >= 0x7F && code < 0xA0)
                                ? wxString::Format("U+%04X", code)
                                : wxString::Format("\"%s\" (U+%04X)", wxString(character), code);
-    return wxString::Format("Tip: %s password cannot hold the character %s. A PDF password takes only Western "
-                            "European letters, digits and common signs.",
-                            which, shown);
+    return wxString::Format(
+        "Tip: %s password cannot hold the character %s. A PDF password takes only Western "
+        "European letters, digits and common signs.",
+        which, shown);
 }
 
 }  // namespace
@@ -63,8 +64,9 @@ wxString CheckPasswords(const PageOption& option)
         return "Tip: User password must not be the same as owner password.";
     // The PDF would get an owner password nobody knows, and the owner only a reader's rights.
     if (pdfsafe::SamePdfPassword(owner, user))
-        return wxString::Format("Tip: User password must differ from owner password within their first %d "
-                                "characters; a PDF reads no further.",
-                                static_cast<int>(pdfsafe::kPasswordBytes));
+        return wxString::Format(
+            "Tip: User password must differ from owner password within their first %d "
+            "characters; a PDF reads no further.",
+            static_cast<int>(pdfsafe::kPasswordBytes));
     return wxString();
 }

@@ -95,9 +95,9 @@ bool SettingProxy::Create(wxBitmap* skin, wxWindow* parent, wxWindowID id, const
     }
     // GTK will not draw a text box or a choice 20 pixels high: each gets the least height
     // that shows its text, at the place it was given.
-    for (wxWindow* field : {static_cast<wxWindow*>(m_type), static_cast<wxWindow*>(m_address),
-                            static_cast<wxWindow*>(m_port), static_cast<wxWindow*>(m_user),
-                            static_cast<wxWindow*>(m_password)})
+    for (wxWindow* field :
+         {static_cast<wxWindow*>(m_type), static_cast<wxWindow*>(m_address), static_cast<wxWindow*>(m_port),
+          static_cast<wxWindow*>(m_user), static_cast<wxWindow*>(m_password)})
         field->SetSize(wxSize(kFieldSize.x, std::max(kFieldSize.y, field->GetBestSize().y)));
 
     const int skinWidth = skin && skin->IsOk() ? skin->GetWidth() : 0;

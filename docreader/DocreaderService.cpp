@@ -182,8 +182,8 @@ std::string SafeFileName(const std::string& partName, size_t number)
     std::string base = partName.substr(partName.rfind('/') + 1);
     std::string safe;
     for (char c : base) {
-        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                     c == '.' || c == '-' || c == '_';
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                     c == '-' || c == '_';
         safe += plain ? c : '_';
     }
     if (safe.empty() || safe[0] == '.')

@@ -10,29 +10,29 @@ extern "C" {
 
 // Answers of addDocument and run besides 0 (success).
 enum DocreaderResult {
-    DR_ERROR_ARGUMENT = 1,      // null service, path or callback
-    DR_ERROR_NO_DOCUMENT = 2,   // run with nothing added
-    DR_ERROR_OPEN = 3,          // the file cannot be read
-    DR_ERROR_NOT_ZIP = 4,       // not a zip package
-    DR_ERROR_PROTECTED = 5,     // an encrypted package or a legacy binary .doc
-    DR_ERROR_NO_MAIN_PART = 6,  // a zip without a main document
-    DR_ERROR_XML = 7,           // a part that is not well-formed XML
-    DR_ERROR_TOO_LARGE = 8,     // a part that decompresses past the size cap (DrLimits)
-    DR_ERROR_BAD_PART_NAME = 9, // a part name that leaves the package
-    DR_ERROR_STOPPED = 10,      // the progress function answered -2
-    DR_ERROR_CALLBACK = 11,     // the document-end callback asked to stop
-    DR_ERROR_MEMORY = 12,       // memory ran out while reading or laying out
-    DR_ERROR_TOO_MANY_ELEMENTS = 13, // a part with more elements (DrLimits) than a document can lay out
-    DR_ERROR_PICTURE_WRITE = 14 // a picture the layout asked for could not be put in the work
-                                // folder (disk full, write error)
+    DR_ERROR_ARGUMENT = 1,            // null service, path or callback
+    DR_ERROR_NO_DOCUMENT = 2,         // run with nothing added
+    DR_ERROR_OPEN = 3,                // the file cannot be read
+    DR_ERROR_NOT_ZIP = 4,             // not a zip package
+    DR_ERROR_PROTECTED = 5,           // an encrypted package or a legacy binary .doc
+    DR_ERROR_NO_MAIN_PART = 6,        // a zip without a main document
+    DR_ERROR_XML = 7,                 // a part that is not well-formed XML
+    DR_ERROR_TOO_LARGE = 8,           // a part that decompresses past the size cap (DrLimits)
+    DR_ERROR_BAD_PART_NAME = 9,       // a part name that leaves the package
+    DR_ERROR_STOPPED = 10,            // the progress function answered -2
+    DR_ERROR_CALLBACK = 11,           // the document-end callback asked to stop
+    DR_ERROR_MEMORY = 12,             // memory ran out while reading or laying out
+    DR_ERROR_TOO_MANY_ELEMENTS = 13,  // a part with more elements (DrLimits) than a document can lay out
+    DR_ERROR_PICTURE_WRITE = 14       // a picture the layout asked for could not be put in the work
+                                      // folder (disk full, write error)
 };
 
 // What one document may take: a hostile package is refused at these before it costs the
 // memory or the disk. A run takes them when it starts.
 typedef struct DrLimits {
-    unsigned long long maxPartBytes;      // one part inflated: 64 MB
-    unsigned long long maxElements;       // elements of one part: 2,000,000
-    unsigned long long maxExtractedBytes; // pictures one document puts in the work folder: 128 MB
+    unsigned long long maxPartBytes;       // one part inflated: 64 MB
+    unsigned long long maxElements;        // elements of one part: 2,000,000
+    unsigned long long maxExtractedBytes;  // pictures one document puts in the work folder: 128 MB
 } DrLimits;
 
 // Block kinds.
@@ -259,9 +259,8 @@ struct DocreaderService {
     // Lays out every document added, in order. A document that cannot be read is left out
     // (the progress function hears of it); 0 when at least one was laid out, else the first
     // document's failure, DR_ERROR_STOPPED or DR_ERROR_CALLBACK when the run was ended.
-    int (*run)(DocreaderService* self, const char* workFolder, DrSectionFn sectionCb,
-               DrBlockFn blockCb, DrDocumentEndFn thirdCb, void* context,
-               DrProgressFn progress1, void* progress2);
+    int (*run)(DocreaderService* self, const char* workFolder, DrSectionFn sectionCb, DrBlockFn blockCb,
+               DrDocumentEndFn thirdCb, void* context, DrProgressFn progress1, void* progress2);
     // Extracts a picture part (a name such as "word/media/image1.png") of the document being
     // run into the work sub-folder (docreader-XXXXXX, locked while the run uses it); answers
     // its path for free(), or null. Only PNG and JPEG pictures, by name and by their first

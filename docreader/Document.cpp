@@ -93,8 +93,7 @@ int Parse(const std::string& bytes, unsigned long long maxElements, pugi::xml_do
     if (CountElements(bytes) > maxElements)
         return DR_ERROR_TOO_MANY_ELEMENTS;
     pugi::xml_parse_result result =
-        xml.load_buffer(bytes.data(), bytes.size(),
-                        pugi::parse_default | pugi::parse_ws_pcdata_single);
+        xml.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
     return result ? 0 : DR_ERROR_XML;
 }
 
@@ -353,9 +352,8 @@ private:
                 tail = &paragraph->next;
             } else if (Is(child, "tbl")) {
                 ForEachIn(child, "tr", depth + 1, [&](const pugi::xml_node& tr) {
-                    ForEachIn(tr, "tc", depth + 1, [&](const pugi::xml_node& tc) {
-                        CellParagraphs(tc, tail, depth + 1);
-                    });
+                    ForEachIn(tr, "tc", depth + 1,
+                              [&](const pugi::xml_node& tc) { CellParagraphs(tc, tail, depth + 1); });
                 });
             } else if (Is(child, "sdt")) {
                 CellParagraphs(Child(child, "sdtContent"), tail, depth + 1);
@@ -456,8 +454,7 @@ private:
         Flush(pending, properties);
     }
 
-    void WalkRunContent(const pugi::xml_node& parent, DrRunProperties* properties,
-                        PendingRun& pending, int depth)
+    void WalkRunContent(const pugi::xml_node& parent, DrRunProperties* properties, PendingRun& pending, int depth)
     {
         if (depth > kMaxDepth)
             return;

@@ -57,10 +57,8 @@ int Package::Open(const std::string& path, size_t maxPartSize, std::unique_ptr<P
         switch (error) {
         case ZIP_ER_OPEN:
         case ZIP_ER_READ:
-        case ZIP_ER_MEMORY:
-            return DR_ERROR_OPEN;
-        default:
-            return DR_ERROR_NOT_ZIP;
+        case ZIP_ER_MEMORY: return DR_ERROR_OPEN;
+        default: return DR_ERROR_NOT_ZIP;
         }
     }
     package.reset(new Package(archive, maxPartSize));
@@ -88,12 +86,10 @@ int Package::Read(const std::string& name, std::string& bytes, size_t limit) con
     if ((stat.valid & ZIP_STAT_SIZE) && stat.size > limit)
         return DR_ERROR_TOO_LARGE;
 
-    std::unique_ptr<zip_file_t, ZipFileCloser> entry(
-        zip_fopen_index(m_zip.get(), static_cast<zip_uint64_t>(index), 0));
+    std::unique_ptr<zip_file_t, ZipFileCloser> entry(zip_fopen_index(m_zip.get(), static_cast<zip_uint64_t>(index), 0));
     if (!entry) {
         int code = zip_error_code_zip(zip_get_error(m_zip.get()));
-        return code == ZIP_ER_NOPASSWD || code == ZIP_ER_WRONGPASSWD ? DR_ERROR_PROTECTED
-                                                                       : DR_ERROR_NOT_ZIP;
+        return code == ZIP_ER_NOPASSWD || code == ZIP_ER_WRONGPASSWD ? DR_ERROR_PROTECTED : DR_ERROR_NOT_ZIP;
     }
     // The stated size may lie; never read past the cap whatever the header says.
     std::vector<char> buffer(64 * 1024);
@@ -112,14 +108,12 @@ int Package::Read(const std::string& name, std::string& bytes, size_t limit) con
     return 0;
 }
 
-bool Package::ResolvePartName(const std::string& folder, const std::string& target,
-                              std::string& name)
+bool Package::ResolvePartName(const std::string& folder, const std::string& target, std::string& name)
 {
     std::string decoded;
     for (size_t i = 0; i < target.size(); ++i) {
         char c = target[i];
-        if (c == '%' && i + 2 < target.size() + 0 && HexValue(target[i + 1]) >= 0 &&
-            HexValue(target[i + 2]) >= 0) {
+        if (c == '%' && i + 2 < target.size() + 0 && HexValue(target[i + 1]) >= 0 && HexValue(target[i + 2]) >= 0) {
             c = static_cast<char>(HexValue(target[i + 1]) * 16 + HexValue(target[i + 2]));
             i += 2;
         }

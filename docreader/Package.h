@@ -23,8 +23,7 @@ public:
 
     // Joins a relationship target to the folder of its source part ("word/") and resolves
     // "." and ".." segments and %XX escapes. Answers false when the result leaves the package.
-    static bool ResolvePartName(const std::string& folder, const std::string& target,
-                                std::string& name);
+    static bool ResolvePartName(const std::string& folder, const std::string& target, std::string& name);
 
 private:
     struct ZipCloser {

@@ -21,14 +21,16 @@ struct FileCloser {
     void operator()(FILE* file) const { std::fclose(file); }
 };
 
-std::string Owned(char* text) {
+std::string Owned(char* text)
+{
     std::string value = text ? text : "";
     std::free(text);
     return value;
 }
 
 // The digits of a resource name such as "resource00003.jpg" or "kindle:embed:0004".
-bool ParseNumber(const std::string& text, size_t start, int base, size_t& value) {
+bool ParseNumber(const std::string& text, size_t start, int base, size_t& value)
+{
     value = 0;
     size_t digits = 0;
     for (size_t i = start; i < text.size() && digits < 8; ++i, ++digits) {
@@ -50,7 +52,8 @@ bool ParseNumber(const std::string& text, size_t start, int base, size_t& value)
 BookSource::BookSource() = default;
 BookSource::~BookSource() = default;
 
-BookStatus BookSource::Open(const std::string& path, std::string& detail) {
+BookStatus BookSource::Open(const std::string& path, std::string& detail)
+{
     // Only a regular file is read: a FIFO or a device would block or never end.
     struct stat info {};
     if (stat(path.c_str(), &info) != 0) {
@@ -106,19 +109,23 @@ BookStatus BookSource::Open(const std::string& path, std::string& detail) {
     return BookStatus::Ok;
 }
 
-std::string BookSource::Title() const {
+std::string BookSource::Title() const
+{
     return Owned(mobi_meta_get_title(m_book.get()));
 }
 
-std::string BookSource::Author() const {
+std::string BookSource::Author() const
+{
     return Owned(mobi_meta_get_author(m_book.get()));
 }
 
-bool BookSource::IsPlainText() const {
+bool BookSource::IsPlainText() const
+{
     return !mobi_is_mobipocket(m_book.get());
 }
 
-std::vector<BookSource::Span> BookSource::Parts() const {
+std::vector<BookSource::Span> BookSource::Parts() const
+{
     std::vector<Span> parts;
     for (const MOBIPart* part = m_rawml->markup; part; part = part->next)
         if (part->data && part->size > 0)
@@ -126,14 +133,16 @@ std::vector<BookSource::Span> BookSource::Parts() const {
     return parts;
 }
 
-BookSource::Span BookSource::PictureByUid(size_t uid) const {
+BookSource::Span BookSource::PictureByUid(size_t uid) const
+{
     const MOBIPart* part = mobi_get_resource_by_uid(m_rawml.get(), uid);
     if (!part || !part->data)
         return {nullptr, 0};
     return {part->data, part->size};
 }
 
-BookSource::Span BookSource::FindPicture(const std::vector<std::string>& sources, const std::string& recindex) const {
+BookSource::Span BookSource::FindPicture(const std::vector<std::string>& sources, const std::string& recindex) const
+{
     size_t number = 0;
     for (const std::string& src : sources) {
         // The names libmobi gives pictures when it rebuilds a book's links.

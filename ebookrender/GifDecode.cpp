@@ -17,11 +17,13 @@ public:
     Reader(const unsigned char* data, size_t size) : m_data(data), m_size(size) {}
     bool Has(size_t count) const { return m_size - m_pos >= count; }
     unsigned Byte() { return Has(1) ? m_data[m_pos++] : (m_failed = true, 0u); }
-    unsigned Word() {
+    unsigned Word()
+    {
         const unsigned low = Byte();
         return low | (Byte() << 8);
     }
-    const unsigned char* Take(size_t count) {
+    const unsigned char* Take(size_t count)
+    {
         if (!Has(count)) {
             m_failed = true;
             return nullptr;
@@ -41,7 +43,8 @@ private:
 
 // The data sub-blocks that follow, joined (or skipped when `out` is null); `total` (when
 // given) gets their length.
-bool ReadSubBlocks(Reader& reader, std::vector<unsigned char>* out, size_t* total = nullptr) {
+bool ReadSubBlocks(Reader& reader, std::vector<unsigned char>* out, size_t* total = nullptr)
+{
     while (true) {
         const unsigned length = reader.Byte();
         if (reader.Failed())
@@ -69,7 +72,8 @@ struct Frame {
 };
 
 // Reads the header, the colour tables and the extensions up to the first picture's codes.
-bool ReadFrame(Reader& reader, Frame& frame) {
+bool ReadFrame(Reader& reader, Frame& frame)
+{
     const unsigned char* header = reader.Take(6);
     if (!header || (std::memcmp(header, "GIF87a", 6) != 0 && std::memcmp(header, "GIF89a", 6) != 0))
         return false;
@@ -122,7 +126,8 @@ bool ReadFrame(Reader& reader, Frame& frame) {
 
 // Decodes LZW codes into exactly `count` colour indices.
 bool Decompress(const std::vector<unsigned char>& codes, int minimumSize, size_t count,
-                std::vector<unsigned char>& indices) {
+                std::vector<unsigned char>& indices)
+{
     if (minimumSize < 2 || minimumSize > 8)
         return false;
     const int clear = 1 << minimumSize;
@@ -197,7 +202,8 @@ bool Decompress(const std::vector<unsigned char>& codes, int minimumSize, size_t
 
 }  // namespace
 
-bool DecodeGif(const unsigned char* data, size_t size, RgbPicture& picture) {
+bool DecodeGif(const unsigned char* data, size_t size, RgbPicture& picture)
+{
     Reader reader(data, size);
     Frame frame;
     if (!ReadFrame(reader, frame))
@@ -244,7 +250,8 @@ bool DecodeGif(const unsigned char* data, size_t size, RgbPicture& picture) {
     return true;
 }
 
-bool ReadGifSize(const unsigned char* data, size_t size, GifSize& gif) {
+bool ReadGifSize(const unsigned char* data, size_t size, GifSize& gif)
+{
     Reader reader(data, size);
     Frame frame;
     size_t bytes = 0;

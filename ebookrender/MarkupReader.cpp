@@ -17,28 +17,31 @@ struct NamedEntity {
 };
 
 const NamedEntity kEntities[] = {
-    {"amp", U'&'},       {"lt", U'<'},        {"gt", U'>'},        {"quot", U'"'},      {"apos", U'\''},
-    {"nbsp", 0x00A0},    {"shy", 0x00AD},     {"copy", 0x00A9},    {"reg", 0x00AE},     {"trade", 0x2122},
-    {"mdash", 0x2014},   {"ndash", 0x2013},   {"hellip", 0x2026},  {"lsquo", 0x2018},   {"rsquo", 0x2019},
-    {"ldquo", 0x201C},   {"rdquo", 0x201D},   {"laquo", 0x00AB},   {"raquo", 0x00BB},   {"bull", 0x2022},
-    {"middot", 0x00B7},  {"deg", 0x00B0},     {"euro", 0x20AC},    {"pound", 0x00A3},   {"sect", 0x00A7},
-    {"para", 0x00B6},    {"times", 0x00D7},   {"eacute", 0x00E9},  {"egrave", 0x00E8},  {"ecirc", 0x00EA},
-    {"euml", 0x00EB},    {"aacute", 0x00E1},  {"agrave", 0x00E0},  {"acirc", 0x00E2},   {"auml", 0x00E4},
-    {"iacute", 0x00ED},  {"iuml", 0x00EF},    {"oacute", 0x00F3},  {"ocirc", 0x00F4},   {"ouml", 0x00F6},
-    {"uacute", 0x00FA},  {"ugrave", 0x00F9},  {"uuml", 0x00FC},    {"ccedil", 0x00E7},  {"ntilde", 0x00F1},
-    {"szlig", 0x00DF},   {"Eacute", 0x00C9},  {"Auml", 0x00C4},    {"Ouml", 0x00D6},    {"Uuml", 0x00DC},
+    {"amp", U'&'},      {"lt", U'<'},       {"gt", U'>'},       {"quot", U'"'},     {"apos", U'\''},
+    {"nbsp", 0x00A0},   {"shy", 0x00AD},    {"copy", 0x00A9},   {"reg", 0x00AE},    {"trade", 0x2122},
+    {"mdash", 0x2014},  {"ndash", 0x2013},  {"hellip", 0x2026}, {"lsquo", 0x2018},  {"rsquo", 0x2019},
+    {"ldquo", 0x201C},  {"rdquo", 0x201D},  {"laquo", 0x00AB},  {"raquo", 0x00BB},  {"bull", 0x2022},
+    {"middot", 0x00B7}, {"deg", 0x00B0},    {"euro", 0x20AC},   {"pound", 0x00A3},  {"sect", 0x00A7},
+    {"para", 0x00B6},   {"times", 0x00D7},  {"eacute", 0x00E9}, {"egrave", 0x00E8}, {"ecirc", 0x00EA},
+    {"euml", 0x00EB},   {"aacute", 0x00E1}, {"agrave", 0x00E0}, {"acirc", 0x00E2},  {"auml", 0x00E4},
+    {"iacute", 0x00ED}, {"iuml", 0x00EF},   {"oacute", 0x00F3}, {"ocirc", 0x00F4},  {"ouml", 0x00F6},
+    {"uacute", 0x00FA}, {"ugrave", 0x00F9}, {"uuml", 0x00FC},   {"ccedil", 0x00E7}, {"ntilde", 0x00F1},
+    {"szlig", 0x00DF},  {"Eacute", 0x00C9}, {"Auml", 0x00C4},   {"Ouml", 0x00D6},   {"Uuml", 0x00DC},
 };
 
-bool IsNameChar(char32_t c) {
-    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9') || c == U':' ||
-           c == U'-' || c == U'_';
+bool IsNameChar(char32_t c)
+{
+    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9') || c == U':' || c == U'-' ||
+           c == U'_';
 }
 
-char32_t Lower(char32_t c) {
+char32_t Lower(char32_t c)
+{
     return (c >= U'A' && c <= U'Z') ? static_cast<char32_t>(c + 32) : c;
 }
 
-std::string Ascii(const std::u32string& text) {
+std::string Ascii(const std::u32string& text)
+{
     std::string out;
     for (char32_t c : text)
         out += c < 0x80 ? static_cast<char>(c) : '?';
@@ -46,7 +49,8 @@ std::string Ascii(const std::u32string& text) {
 }
 
 // The entity at text[i] == '&': its character and length, or 0 when it is none.
-size_t Entity(const std::u32string& text, size_t i, char32_t& value) {
+size_t Entity(const std::u32string& text, size_t i, char32_t& value)
+{
     // Only a short window is searched, so text full of "&" stays linear.
     size_t end = i + 1;
     while (end < text.size() && end - i <= 12 && text[end] != U';')
@@ -94,7 +98,8 @@ struct Tag {
 
 // Every value of the attribute `wanted`, in order; one given without a value (<table border>)
 // has an empty one.
-std::vector<std::string> Attributes(const std::u32string& attributes, const char* wanted) {
+std::vector<std::string> Attributes(const std::u32string& attributes, const char* wanted)
+{
     std::vector<std::string> values;
     const size_t n = attributes.size();
     size_t i = 0;
@@ -138,21 +143,23 @@ std::vector<std::string> Attributes(const std::u32string& attributes, const char
     return values;
 }
 
-bool IsBlock(const std::string& name) {
-    static const char* const kBlocks[] = {"p",   "div",     "blockquote", "li",     "dt",   "dd",
-                                          "dl",  "section", "article",    "center", "hr",   "pre",
-                                          "body", "figure"};
+bool IsBlock(const std::string& name)
+{
+    static const char* const kBlocks[] = {"p",       "div",     "blockquote", "li", "dt",  "dd",   "dl",
+                                          "section", "article", "center",     "hr", "pre", "body", "figure"};
     return std::any_of(std::begin(kBlocks), std::end(kBlocks), [&](const char* block) { return name == block; });
 }
 
-int HeadingLevel(const std::string& name) {
+int HeadingLevel(const std::string& name)
+{
     if (name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6')
         return name[1] - '0';
     return 0;
 }
 
 // A whole number attribute such as start="3"; `fallback` when it is none.
-int NumberAttribute(const std::u32string& attributes, const char* name, int fallback) {
+int NumberAttribute(const std::u32string& attributes, const char* name, int fallback)
+{
     const std::vector<std::string> values = Attributes(attributes, name);
     if (values.empty())
         return fallback;
@@ -175,7 +182,8 @@ int NumberAttribute(const std::u32string& attributes, const char* name, int fall
 // The marker of an ordered list's item `number` in the style of its type attribute: "1"
 // 1. 2. 3., "a" a. b. c., "A" A. B. C., "i" i. ii. iii., "I" I. II. III. Numbers a style cannot
 // show (none below 1, no Roman numeral past 3999) are written in digits.
-std::u32string OrderedMarker(int number, char32_t type) {
+std::u32string OrderedMarker(int number, char32_t type)
+{
     std::string text;
     if ((type == U'a' || type == U'A') && number >= 1) {
         for (long long n = number; n > 0; n = (n - 1) / 26)
@@ -199,13 +207,15 @@ std::u32string OrderedMarker(int number, char32_t type) {
 }
 
 // Bullets by nesting, as readers show them: a disc, a circle, then squares.
-std::u32string BulletMarker(size_t depth) {
+std::u32string BulletMarker(size_t depth)
+{
     return std::u32string(1, depth <= 1 ? U'\u2022' : depth == 2 ? U'\u25E6' : U'\u25AA');
 }
 
 // Whether a table or cell asks for rules: a border attribute other than 0 (or without a
 // value), or a border in its style attribute that is not none, hidden or 0 wide.
-bool HasBorder(const std::u32string& attributes) {
+bool HasBorder(const std::u32string& attributes)
+{
     for (const std::string& value : Attributes(attributes, "border")) {
         const size_t start = value.find_first_not_of(' ');
         if (start == std::string::npos || value[start] != '0')
@@ -226,7 +236,8 @@ bool HasBorder(const std::u32string& attributes) {
                 property.find("spacing") != std::string::npos || property.find("radius") != std::string::npos)
                 continue;
             const size_t end = style.find(';', colon);
-            const std::string setting = style.substr(colon + 1, end == std::string::npos ? std::string::npos : end - colon - 1);
+            const std::string setting =
+                style.substr(colon + 1, end == std::string::npos ? std::string::npos : end - colon - 1);
             if (!setting.empty() && setting.find("none") == std::string::npos &&
                 setting.find("hidden") == std::string::npos && setting != "0" && setting.rfind("0px", 0) != 0)
                 return true;
@@ -236,16 +247,20 @@ bool HasBorder(const std::u32string& attributes) {
 }
 
 // Elements whose content is not part of the text.
-bool IsHidden(const std::string& name) {
+bool IsHidden(const std::string& name)
+{
     return name == "head" || name == "style" || name == "script" || name == "title";
 }
 
 class Reader {
 public:
     Reader(const std::u32string& markup, PageWriter& writer, const PictureSink& pictures)
-        : m_markup(markup), m_writer(writer), m_pictures(pictures) {}
+        : m_markup(markup), m_writer(writer), m_pictures(pictures)
+    {
+    }
 
-    void Run() {
+    void Run()
+    {
         const size_t n = m_markup.size();
         size_t i = 0;
         std::u32string text;
@@ -273,14 +288,16 @@ public:
     }
 
 private:
-    void Flush(std::u32string& text) {
+    void Flush(std::u32string& text)
+    {
         if (!text.empty() && m_hidden.empty())
             m_writer.AddText(text, m_bold > 0, m_italic > 0);
         text.clear();
     }
 
     // Reads the tag, comment or declaration starting at `i`; answers where the text goes on.
-    size_t ReadTag(size_t i) {
+    size_t ReadTag(size_t i)
+    {
         const size_t n = m_markup.size();
         if (m_markup.compare(i, 4, U"<!--") == 0) {
             const size_t end = m_markup.find(U"-->", i + 4);
@@ -302,7 +319,8 @@ private:
         return end + 1;
     }
 
-    void Handle(const Tag& tag) {
+    void Handle(const Tag& tag)
+    {
         const std::string& name = tag.name;
         if (name.empty())
             return;
@@ -375,8 +393,8 @@ private:
     const PictureSink& m_pictures;
     struct List {
         bool ordered;
-        int next;        // the number of its next item
-        char32_t type;   // of an ordered list's numbers
+        int next;       // the number of its next item
+        char32_t type;  // of an ordered list's numbers
     };
     std::vector<List> m_lists;  // the lists open, innermost last
     int m_bold = 0;
@@ -386,11 +404,13 @@ private:
 
 }  // namespace
 
-void ReadMarkup(const std::u32string& markup, PageWriter& writer, const PictureSink& pictures) {
+void ReadMarkup(const std::u32string& markup, PageWriter& writer, const PictureSink& pictures)
+{
     Reader(markup, writer, pictures).Run();
 }
 
-void ReadPlainText(const std::u32string& text, PageWriter& writer) {
+void ReadPlainText(const std::u32string& text, PageWriter& writer)
+{
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find(U'\n', start);

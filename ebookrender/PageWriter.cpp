@@ -41,30 +41,30 @@ constexpr int kMaxOutlineEntries = 20000;
 const char* const kFontFiles[4] = {"FreeSans.ttf", "FreeSansBold.ttf", "FreeSansOblique.ttf",
                                    "FreeSansBoldOblique.ttf"};
 
-void HaruErrorHandler(HPDF_STATUS error, HPDF_STATUS detail, void* data) {
+void HaruErrorHandler(HPDF_STATUS error, HPDF_STATUS detail, void* data)
+{
     static_cast<PageWriter*>(data)->OnHaruError(error, detail);
 }
 
-float HeadingSize(int level) {
+float HeadingSize(int level)
+{
     switch (level) {
-    case 1:
-        return 20.0f;
-    case 2:
-        return 16.0f;
-    case 3:
-        return 13.0f;
-    default:
-        return kBodySize;
+    case 1: return 20.0f;
+    case 2: return 16.0f;
+    case 3: return 13.0f;
+    default: return kBodySize;
     }
 }
 
-bool IsSpace(char32_t c) {
+bool IsSpace(char32_t c)
+{
     return c == U' ' || c == U'\t' || c == U'\r' || c == U'\n' || c == U'\f' || c == U'\v';
 }
 
 // A metadata text of the book made safe for the PDF: decoded as the book's text is, control
 // characters as blanks, trimmed, in the form libharu's encoder takes.
-std::string CleanMetadata(const std::string& bytes) {
+std::string CleanMetadata(const std::string& bytes)
+{
     std::u32string text = pdftext::DecodeUtf8(bytes, pdftext::BadBytes::Cp1252);
     for (char32_t& c : text)
         if (c < 0x20 || c == 0x7F)
@@ -82,11 +82,13 @@ PageWriter::PageWriter() : m_pageWidth(kA4Width), m_pageHeight(kA4Height), m_mar
 
 PageWriter::~PageWriter() = default;
 
-void PageWriter::OnHaruError(HPDF_STATUS error, HPDF_STATUS) {
+void PageWriter::OnHaruError(HPDF_STATUS error, HPDF_STATUS)
+{
     m_lastError = error;
 }
 
-void PageWriter::Fail(const char* what) {
+void PageWriter::Fail(const char* what)
+{
     if (m_failure.empty()) {
         char code[32];
         std::snprintf(code, sizeof code, " (libharu error 0x%04X)", static_cast<unsigned>(m_lastError));
@@ -96,7 +98,8 @@ void PageWriter::Fail(const char* what) {
         HPDF_ResetError(m_doc.get());
 }
 
-bool PageWriter::Begin(const std::string& fontFolder, std::string& error) {
+bool PageWriter::Begin(const std::string& fontFolder, std::string& error)
+{
     m_doc.reset(HPDF_New(HaruErrorHandler, this));
     HPDF_Doc doc = m_doc.get();
     if (!doc || HPDF_SetCompressionMode(doc, HPDF_COMP_ALL) != HPDF_OK ||
@@ -120,7 +123,8 @@ bool PageWriter::Begin(const std::string& fontFolder, std::string& error) {
     return true;
 }
 
-void PageWriter::SetInfo(const std::string& title, const std::string& author) {
+void PageWriter::SetInfo(const std::string& title, const std::string& author)
+{
     HPDF_Doc doc = m_doc.get();
     const std::pair<HPDF_InfoType, std::string> fields[] = {
         {HPDF_INFO_TITLE, CleanMetadata(title)},
@@ -132,37 +136,43 @@ void PageWriter::SetInfo(const std::string& title, const std::string& author) {
             Fail("cannot set the document information");
 }
 
-pdftext::UnicodeFont& PageWriter::Face(unsigned char style) {
+pdftext::UnicodeFont& PageWriter::Face(unsigned char style)
+{
     pdftext::UnicodeFont& face = *m_faces[style];
     return face.Font() ? face : *m_faces[0];
 }
 
-float PageWriter::CharWidth(char32_t c, unsigned char style) {
+float PageWriter::CharWidth(char32_t c, unsigned char style)
+{
     return Face(style).Width(c) / 1000.0f;
 }
 
-float PageWriter::WordWidth(const StyledText& text, size_t begin, size_t end) {
+float PageWriter::WordWidth(const StyledText& text, size_t begin, size_t end)
+{
     float width = 0;
     for (size_t i = begin; i < end; ++i)
         width += CharWidth(text.text[i], text.styles[i]);
     return width;
 }
 
-void PageWriter::StyledText::TrimEnd() {
+void PageWriter::StyledText::TrimEnd()
+{
     while (!text.empty() && (text.back() == U' ' || text.back() == U'\n')) {
         text.pop_back();
         styles.pop_back();
     }
 }
 
-PageWriter::StyledText& PageWriter::Target() {
+PageWriter::StyledText& PageWriter::Target()
+{
     if (!m_table)
         return m_paragraph;
     Cell* cell = m_table->Current();
     return cell ? cell->content : m_table->caption;
 }
 
-void PageWriter::StartParagraph(int headingLevel) {
+void PageWriter::StartParagraph(int headingLevel)
+{
     if (m_table) {
         // Paragraphs inside a cell are lines of it.
         StyledText& target = Target();
@@ -175,7 +185,8 @@ void PageWriter::StartParagraph(int headingLevel) {
     m_level = std::clamp(headingLevel, 0, 6);
 }
 
-void PageWriter::AddText(const std::u32string& text, bool bold, bool italic) {
+void PageWriter::AddText(const std::u32string& text, bool bold, bool italic)
+{
     StyledText& target = Target();
     const Cell* cell = m_table ? m_table->Current() : nullptr;
     const bool strong = bold || m_level > 0 || (cell && cell->header);
@@ -196,12 +207,14 @@ void PageWriter::AddText(const std::u32string& text, bool bold, bool italic) {
     }
 }
 
-void PageWriter::LineBreak() {
+void PageWriter::LineBreak()
+{
     Target().Append(U'\n', 0);
     m_spacePending = false;
 }
 
-void PageWriter::PageBreak() {
+void PageWriter::PageBreak()
+{
     // A table keeps its rows together; its own rows find their pages.
     if (m_table)
         return;
@@ -210,14 +223,16 @@ void PageWriter::PageBreak() {
         m_breakPending = true;
 }
 
-void PageWriter::SetListDepth(int depth) {
+void PageWriter::SetListDepth(int depth)
+{
     if (!m_table)
         FlushParagraph();
     m_listDepth = std::max(0, depth);
     m_marker.clear();
 }
 
-void PageWriter::StartListItem(const std::u32string& marker) {
+void PageWriter::StartListItem(const std::u32string& marker)
+{
     if (m_table) {
         // No indents inside a cell: the marker leads the item's line.
         StartParagraph(0);
@@ -229,15 +244,18 @@ void PageWriter::StartListItem(const std::u32string& marker) {
     m_marker = marker;
 }
 
-float PageWriter::Indent() const {
+float PageWriter::Indent() const
+{
     return static_cast<float>(std::min(m_listDepth, kDeepestListShown)) * kListIndent;
 }
 
-PageWriter::Cell* PageWriter::Table::Current() {
+PageWriter::Cell* PageWriter::Table::Current()
+{
     return cellRow < rows.size() && !rows[cellRow].empty() ? &rows[cellRow].back() : nullptr;
 }
 
-void PageWriter::StartTable(bool border) {
+void PageWriter::StartTable(bool border)
+{
     if (m_table) {
         ++m_table->nested;
         StartParagraph(0);
@@ -250,7 +268,8 @@ void PageWriter::StartTable(bool border) {
     m_level = 0;
 }
 
-void PageWriter::StartRow() {
+void PageWriter::StartRow()
+{
     if (!m_table || m_table->nested > 0) {
         StartParagraph(0);
         return;
@@ -259,7 +278,8 @@ void PageWriter::StartRow() {
     m_spacePending = false;
 }
 
-void PageWriter::StartCell(bool header, bool border) {
+void PageWriter::StartCell(bool header, bool border)
+{
     if (!m_table || m_table->nested > 0) {
         // Cells of a row stay words apart.
         AddText(U" ", false, false);
@@ -276,7 +296,8 @@ void PageWriter::StartCell(bool header, bool border) {
     m_level = 0;
 }
 
-void PageWriter::EndTable() {
+void PageWriter::EndTable()
+{
     if (m_table && m_table->nested > 0) {
         --m_table->nested;
         StartParagraph(0);
@@ -292,14 +313,16 @@ void PageWriter::EndTable() {
     LayOutTable(*table);
 }
 
-void PageWriter::EndBlocks() {
+void PageWriter::EndBlocks()
+{
     while (m_table)
         EndTable();
     StartParagraph(0);
     SetListDepth(0);
 }
 
-bool PageWriter::NewPage() {
+bool PageWriter::NewPage()
+{
     if (m_pageLimit > 0 && m_pageCount >= m_pageLimit) {
         m_page = nullptr;
         m_tooLong = true;
@@ -323,13 +346,15 @@ bool PageWriter::NewPage() {
 
 // Moves to a new page when `height` does not fit below the current line; a page always
 // takes at least one line or picture, however tall.
-bool PageWriter::EnsureRoom(float height) {
+bool PageWriter::EnsureRoom(float height)
+{
     if (m_page && !m_breakPending && (m_pageEmpty || m_y - height >= m_margin))
         return true;
     return NewPage();
 }
 
-void PageWriter::FlushParagraph() {
+void PageWriter::FlushParagraph()
+{
     m_spacePending = false;
     m_paragraph.TrimEnd();
     if (m_paragraph.text.empty())
@@ -363,7 +388,8 @@ void PageWriter::FlushParagraph() {
 }
 
 bool PageWriter::FitLines(const StyledText& styled, float size, float room,
-                          const std::function<bool(const Words&)>& emitLine) {
+                          const std::function<bool(const Words&)>& emitLine)
+{
     const std::u32string& text = styled.text;
     Words line;
     float lineWidth = 0;
@@ -432,15 +458,16 @@ bool PageWriter::FitLines(const StyledText& styled, float size, float room,
     return line.empty() || emit();
 }
 
-void PageWriter::DrawLine(const Words& words, float left, float size, float lineHeight) {
+void PageWriter::DrawLine(const Words& words, float left, float size, float lineHeight)
+{
     const float baseline = m_y - size;
     m_y -= lineHeight;
     m_pageEmpty = false;
     DrawWords(m_paragraph, words.data(), words.size(), left, baseline, size);
 }
 
-void PageWriter::DrawWords(const StyledText& text, const Word* words, size_t count, float x, float baseline,
-                           float size) {
+void PageWriter::DrawWords(const StyledText& text, const Word* words, size_t count, float x, float baseline, float size)
+{
     if (count == 0)
         return;
     if (HPDF_Page_BeginText(m_page) != HPDF_OK) {
@@ -476,7 +503,8 @@ void PageWriter::DrawWords(const StyledText& text, const Word* words, size_t cou
 
 // The marker of the item whose first line stands at `left`: in the indent, ending a small
 // gap before the text.
-void PageWriter::DrawMarker(float left, float baseline, float size) {
+void PageWriter::DrawMarker(float left, float baseline, float size)
+{
     pdftext::UnicodeFont& face = Face(0);
     const float x = std::max(0.0f, left - kMarkerGap - face.Width(std::u32string_view(m_marker)) / 1000.0f * size);
     if (HPDF_Page_BeginText(m_page) != HPDF_OK || HPDF_Page_SetFontAndSize(m_page, face.Font(), size) != HPDF_OK ||
@@ -485,7 +513,8 @@ void PageWriter::DrawMarker(float left, float baseline, float size) {
     m_marker.clear();
 }
 
-void PageWriter::LayOutTable(Table& table) {
+void PageWriter::LayOutTable(Table& table)
+{
     // Text before the first cell (a caption) reads as a paragraph above the table.
     m_paragraph = std::move(table.caption);
     FlushParagraph();
@@ -513,7 +542,8 @@ void PageWriter::LayOutTable(Table& table) {
 // whose lines fit an even share of the room keep them, and the others share the rest: each
 // keeps its widest word and gets more by how much more its lines would take; where even the
 // words do not fit, the rest is shared by the widest words and they break.
-std::vector<float> PageWriter::ColumnWidths(const Table& table, size_t columns, float room) {
+std::vector<float> PageWriter::ColumnWidths(const Table& table, size_t columns, float room)
+{
     std::vector<float> least(columns, 2 * kCellPadding);
     std::vector<float> most(columns, 2 * kCellPadding);
     const float space = CharWidth(U' ', 0) * kBodySize;
@@ -557,8 +587,8 @@ std::vector<float> PageWriter::ColumnWidths(const Table& table, size_t columns, 
     for (size_t i = kept; i < columns; ++i) {
         const size_t column = order[i];
         if (leastSum <= rest)
-            widths[column] = static_cast<float>(
-                least[column] + (most[column] - least[column]) * (rest - leastSum) / (mostSum - leastSum));
+            widths[column] = static_cast<float>(least[column] + (most[column] - least[column]) * (rest - leastSum) /
+                                                                    (mostSum - leastSum));
         else
             widths[column] = static_cast<float>(rest * least[column] / leastSum);
     }
@@ -567,7 +597,8 @@ std::vector<float> PageWriter::ColumnWidths(const Table& table, size_t columns, 
 
 // A row that fits on a page moves to the next page whole when it does not fit on this one;
 // a longer row breaks between its lines, each part ruled on its own page.
-bool PageWriter::DrawRow(const std::vector<Cell>& row, const std::vector<float>& widths, float left, bool border) {
+bool PageWriter::DrawRow(const std::vector<Cell>& row, const std::vector<float>& widths, float left, bool border)
+{
     const float size = kBodySize;
     const float lineHeight = size * kLineSpacing;
     // The words of every line of every cell in one list: lineEnds[firstLine[c] + k] is where
@@ -602,8 +633,8 @@ bool PageWriter::DrawRow(const std::vector<Cell>& row, const std::vector<float>&
                 const size_t line = firstLine[column] + k;
                 const size_t begin = line == 0 ? 0 : lineEnds[line - 1];
                 const float baseline = top - kCellPadding - static_cast<float>(k - first) * lineHeight - size;
-                DrawWords(row[column].content, words.data() + begin, lineEnds[line] - begin, x + kCellPadding,
-                          baseline, size);
+                DrawWords(row[column].content, words.data() + begin, lineEnds[line] - begin, x + kCellPadding, baseline,
+                          size);
             }
             x += widths[column];
         }
@@ -630,7 +661,8 @@ bool PageWriter::DrawRow(const std::vector<Cell>& row, const std::vector<float>&
     return true;
 }
 
-void PageWriter::AddOutline(int level, HPDF_Page page, float top, const std::u32string& title) {
+void PageWriter::AddOutline(int level, HPDF_Page page, float top, const std::u32string& title)
+{
     std::u32string text;
     for (char32_t c : title) {
         if (text.size() >= kOutlineTitleLength)
@@ -654,7 +686,8 @@ void PageWriter::AddOutline(int level, HPDF_Page page, float top, const std::u32
     ++m_outlineCount;
 }
 
-void PageWriter::AddPicture(const unsigned char* data, size_t size) {
+void PageWriter::AddPicture(const unsigned char* data, size_t size)
+{
     FlushParagraph();
     if (!data || size < 8 || size > pdfsafe::kMaxPictureFileBytes)
         return;
@@ -682,7 +715,8 @@ void PageWriter::AddPicture(const unsigned char* data, size_t size) {
         DrawPicture(image);
 }
 
-void PageWriter::DrawPicture(HPDF_Image image) {
+void PageWriter::DrawPicture(HPDF_Image image)
+{
     if (m_table) {
         m_table->pictures.push_back(image);
         return;
@@ -708,7 +742,8 @@ void PageWriter::DrawPicture(HPDF_Image image) {
     m_pageEmpty = false;
 }
 
-bool PageWriter::Save(platform::AtomicFile& output, std::string& error) {
+bool PageWriter::Save(platform::AtomicFile& output, std::string& error)
+{
     EndBlocks();
     HPDF_Doc doc = m_doc.get();
     // Every reader needs a page, also for a book without text.

@@ -81,7 +81,8 @@ private:
     struct StyledText {
         std::u32string text;
         std::vector<unsigned char> styles;
-        void Append(char32_t c, unsigned char style) {
+        void Append(char32_t c, unsigned char style)
+        {
             text += c;
             styles.push_back(style);
         }
@@ -101,7 +102,7 @@ private:
         StyledText caption;  // text before the first cell
         std::vector<std::vector<Cell>> rows;
         std::vector<HPDF_Image> pictures;
-        int nested = 0;  // tables opened inside its cells
+        int nested = 0;                            // tables opened inside its cells
         size_t cellRow = static_cast<size_t>(-1);  // the row of the last cell
         // The cell text goes to: the last one begun.
         Cell* Current();
@@ -139,7 +140,7 @@ private:
     float m_margin;
 
     HPDF_Page m_page = nullptr;
-    float m_y = 0;              // top of the next line
+    float m_y = 0;  // top of the next line
     bool m_pageEmpty = true;
     bool m_breakPending = false;
     int m_pageCount = 0;

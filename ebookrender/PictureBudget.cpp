@@ -11,18 +11,21 @@ namespace {
 
 constexpr size_t kNameLength = 80;
 
-unsigned long long BigEndian32(const unsigned char* at) {
+unsigned long long BigEndian32(const unsigned char* at)
+{
     return static_cast<unsigned long long>(at[0]) << 24 | static_cast<unsigned long long>(at[1]) << 16 |
            static_cast<unsigned long long>(at[2]) << 8 | at[3];
 }
 
-std::string Size(unsigned long long width, unsigned long long height) {
+std::string Size(unsigned long long width, unsigned long long height)
+{
     return std::to_string(width) + " x " + std::to_string(height);
 }
 
 }  // namespace
 
-bool PictureBudget::Admit(const unsigned char* data, size_t size, std::string& why) {
+bool PictureBudget::Admit(const unsigned char* data, size_t size, std::string& why)
+{
     why.clear();
     if (!data)
         return true;
@@ -49,8 +52,8 @@ bool PictureBudget::Admit(const unsigned char* data, size_t size, std::string& w
         why = "its " + Size(width, height) + " pixels are more than a picture may have (" +
               Size(kLargestPictureSide, kLargestPictureSide) + ")";
     if (why.empty() && pixels > kMaxBookPixels - m_pixels)
-        why = "the book's pictures would take more than " + std::to_string(kMaxBookPixels / 1000000) +
-              " million pixels";
+        why =
+            "the book's pictures would take more than " + std::to_string(kMaxBookPixels / 1000000) + " million pixels";
     const bool admitted = why.empty();
     if (admitted)
         m_pixels += pixels;
@@ -58,7 +61,8 @@ bool PictureBudget::Admit(const unsigned char* data, size_t size, std::string& w
     return admitted;
 }
 
-std::string PictureName(const std::vector<std::string>& sources, const std::string& recindex) {
+std::string PictureName(const std::vector<std::string>& sources, const std::string& recindex)
+{
     const std::string& name = sources.empty() || sources.front().empty() ? recindex : sources.front();
     std::string line;
     for (char c : name) {

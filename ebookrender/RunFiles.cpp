@@ -18,7 +18,8 @@ namespace {
 char g_tempPath[4096];
 char g_workPath[4096];
 
-bool Remember(char (&slot)[4096], const std::string& path) {
+bool Remember(char (&slot)[4096], const std::string& path)
+{
     if (path.size() >= sizeof slot)
         return false;
     std::memcpy(slot, path.c_str(), path.size() + 1);
@@ -30,7 +31,8 @@ bool Remember(char (&slot)[4096], const std::string& path) {
 // instead of the real name, and leave the new file or folder behind.
 class EndingSignalsHeld {
 public:
-    EndingSignalsHeld() {
+    EndingSignalsHeld()
+    {
         sigset_t ending;
         sigemptyset(&ending);
         for (int signal : {SIGTERM, SIGINT, SIGHUP})
@@ -45,7 +47,8 @@ private:
     sigset_t m_previous;
 };
 
-extern "C" void OnSignal(int signal) {
+extern "C" void OnSignal(int signal)
+{
     if (g_tempPath[0])
         unlink(g_tempPath);
     if (g_workPath[0])
@@ -55,7 +58,8 @@ extern "C" void OnSignal(int signal) {
 
 }  // namespace
 
-void RunFiles::CatchSignals() {
+void RunFiles::CatchSignals()
+{
     struct sigaction action {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
@@ -66,14 +70,16 @@ void RunFiles::CatchSignals() {
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
-RunFiles::~RunFiles() {
+RunFiles::~RunFiles()
+{
     m_output.reset();
     g_tempPath[0] = '\0';
     m_work.Remove();
     g_workPath[0] = '\0';
 }
 
-bool RunFiles::MakeWorkFolder(const std::string& workFolder, std::string& error) {
+bool RunFiles::MakeWorkFolder(const std::string& workFolder, std::string& error)
+{
     const EndingSignalsHeld held;
     if (!m_work.Create(workFolder, "ebookrender-")) {
         error = "cannot use the work folder " + workFolder + ": " + std::strerror(errno);
@@ -87,7 +93,8 @@ bool RunFiles::MakeWorkFolder(const std::string& workFolder, std::string& error)
     return true;
 }
 
-bool RunFiles::MakeTemporaryOutput(const std::string& output, std::string& error) {
+bool RunFiles::MakeTemporaryOutput(const std::string& output, std::string& error)
+{
     bool made = false;
     {
         const EndingSignalsHeld held;
@@ -105,7 +112,8 @@ bool RunFiles::MakeTemporaryOutput(const std::string& output, std::string& error
     return true;
 }
 
-bool RunFiles::Commit(const std::string& output, std::string& error) {
+bool RunFiles::Commit(const std::string& output, std::string& error)
+{
     if (!m_output || !m_output->Commit()) {
         error = "cannot write " + output + ": " + std::strerror(m_output ? m_output->Error() : EBADF);
         return false;

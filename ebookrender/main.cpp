@@ -25,15 +25,18 @@ using namespace ebookrender;
 constexpr long long kBytesPerPage = 64;
 constexpr int kMinPageLimit = 2000;
 
-int Fail(int code, const std::string& message) {
+int Fail(int code, const std::string& message)
+{
     std::fprintf(stderr, "ebookrender: %s\n", message.c_str());
     return code;
 }
 
 // The usage line and every exit code with its meaning.
-int Usage() {
-    std::fprintf(stderr, "usage: ebookrender INPUT OUTPUT WORKFOLDER/\n"
-                         "Converts one MOBI or PalmDOC book to an A4 PDF at OUTPUT.\nExit codes:\n");
+int Usage()
+{
+    std::fprintf(stderr,
+                 "usage: ebookrender INPUT OUTPUT WORKFOLDER/\n"
+                 "Converts one MOBI or PalmDOC book to an A4 PDF at OUTPUT.\nExit codes:\n");
     for (const ExitCodeText& text : kExitCodeTexts) {
         const std::string code = text.code == kExitSignalBase ? "128+N" : std::to_string(text.code);
         std::fprintf(stderr, "  %-6s%s\n", code.c_str(), text.meaning);
@@ -42,25 +45,22 @@ int Usage() {
 }
 
 // The install's fonts; "font" beside the working folder when the program's path is unknown.
-std::string FontFolder() {
+std::string FontFolder()
+{
     const std::string folder = pdftext::InstallFontFolder();
     return folder.empty() ? "font" : folder;
 }
 
-int Convert(const std::string& input, const std::string& output, const std::string& workFolder) {
+int Convert(const std::string& input, const std::string& output, const std::string& workFolder)
+{
     BookSource book;
     std::string detail;
     switch (book.Open(input, detail)) {
-    case BookStatus::Ok:
-        break;
-    case BookStatus::Unreadable:
-        return Fail(kExitUnreadable, "cannot read " + input + ": " + detail);
-    case BookStatus::NotBook:
-        return Fail(kExitNotBook, input + ": " + detail);
-    case BookStatus::Encrypted:
-        return Fail(kExitEncrypted, input + ": " + detail);
-    case BookStatus::Corrupt:
-        return Fail(kExitCorrupt, input + ": " + detail);
+    case BookStatus::Ok: break;
+    case BookStatus::Unreadable: return Fail(kExitUnreadable, "cannot read " + input + ": " + detail);
+    case BookStatus::NotBook: return Fail(kExitNotBook, input + ": " + detail);
+    case BookStatus::Encrypted: return Fail(kExitEncrypted, input + ": " + detail);
+    case BookStatus::Corrupt: return Fail(kExitCorrupt, input + ": " + detail);
     }
 
     RunFiles files;
@@ -72,8 +72,8 @@ int Convert(const std::string& input, const std::string& output, const std::stri
         return Fail(kExitFont, detail);
     writer.SetInfo(book.Title(), book.Author());
     const long long bookBytes = static_cast<long long>(book.FileSize());
-    writer.SetPageLimit(static_cast<int>(std::min<long long>(
-        std::max<long long>(kMinPageLimit, bookBytes / kBytesPerPage), 1000000)));
+    writer.SetPageLimit(
+        static_cast<int>(std::min<long long>(std::max<long long>(kMinPageLimit, bookBytes / kBytesPerPage), 1000000)));
 
     PictureBudget budget;
     const bool plain = book.IsPlainText();
@@ -117,7 +117,8 @@ int Convert(const std::string& input, const std::string& output, const std::stri
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 4 || !*argv[1] || !*argv[2] || !*argv[3])
         return Usage();
     RunFiles::CatchSignals();

@@ -45,10 +45,9 @@ public:
     // per row "Converting", asks before replacing, converts, and logs "Fail" (row shows
     // "Failed") or "Finished" (with reportDone, the row shows 100 %). A stop request ends
     // the loop with the row concerned showing "Stop"; a closing program ends it silently.
-    static void RunPerFile(const wxArrayInt& rows, const ConvertOne& convertOne,
-                           const SkipTest& skipTest = nullptr, const BeforeHook& beforeHook = nullptr,
-                           const AfterHook& afterHook = nullptr, bool reportDone = false,
-                           StopShows stopShows = StopShows::OnConvertedRow);
+    static void RunPerFile(const wxArrayInt& rows, const ConvertOne& convertOne, const SkipTest& skipTest = nullptr,
+                           const BeforeHook& beforeHook = nullptr, const AfterHook& afterHook = nullptr,
+                           bool reportDone = false, StopShows stopShows = StopShows::OnConvertedRow);
 
     // One output for all run rows, in the first run row's output folder (list row 0 may
     // not be in the run at all), named `mergedName`: logs the run head, ends without a

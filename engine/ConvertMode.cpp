@@ -56,10 +56,22 @@ const ConvertModeInfo kMobiMode = {
 
 }  // namespace
 
-const ConvertModeInfo& ConvertMode::Text() { return kTextMode; }
-const ConvertModeInfo& ConvertMode::Word() { return kWordMode; }
-const ConvertModeInfo& ConvertMode::Image() { return kImageMode; }
-const ConvertModeInfo& ConvertMode::Mobi() { return kMobiMode; }
+const ConvertModeInfo& ConvertMode::Text()
+{
+    return kTextMode;
+}
+const ConvertModeInfo& ConvertMode::Word()
+{
+    return kWordMode;
+}
+const ConvertModeInfo& ConvertMode::Image()
+{
+    return kImageMode;
+}
+const ConvertModeInfo& ConvertMode::Mobi()
+{
+    return kMobiMode;
+}
 
 const ConvertModeInfo* ConvertMode::ForId(int modeId)
 {

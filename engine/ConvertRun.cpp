@@ -121,8 +121,8 @@ void OnConvertThreadDestroy(void* user)
     PostRunEvent(view.get(), EVT_CONVERT_FINISHED);
 
     std::lock_guard<std::mutex> lock(g_workerMutex);
-    auto it = std::find_if(g_workers.begin(), g_workers.end(),
-                           [user](const Worker& worker) { return worker.user == user; });
+    auto it =
+        std::find_if(g_workers.begin(), g_workers.end(), [user](const Worker& worker) { return worker.user == user; });
     if (it != g_workers.end())
         g_workers.erase(it);
     WorkerIdle = g_workers.empty() ? 1 : 0;

@@ -113,9 +113,8 @@ int FileAdder::CollectFiles(const wxArrayString& masks, const wxString& folder, 
         wxArrayString found;
         FileUtil::ListFiles(folder, found, mask);
         // The file system's own order is no order at all to the user.
-        std::sort(found.begin(), found.end(), [](const wxString& a, const wxString& b) {
-            return NameBefore(a.AfterLast('/'), b.AfterLast('/'));
-        });
+        std::sort(found.begin(), found.end(),
+                  [](const wxString& a, const wxString& b) { return NameBefore(a.AfterLast('/'), b.AfterLast('/')); });
         for (const wxString& path : found)
             list.Add(path);
         count += static_cast<int>(found.size());

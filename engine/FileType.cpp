@@ -4,8 +4,8 @@
 namespace {
 
 // The seventeen picture types, lower case, in the order the folder scan and the dialog use.
-const char* const kImageExts[] = {"jpg", "jpeg", "png", "bmp", "ico", "tif", "cur", "xbm", "xpm",
-                                  "gif", "pnm", "pcx", "pict", "icon", "ani", "iff", "tga"};
+const char* const kImageExts[] = {"jpg", "jpeg", "png", "bmp",  "ico",  "tif", "cur", "xbm", "xpm",
+                                  "gif", "pnm",  "pcx", "pict", "icon", "ani", "iff", "tga"};
 
 // The constant texts are built once, on first use; the folder-scan worker and the GUI
 // thread may get there together, which function-local statics make safe. Only copies
@@ -91,9 +91,18 @@ wxArrayString FileType::GetTxtMasks()
     return masks;
 }
 
-wxString FileType::GetTxtFilter() { return TxtFilter(); }
-wxString FileType::GetTxtOutputExt() { return ".pdf"; }
-bool FileType::IsTxtExt(const wxString& ext) { return IsExtInList(ext, TxtExts()); }
+wxString FileType::GetTxtFilter()
+{
+    return TxtFilter();
+}
+wxString FileType::GetTxtOutputExt()
+{
+    return ".pdf";
+}
+bool FileType::IsTxtExt(const wxString& ext)
+{
+    return IsExtInList(ext, TxtExts());
+}
 
 wxArrayString FileType::GetDocxMasks()
 {
@@ -102,9 +111,18 @@ wxArrayString FileType::GetDocxMasks()
     return masks;
 }
 
-wxString FileType::GetDocxFilter() { return DocxFilter(); }
-wxString FileType::GetDocxOutputExt() { return ".pdf"; }
-bool FileType::IsDocxExt(const wxString& ext) { return IsExtInList(ext, DocxExts()); }
+wxString FileType::GetDocxFilter()
+{
+    return DocxFilter();
+}
+wxString FileType::GetDocxOutputExt()
+{
+    return ".pdf";
+}
+bool FileType::IsDocxExt(const wxString& ext)
+{
+    return IsExtInList(ext, DocxExts());
+}
 
 wxArrayString FileType::GetImageMasks()
 {
@@ -114,9 +132,18 @@ wxArrayString FileType::GetImageMasks()
     return masks;
 }
 
-wxString FileType::GetImageFilter() { return ImageFilter(); }
-wxString FileType::GetImageOutputExt() { return ".pdf"; }
-bool FileType::IsImageExt(const wxString& ext) { return IsExtInList(ext, ImageExts()); }
+wxString FileType::GetImageFilter()
+{
+    return ImageFilter();
+}
+wxString FileType::GetImageOutputExt()
+{
+    return ".pdf";
+}
+bool FileType::IsImageExt(const wxString& ext)
+{
+    return IsExtInList(ext, ImageExts());
+}
 
 wxArrayString FileType::GetMobiMasks()
 {
@@ -126,9 +153,18 @@ wxArrayString FileType::GetMobiMasks()
     return masks;
 }
 
-wxString FileType::GetMobiFilter() { return MobiFilter(); }
-wxString FileType::GetMobiOutputExt() { return ".pdf"; }
-bool FileType::IsMobiExt(const wxString& ext) { return IsExtInList(ext, MobiExts()); }
+wxString FileType::GetMobiFilter()
+{
+    return MobiFilter();
+}
+wxString FileType::GetMobiOutputExt()
+{
+    return ".pdf";
+}
+bool FileType::IsMobiExt(const wxString& ext)
+{
+    return IsExtInList(ext, MobiExts());
+}
 
 bool FileType::IsValidFileName(wxString& name)
 {

@@ -36,8 +36,7 @@ private:
 };
 
 typedef void (wxEvtHandler::*GaGridCellRenderCommandEventFunction)(GaGridCellRenderCommandEvent&);
-#define GaGridCellRenderCommandEventHandler(func) \
-    wxEVENT_HANDLER_CAST(GaGridCellRenderCommandEventFunction, func)
+#define GaGridCellRenderCommandEventHandler(func) wxEVENT_HANDLER_CAST(GaGridCellRenderCommandEventFunction, func)
 // Event-table entry for the row-status event (EVT_ROW_STATUS) of a window id.
 #define EVT_GA_GRID_CELL_RENDER(id, func) \
     wx__DECLARE_EVT1(EVT_ROW_STATUS, id, GaGridCellRenderCommandEventHandler(func))

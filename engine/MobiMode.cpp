@@ -91,22 +91,25 @@ void MobiMode::Start(const wxArrayInt& rows)
     // Each row's own folder: with the source-folder choice, books from two folders that
     // share a name must not overwrite each other's PDF. A stop is seen between books: the
     // running converter is waited for, its row finished, and the next row shows "Stop".
-    BatchDriver::RunPerFile(rows, [](RunRow& row, const wxString& input, const wxString& output) {
-        std::string narrowOutput;
-        if (const int code = BatchDriver::NarrowPath(output, narrowOutput, kBadPath))
-            return code;
-        row.Start().Progress(1, 2);
-        // A closing program starts no further converter (the answer is not looked at then).
-        if (ClosingFlag)
-            return MobiMode::kNotStarted;
-        const auto before = WrittenAt(narrowOutput);
-        const int result = RunConverter(MakeArguments(input, output));
-        if (ClosingFlag || result != 0)
-            return result;
-        // Success is a new PDF with something in it, whatever the converter answered.
-        if (!IsNewOutput(narrowOutput, before))
-            return kNoOutput;
-        row.Start().Progress(2, 2);
-        return 0;
-    }, nullptr, nullptr, nullptr, false, BatchDriver::StopShows::OnNextRow);
+    BatchDriver::RunPerFile(
+        rows,
+        [](RunRow& row, const wxString& input, const wxString& output) {
+            std::string narrowOutput;
+            if (const int code = BatchDriver::NarrowPath(output, narrowOutput, kBadPath))
+                return code;
+            row.Start().Progress(1, 2);
+            // A closing program starts no further converter (the answer is not looked at then).
+            if (ClosingFlag)
+                return MobiMode::kNotStarted;
+            const auto before = WrittenAt(narrowOutput);
+            const int result = RunConverter(MakeArguments(input, output));
+            if (ClosingFlag || result != 0)
+                return result;
+            // Success is a new PDF with something in it, whatever the converter answered.
+            if (!IsNewOutput(narrowOutput, before))
+                return kNoOutput;
+            row.Start().Progress(2, 2);
+            return 0;
+        },
+        nullptr, nullptr, nullptr, false, BatchDriver::StopShows::OnNextRow);
 }

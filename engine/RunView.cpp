@@ -10,8 +10,7 @@ std::shared_ptr<RunView> g_view;
 
 }  // namespace
 
-void RunSnapshot::AddRow(int row, const wxString& path, const wxString& outputName,
-                         const wxString& outputDir)
+void RunSnapshot::AddRow(int row, const wxString& path, const wxString& outputName, const wxString& outputDir)
 {
     m_rows.Add(row);
     Row& data = m_data[row];

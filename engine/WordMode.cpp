@@ -138,31 +138,34 @@ void WordMode::ConvertEach(const wxArrayInt& rows)
     // Each row's own folder: in source-folder mode two documents of one name from two
     // folders must not overwrite each other in one folder. A stop is seen between
     // documents: one converted while it came is finished, the next row shows "Stop".
-    BatchDriver::RunPerFile(rows, [&](RunRow& row, const wxString& path, const wxString& output) {
-        std::string narrowPath;
-        std::string narrowOutput;
-        if (const int code = BatchDriver::NarrowPath(path, narrowPath, DR_ERROR_OPEN))
-            return code;
-        if (const int code = BatchDriver::NarrowPath(output, narrowOutput, DM_ERROR_SAVE))
-            return code;
-        ServicePtr service = g_service.Create();
-        if (!service)
-            return kNoService;
-        service->addInput(service.get(), narrowPath.c_str());
-        const wxString name = view->GetCellValue(row.GetRow(), COLUMN_OUTPUT_NAME);
-        const RecordTexts texts(name);
-        if (const int code = FillSettings(*service, texts, fontFolder))
-            return code;
+    BatchDriver::RunPerFile(
+        rows,
+        [&](RunRow& row, const wxString& path, const wxString& output) {
+            std::string narrowPath;
+            std::string narrowOutput;
+            if (const int code = BatchDriver::NarrowPath(path, narrowPath, DR_ERROR_OPEN))
+                return code;
+            if (const int code = BatchDriver::NarrowPath(output, narrowOutput, DM_ERROR_SAVE))
+                return code;
+            ServicePtr service = g_service.Create();
+            if (!service)
+                return kNoService;
+            service->addInput(service.get(), narrowPath.c_str());
+            const wxString name = view->GetCellValue(row.GetRow(), COLUMN_OUTPUT_NAME);
+            const RecordTexts texts(name);
+            if (const int code = FillSettings(*service, texts, fontFolder))
+                return code;
 
-        const WorkSubFolder subFolder(workFolder, name);
-        ProgressContext context{view.get(), {&row}, 0};
-        const int result = service->convert(service.get(), narrowWork.c_str(), narrowOutput.c_str(),
-                                            &WordMode::OnProgress, &context);
-        service.reset();
-        subFolder.RemoveIfCreated();
-        MarkStopped(context.inputs, result);
-        return result;
-    }, nullptr, nullptr, nullptr, false, BatchDriver::StopShows::OnNextRow);
+            const WorkSubFolder subFolder(workFolder, name);
+            ProgressContext context{view.get(), {&row}, 0};
+            const int result = service->convert(service.get(), narrowWork.c_str(), narrowOutput.c_str(),
+                                                &WordMode::OnProgress, &context);
+            service.reset();
+            subFolder.RemoveIfCreated();
+            MarkStopped(context.inputs, result);
+            return result;
+        },
+        nullptr, nullptr, nullptr, false, BatchDriver::StopShows::OnNextRow);
 }
 
 void WordMode::ConvertMerged(const wxArrayInt& rows)
@@ -203,8 +206,8 @@ void WordMode::ConvertMerged(const wxArrayInt& rows)
         std::vector<WorkSubFolder> subFolders;
         for (const RunRow* row : context.inputs)
             subFolders.emplace_back(workFolder, view->GetCellValue(row->GetRow(), COLUMN_OUTPUT_NAME));
-        const int result = service->convert(service.get(), narrowWork.c_str(), output.c_str(),
-                                            &WordMode::OnProgress, &context);
+        const int result =
+            service->convert(service.get(), narrowWork.c_str(), output.c_str(), &WordMode::OnProgress, &context);
         service.reset();
         for (const WorkSubFolder& subFolder : subFolders)
             subFolder.RemoveIfCreated();

@@ -61,8 +61,8 @@ bool FolionixRadioBar::Create(wxWindow* parent, wxWindowID id, const wxPoint& po
     for (size_t i = 0; i < 4; ++i) {
         const wxBitmap normal = Picture(kButtons[i].image, "normal");
         const wxBitmap selected = Picture(kButtons[i].image, "pressed");
-        auto* button = new NyButton(this, kButtons[i].id, normal, selected, wxPoint(x, 0), normal.GetSize(),
-                                    wxBORDER_NONE);
+        auto* button =
+            new NyButton(this, kButtons[i].id, normal, selected, wxPoint(x, 0), normal.GetSize(), wxBORDER_NONE);
         if (m_bitmap && m_bitmap->IsOk())
             button->SetBitmap(ImageUtil::GetSubBitmap(*m_bitmap, x, 0, normal.GetWidth(), normal.GetHeight()));
         if (i == 0)

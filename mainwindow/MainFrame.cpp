@@ -199,8 +199,7 @@ bool MainFrameFOLIONIX::Create(wxWindowID id, const wxString& title)
     const long panelStyle = wxTAB_TRAVERSAL | wxBORDER_NONE;
     Piece titlePiece = CutPiece(*skin, "titlebar");
     auto* titleBar = new TitleWindow;
-    if (!titleBar->Create(titlePiece.bitmap, root, ID_TITLE_BAR, titlePiece.position, titlePiece.size,
-                          wxBORDER_NONE)) {
+    if (!titleBar->Create(titlePiece.bitmap, root, ID_TITLE_BAR, titlePiece.position, titlePiece.size, wxBORDER_NONE)) {
         delete titlePiece.bitmap;
         delete titleBar;
     }

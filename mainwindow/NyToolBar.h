@@ -12,8 +12,7 @@ class GaBitmapButton;
 class NyToolBar : public wxPanel {
 public:
     NyToolBar() = default;
-    NyToolBar(wxBitmap* skin, wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size,
-              long style);
+    NyToolBar(wxBitmap* skin, wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size, long style);
     ~NyToolBar() override;
 
     // The background the bar paints; the bar owns it and deletes it when it goes. Replacing

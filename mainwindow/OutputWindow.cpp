@@ -57,16 +57,14 @@ bool CanWriteInto(const wxString& folder)
 
 OutputWindow::OutputWindow() = default;
 
-OutputWindow::OutputWindow(wxBitmap* skin, wxWindow* parent, wxWindowID id, const wxPoint& position,
-                           const wxSize& size)
+OutputWindow::OutputWindow(wxBitmap* skin, wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size)
 {
     Create(skin, parent, id, position, size);
 }
 
 OutputWindow::~OutputWindow() = default;
 
-bool OutputWindow::Create(wxBitmap* skin, wxWindow* parent, wxWindowID id, const wxPoint& position,
-                          const wxSize& size)
+bool OutputWindow::Create(wxBitmap* skin, wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size)
 {
     if (!NyPieceWindow::Create(parent, skin, id, position, size, wxTAB_TRAVERSAL | wxBORDER_NONE, wxPanelNameStr))
         return false;
@@ -88,9 +86,8 @@ bool OutputWindow::Create(wxBitmap* skin, wxWindow* parent, wxWindowID id, const
     const wxBitmap checked = ImageUtil::LoadThemeBitmap("image/base/radio-checked.png", wxBITMAP_TYPE_PNG);
 
     const LayoutRect sourceRect = DomainInterface::SkinRect("outputwindow:sourceradio");
-    m_sourceRadio = new GaRadioButton(this, ID_SOURCE_RADIO, unchecked, checked,
-                                      "Save target file(s) in source folder", wxPoint(sourceRect.x, sourceRect.y),
-                                      wxDefaultSize, wxBORDER_NONE);
+    m_sourceRadio = new GaRadioButton(this, ID_SOURCE_RADIO, unchecked, checked, "Save target file(s) in source folder",
+                                      wxPoint(sourceRect.x, sourceRect.y), wxDefaultSize, wxBORDER_NONE);
     m_sourceRadio->SetChecked(true);
 
     m_merge = new wxCheckBox(this, ID_MERGE_BOX, "Merge into one file", wxPoint(m_mergeX, m_mergeY), wxDefaultSize, 0,
@@ -119,7 +116,8 @@ bool OutputWindow::Create(wxBitmap* skin, wxWindow* parent, wxWindowID id, const
     const LayoutRect browseRect = DomainInterface::SkinRect("outputwindow:browsebutton");
     m_browse = CreateThemeButton(this, ID_BROWSE, "image/output/browse", wxPoint(browseRect.x, browseRect.y), piece);
     const wxRect browse = m_browse->GetRect();
-    m_open = CreateThemeButton(this, ID_OPEN_FOLDER, "image/output/open", wxPoint(browse.GetRight() + 1 + kOpenGap, browse.y), piece);
+    m_open = CreateThemeButton(this, ID_OPEN_FOLDER, "image/output/open",
+                               wxPoint(browse.GetRight() + 1 + kOpenGap, browse.y), piece);
 
     wxCommandEvent none;
     OnSourceFolder(none);

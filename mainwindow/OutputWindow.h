@@ -18,8 +18,7 @@ public:
     OutputWindow(wxBitmap* skin, wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size);
     ~OutputWindow() override;
 
-    virtual bool Create(wxBitmap* skin, wxWindow* parent, wxWindowID id, const wxPoint& position,
-                        const wxSize& size);
+    virtual bool Create(wxBitmap* skin, wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size);
     // The folder a list row's output goes to: the row's own folder, or the chosen one.
     virtual wxString GetOutputDir(int row);
     virtual void DisableControls();

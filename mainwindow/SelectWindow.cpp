@@ -118,15 +118,12 @@ void SelectWindow::OnRenderStatus(GaGridCellRenderCommandEvent& event)
         renderer->SetColour(kProgressColour);
         renderer->SetLabel("Stop");
         break;
-    case STATUS_FAILED:
-        renderer->SetLabel("Failed");
-        break;
+    case STATUS_FAILED: renderer->SetLabel("Failed"); break;
     case STATUS_CONVERTING:
         renderer->SetColour(kConvertingColour);
         renderer->SetLabel(_("Converting..."));
         break;
-    default:
-        break;
+    default: break;
     }
     m_grid->RefreshCell(row, column);
 }
@@ -137,12 +134,13 @@ bool SelectWindow::AskMergedName()
     const int row = GetSelectedRows(selected) > 0 ? selected[0] : 0;
     const wxString defaultName = GetCellValue(row, COLUMN_FILE_NAME).BeforeLast('.');
 
-    wxTextEntryDialog dialog(nullptr, "Please enter an output file name in the text box:\n",
-                             ProductInfo::GetAppName(), defaultName, wxOK | wxCANCEL | wxCENTRE);
+    wxTextEntryDialog dialog(nullptr, "Please enter an output file name in the text box:\n", ProductInfo::GetAppName(),
+                             defaultName, wxOK | wxCANCEL | wxCENTRE);
     wxTextValidator validator(wxFILTER_EXCLUDE_CHAR_LIST);
     validator.SetCharExcludes(kNameExcludes);
     dialog.SetTextValidator(validator);
-    dialog.Bind(wxEVT_BUTTON, [&dialog](wxCommandEvent& event) { OnMergedNameOk(dialog, event); }, wxID_OK);
+    dialog.Bind(
+        wxEVT_BUTTON, [&dialog](wxCommandEvent& event) { OnMergedNameOk(dialog, event); }, wxID_OK);
     if (dialog.ShowModal() != wxID_OK)
         return false;
     wxString name = dialog.GetValue();

@@ -24,14 +24,12 @@ wxBitmap* Theme(const char* name)
 
 }  // namespace
 
-StartWindow::StartWindow(wxBitmap* bitmap, wxWindow* parent, wxWindowID id, const wxPoint& position,
-                         const wxSize& size)
+StartWindow::StartWindow(wxBitmap* bitmap, wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size)
 {
     Create(bitmap, parent, id, position, size);
 }
 
-bool StartWindow::Create(wxBitmap* bitmap, wxWindow* parent, wxWindowID id, const wxPoint& position,
-                         const wxSize& size)
+bool StartWindow::Create(wxBitmap* bitmap, wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size)
 {
     if (!NyPieceWindow::Create(parent, bitmap, id, position, size, wxTAB_TRAVERSAL | wxBORDER_NONE, wxPanelNameStr))
         return false;

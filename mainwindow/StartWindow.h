@@ -11,8 +11,7 @@ public:
     StartWindow() = default;
     StartWindow(wxBitmap* bitmap, wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size);
 
-    virtual bool Create(wxBitmap* bitmap, wxWindow* parent, wxWindowID id, const wxPoint& position,
-                        const wxSize& size);
+    virtual bool Create(wxBitmap* bitmap, wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size);
 
     // Stop while RunState is RUN_RUNNING, Start otherwise.
     void ShowRunState();

@@ -34,14 +34,14 @@ const int kButtonGap = 4;
 
 }  // namespace
 
-TitleWindow::TitleWindow(wxBitmap* skin, wxWindow* parent, wxWindowID id, const wxPoint& position,
-                         const wxSize& size, long style)
+TitleWindow::TitleWindow(wxBitmap* skin, wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size,
+                         long style)
 {
     Create(skin, parent, id, position, size, style);
 }
 
-bool TitleWindow::Create(wxBitmap* skin, wxWindow* parent, wxWindowID id, const wxPoint& position,
-                         const wxSize& size, long style)
+bool TitleWindow::Create(wxBitmap* skin, wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size,
+                         long style)
 {
     if (!NyPieceWindow::Create(parent, skin, id, position, size, style, wxPanelNameStr))
         return false;

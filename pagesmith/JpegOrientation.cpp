@@ -12,7 +12,8 @@ constexpr unsigned kOrientationTag = 0x0112;
 constexpr unsigned kShortType = 3;
 
 // Reads the orientation from a TIFF header and its first directory, bounds-checked.
-int TiffOrientation(const unsigned char* tiff, size_t size) {
+int TiffOrientation(const unsigned char* tiff, size_t size)
+{
     if (size < 8)
         return 1;
     const bool little = tiff[0] == 'I' && tiff[1] == 'I';
@@ -47,7 +48,8 @@ int TiffOrientation(const unsigned char* tiff, size_t size) {
 
 }  // namespace
 
-int JpegOrientation(const unsigned char* data, size_t size) {
+int JpegOrientation(const unsigned char* data, size_t size)
+{
     if (!data || size < 4 || data[0] != 0xFF || data[1] != 0xD8)
         return 1;
     size_t at = 2;
@@ -76,17 +78,18 @@ int JpegOrientation(const unsigned char* data, size_t size) {
     return 1;
 }
 
-ImageMatrix UprightMatrix(int orientation, float x, float y, float w, float h) {
+ImageMatrix UprightMatrix(int orientation, float x, float y, float w, float h)
+{
     // The image occupies the unit square, its first row at the top. Each orientation maps
     // that square onto the box, turning or mirroring the picture as the camera asks.
     switch (orientation) {
-    case 2: return {-w, 0, 0, h, x + w, y};         // mirrored left to right
-    case 3: return {-w, 0, 0, -h, x + w, y + h};    // turned half round
-    case 4: return {w, 0, 0, -h, x, y + h};         // mirrored top to bottom
-    case 5: return {0, -h, -w, 0, x + w, y + h};    // mirrored along the diagonal
-    case 6: return {0, -h, w, 0, x, y + h};         // turned a quarter clockwise
-    case 7: return {0, h, w, 0, x, y};              // mirrored along the other diagonal
-    case 8: return {0, h, -w, 0, x + w, y};         // turned a quarter anticlockwise
+    case 2: return {-w, 0, 0, h, x + w, y};       // mirrored left to right
+    case 3: return {-w, 0, 0, -h, x + w, y + h};  // turned half round
+    case 4: return {w, 0, 0, -h, x, y + h};       // mirrored top to bottom
+    case 5: return {0, -h, -w, 0, x + w, y + h};  // mirrored along the diagonal
+    case 6: return {0, -h, w, 0, x, y + h};       // turned a quarter clockwise
+    case 7: return {0, h, w, 0, x, y};            // mirrored along the other diagonal
+    case 8: return {0, h, -w, 0, x + w, y};       // turned a quarter anticlockwise
     default: return {w, 0, 0, h, x, y};
     }
 }

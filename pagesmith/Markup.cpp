@@ -14,7 +14,8 @@ constexpr int kMaxIndent = std::numeric_limits<int>::max();
 
 // Reads a run of decimal digits at text[pos]; false when there is none. A bigger number than
 // limit reads as limit.
-bool ReadNumber(const std::string& text, size_t& pos, int limit, int& value) {
+bool ReadNumber(const std::string& text, size_t& pos, int limit, int& value)
+{
     const size_t start = pos;
     long long number = 0;
     while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
@@ -25,7 +26,8 @@ bool ReadNumber(const std::string& text, size_t& pos, int limit, int& value) {
     return pos > start;
 }
 
-bool Expect(const std::string& text, size_t& pos, const char* literal) {
+bool Expect(const std::string& text, size_t& pos, const char* literal)
+{
     const size_t length = std::strlen(literal);
     if (text.compare(pos, length, literal) != 0)
         return false;
@@ -35,7 +37,8 @@ bool Expect(const std::string& text, size_t& pos, const char* literal) {
 
 }  // namespace
 
-MarkupLine ParseMarkup(const char* markup) {
+MarkupLine ParseMarkup(const char* markup)
+{
     MarkupLine line;
     const std::string text = markup ? markup : "";
     static const char kSuffix[] = "</font></margin>";

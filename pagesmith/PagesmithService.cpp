@@ -11,13 +11,15 @@ namespace {
 
 using pagesmith::PdfDocument;
 
-PdfDocument* Doc(PagesmithService* self) {
+PdfDocument* Doc(PagesmithService* self)
+{
     return self ? static_cast<PdfDocument*>(self->impl) : nullptr;
 }
 
 // No exception may leave the library: a failed allocation inside an operation is a write error.
 template <typename Call>
-int Guard(PagesmithService* self, Call call) {
+int Guard(PagesmithService* self, Call call)
+{
     PdfDocument* doc = Doc(self);
     if (!doc)
         return PAGESMITH_ERROR_ARGUMENT;
@@ -28,31 +30,38 @@ int Guard(PagesmithService* self, Call call) {
     }
 }
 
-int SetOutput(PagesmithService* self, const char* path) {
+int SetOutput(PagesmithService* self, const char* path)
+{
     return Guard(self, [&](PdfDocument& doc) { return doc.SetOutput(path); });
 }
 
-int Begin(PagesmithService* self) {
+int Begin(PagesmithService* self)
+{
     return Guard(self, [&](PdfDocument& doc) { return doc.Begin(*self); });
 }
 
-int AddMarkup(PagesmithService* self, const char* text) {
+int AddMarkup(PagesmithService* self, const char* text)
+{
     return Guard(self, [&](PdfDocument& doc) { return doc.AddMarkup(text); });
 }
 
-int AddRgbImage(PagesmithService* self, const unsigned char* rgb, int width, int height) {
+int AddRgbImage(PagesmithService* self, const unsigned char* rgb, int width, int height)
+{
     return Guard(self, [&](PdfDocument& doc) { return doc.AddRgbImage(rgb, width, height); });
 }
 
-int AddJpegFile(PagesmithService* self, const char* path, int, int) {
+int AddJpegFile(PagesmithService* self, const char* path, int, int)
+{
     return Guard(self, [&](PdfDocument& doc) { return doc.AddJpegFile(path); });
 }
 
-int AddPngFile(PagesmithService* self, const char* path, int, int) {
+int AddPngFile(PagesmithService* self, const char* path, int, int)
+{
     return Guard(self, [&](PdfDocument& doc) { return doc.AddPngFile(path); });
 }
 
-int Finish(PagesmithService* self) {
+int Finish(PagesmithService* self)
+{
     return Guard(self, [&](PdfDocument& doc) { return doc.Finish(); });
 }
 
@@ -61,21 +70,25 @@ PagesmithLimits g_limits = {PAGESMITH_MAX_PAGES};
 
 }  // namespace
 
-PagesmithLimits pagesmith::CurrentLimits() {
+PagesmithLimits pagesmith::CurrentLimits()
+{
     std::lock_guard<std::mutex> lock(g_limitsMutex);
     return g_limits;
 }
 
-extern "C" PAGESMITH_API PagesmithLimits GetPdf2Limits(void) {
+extern "C" PAGESMITH_API PagesmithLimits GetPdf2Limits(void)
+{
     return pagesmith::CurrentLimits();
 }
 
-extern "C" PAGESMITH_API void SetPdf2Limits(const PagesmithLimits* limits) {
+extern "C" PAGESMITH_API void SetPdf2Limits(const PagesmithLimits* limits)
+{
     std::lock_guard<std::mutex> lock(g_limitsMutex);
     g_limits = limits ? *limits : PagesmithLimits{PAGESMITH_MAX_PAGES};
 }
 
-extern "C" PAGESMITH_API PagesmithService* CreatePdf2Service(void) {
+extern "C" PAGESMITH_API PagesmithService* CreatePdf2Service(void)
+{
     auto* service = static_cast<PagesmithService*>(std::calloc(1, sizeof(PagesmithService)));
     PdfDocument* doc = new (std::nothrow) PdfDocument();
     if (!service || !doc)
@@ -91,7 +104,8 @@ extern "C" PAGESMITH_API PagesmithService* CreatePdf2Service(void) {
     return service;
 }
 
-extern "C" PAGESMITH_API void FreePdf2Service(PagesmithService* service) {
+extern "C" PAGESMITH_API void FreePdf2Service(PagesmithService* service)
+{
     if (!service)
         return;
     delete Doc(service);

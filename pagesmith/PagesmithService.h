@@ -21,10 +21,10 @@ extern "C" {
 
 /* Results of the operations: 0 on success. */
 #define PAGESMITH_OK 0
-#define PAGESMITH_ERROR_NO_DOCUMENT 1 /* no setOutput/begin before the call */
-#define PAGESMITH_ERROR_UNREADABLE 2  /* the picture could not be read or decoded */
-#define PAGESMITH_ERROR_WRITE 3       /* the PDF could not be built or written */
-#define PAGESMITH_ERROR_ARGUMENT 4    /* a null pointer or a size that is not positive */
+#define PAGESMITH_ERROR_NO_DOCUMENT 1    /* no setOutput/begin before the call */
+#define PAGESMITH_ERROR_UNREADABLE 2     /* the picture could not be read or decoded */
+#define PAGESMITH_ERROR_WRITE 3          /* the PDF could not be built or written */
+#define PAGESMITH_ERROR_ARGUMENT 4       /* a null pointer or a size that is not positive */
 #define PAGESMITH_ERROR_TOO_MANY_PAGES 5 /* the document would pass its page limit; finish writes nothing */
 
 /* The most pages one document may have unless a test sets less. Every page holds a few

@@ -32,19 +32,22 @@ constexpr char kUnicodeFontFile[] = "FreeMono.ttf";
 constexpr float kLineSpacing = 1.2f;
 constexpr HPDF_UINT kPagesPerNode = 4096;
 
-float SanePageSide(float value, float fallback) {
+float SanePageSide(float value, float fallback)
+{
     if (!std::isfinite(value) || value <= 0)
         return fallback;
     return std::clamp(value, kMinPageSide, kMaxPageSide);
 }
 
-float SaneMargin(float value) {
+float SaneMargin(float value)
+{
     if (!std::isfinite(value) || value < 0)
         return 0;
     return std::min(value, kMaxPageSide);
 }
 
-std::string Text(const char* text) {
+std::string Text(const char* text)
+{
     return text ? text : "";
 }
 
@@ -54,11 +57,13 @@ PdfDocument::PdfDocument() = default;
 
 PdfDocument::~PdfDocument() = default;
 
-int PdfDocument::Failure() const {
+int PdfDocument::Failure() const
+{
     return m_tooManyPages ? PAGESMITH_ERROR_TOO_MANY_PAGES : PAGESMITH_ERROR_WRITE;
 }
 
-void PdfDocument::Drop() {
+void PdfDocument::Drop()
+{
     m_unicodeFont.reset();
     m_doc.reset();
     m_failed = false;
@@ -71,13 +76,15 @@ void PdfDocument::Drop() {
     m_pageCount = 0;
 }
 
-int PdfDocument::SetOutput(const char* path) {
+int PdfDocument::SetOutput(const char* path)
+{
     Drop();
     m_output = Text(path);
     return m_output.empty() ? PAGESMITH_ERROR_ARGUMENT : PAGESMITH_OK;
 }
 
-int PdfDocument::Begin(const PagesmithService& settings) {
+int PdfDocument::Begin(const PagesmithService& settings)
+{
     Drop();
     const int result = StartDocument(settings);
     if (result != PAGESMITH_OK)
@@ -85,7 +92,8 @@ int PdfDocument::Begin(const PagesmithService& settings) {
     return result;
 }
 
-int PdfDocument::StartDocument(const PagesmithService& settings) {
+int PdfDocument::StartDocument(const PagesmithService& settings)
+{
     m_maxPages = CurrentLimits().maxPages;
     m_doc = pdfsafe::NewHaruDocument();
     if (!m_doc)
@@ -114,7 +122,8 @@ int PdfDocument::StartDocument(const PagesmithService& settings) {
     return PAGESMITH_OK;
 }
 
-bool PdfDocument::ApplyInfo(const PagesmithService& settings) {
+bool PdfDocument::ApplyInfo(const PagesmithService& settings)
+{
     HPDF_Doc doc = m_doc.get();
     if (HPDF_UseUTFEncodings(doc) != HPDF_OK || HPDF_SetCurrentEncoder(doc, "UTF-8") != HPDF_OK)
         return false;
@@ -135,7 +144,8 @@ bool PdfDocument::ApplyInfo(const PagesmithService& settings) {
     return true;
 }
 
-bool PdfDocument::ApplySecurity(const PagesmithService& settings) {
+bool PdfDocument::ApplySecurity(const PagesmithService& settings)
+{
     unsigned flags = 0;
     if (settings.allowPrint == 1)
         flags |= pdfsafe::kAllowPrint;
@@ -146,7 +156,8 @@ bool PdfDocument::ApplySecurity(const PagesmithService& settings) {
     return pdfsafe::ApplySecurity(m_doc.get(), Text(settings.ownerPassword), Text(settings.userPassword), flags);
 }
 
-HPDF_Page PdfDocument::NewPage() {
+HPDF_Page PdfDocument::NewPage()
+{
     if (!CloseText())
         return nullptr;
     if (m_pageCount >= m_maxPages) {
@@ -164,7 +175,8 @@ HPDF_Page PdfDocument::NewPage() {
     return page;
 }
 
-bool PdfDocument::CloseText() {
+bool PdfDocument::CloseText()
+{
     if (!m_inText)
         return true;
     m_inText = false;
@@ -175,7 +187,8 @@ bool PdfDocument::CloseText() {
     return true;
 }
 
-bool PdfDocument::DrawTextLine(std::string_view cp1252, std::u32string_view unicode, float x, float fontSize) {
+bool PdfDocument::DrawTextLine(std::string_view cp1252, std::u32string_view unicode, float x, float fontSize)
+{
     const float leading = fontSize * kLineSpacing;
     // A page takes at least one line, whatever the margins leave.
     if (!m_page || (m_linesOnPage > 0 && m_y - leading < m_bottom)) {
@@ -221,7 +234,8 @@ bool PdfDocument::DrawTextLine(std::string_view cp1252, std::u32string_view unic
     return true;
 }
 
-int PdfDocument::AddMarkup(const char* markup) {
+int PdfDocument::AddMarkup(const char* markup)
+{
     if (!m_doc || m_failed)
         return m_doc ? Failure() : PAGESMITH_ERROR_NO_DOCUMENT;
     const MarkupLine line = ParseMarkup(markup);
@@ -268,7 +282,8 @@ int PdfDocument::AddMarkup(const char* markup) {
     return PAGESMITH_OK;
 }
 
-int PdfDocument::DrawImagePage(HPDF_Image image, int orientation) {
+int PdfDocument::DrawImagePage(HPDF_Image image, int orientation)
+{
     float width = static_cast<float>(HPDF_Image_GetWidth(image));
     float height = static_cast<float>(HPDF_Image_GetHeight(image));
     // A picture turned a quarter stands the other way round on the page.
@@ -315,7 +330,8 @@ int PdfDocument::DrawImagePage(HPDF_Image image, int orientation) {
     return PAGESMITH_OK;
 }
 
-int PdfDocument::AddRgbImage(const unsigned char* rgb, int width, int height) {
+int PdfDocument::AddRgbImage(const unsigned char* rgb, int width, int height)
+{
     if (!m_doc || m_failed)
         return m_doc ? Failure() : PAGESMITH_ERROR_NO_DOCUMENT;
     if (!rgb || width <= 0 || height <= 0 || static_cast<long long>(width) * height > (1ll << 28))
@@ -326,7 +342,8 @@ int PdfDocument::AddRgbImage(const unsigned char* rgb, int width, int height) {
     return DrawImagePage(image);
 }
 
-int PdfDocument::AddJpegFile(const char* path) {
+int PdfDocument::AddJpegFile(const char* path)
+{
     if (!m_doc || m_failed)
         return m_doc ? Failure() : PAGESMITH_ERROR_NO_DOCUMENT;
     pdfsafe::ImageBytes bytes;
@@ -341,7 +358,8 @@ int PdfDocument::AddJpegFile(const char* path) {
     return DrawImagePage(image, orientation);
 }
 
-int PdfDocument::AddPngFile(const char* path) {
+int PdfDocument::AddPngFile(const char* path)
+{
     if (!m_doc || m_failed)
         return m_doc ? Failure() : PAGESMITH_ERROR_NO_DOCUMENT;
     if (!path)
@@ -352,7 +370,8 @@ int PdfDocument::AddPngFile(const char* path) {
     return DrawImagePage(image);
 }
 
-int PdfDocument::Finish() {
+int PdfDocument::Finish()
+{
     if (!m_doc) {
         m_output.clear();
         return PAGESMITH_ERROR_NO_DOCUMENT;

@@ -68,7 +68,7 @@ private:
     bool m_inText = false;
     HPDF_Font m_textFont = nullptr;  // font and size set inside the open text object
     float m_textSize = 0;
-    float m_y = 0;           // top of the next text line
+    float m_y = 0;  // top of the next text line
     int m_linesOnPage = 0;
     int m_pageCount = 0;
     int m_maxPages = PAGESMITH_MAX_PAGES;  // taken at begin

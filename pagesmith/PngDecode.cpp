@@ -19,12 +19,14 @@ constexpr unsigned long long kMaxPixels = 1ull << 27;
 // divided by this cannot hold them, however they repeat.
 constexpr unsigned long long kMaxDeflateRatio = 1032;
 
-void SetError(std::string* error, const std::string& text) {
+void SetError(std::string* error, const std::string& text)
+{
     if (error)
         *error = text;
 }
 
-unsigned long ReadBigEndian32(const unsigned char* bytes) {
+unsigned long ReadBigEndian32(const unsigned char* bytes)
+{
     return (static_cast<unsigned long>(bytes[0]) << 24) | (static_cast<unsigned long>(bytes[1]) << 16) |
            (static_cast<unsigned long>(bytes[2]) << 8) | static_cast<unsigned long>(bytes[3]);
 }
@@ -36,7 +38,8 @@ struct ReadState {
     size_t position = 0;
 };
 
-void OnPngError(png_structp png, png_const_charp message) {
+void OnPngError(png_structp png, png_const_charp message)
+{
     auto* state = static_cast<ReadState*>(png_get_error_ptr(png));
     if (state)
         state->message = message ? message : "PNG error";
@@ -45,7 +48,8 @@ void OnPngError(png_structp png, png_const_charp message) {
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
-void ReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
+void ReadFromMemory(png_structp png, png_bytep out, png_size_t length)
+{
     auto* state = static_cast<ReadState*>(png_get_io_ptr(png));
     if (length > state->size - state->position)
         png_error(png, "PNG data cut short");
@@ -55,7 +59,8 @@ void ReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
 
 // libpng reports errors by longjmp, so this function holds no object with a destructor and
 // only fills what its caller owns.
-bool ReadPixels(png_structp png, png_infop info, PngPixels& pixels, std::vector<png_bytep>& rows, ReadState& state) {
+bool ReadPixels(png_structp png, png_infop info, PngPixels& pixels, std::vector<png_bytep>& rows, ReadState& state)
+{
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_read_info(png, info);
@@ -98,7 +103,8 @@ bool ReadPixels(png_structp png, png_infop info, PngPixels& pixels, std::vector<
 
 // Reads every row into one row buffer, then the chunks after the image data. Like
 // ReadPixels it holds no object with a destructor across the longjmp.
-bool ReadThrough(png_structp png, png_infop info, std::vector<unsigned char>& row, ReadState& state) {
+bool ReadThrough(png_structp png, png_infop info, std::vector<unsigned char>& row, ReadState& state)
+{
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_read_info(png, info);
@@ -120,7 +126,8 @@ bool ReadThrough(png_structp png, png_infop info, std::vector<unsigned char>& ro
 
 // Runs read on a fresh libpng reader of the bytes; error gets libpng's message on failure.
 template <typename Read>
-bool WithReader(const unsigned char* data, size_t size, std::string* error, Read read) {
+bool WithReader(const unsigned char* data, size_t size, std::string* error, Read read)
+{
     ReadState state;
     state.data = data;
     state.size = size;
@@ -153,7 +160,8 @@ bool WithReader(const unsigned char* data, size_t size, std::string* error, Read
 
 // Runs check on the bytes of the file at path, read in one go.
 template <typename Check>
-bool WithFile(const std::string& path, std::string* error, Check check) {
+bool WithFile(const std::string& path, std::string* error, Check check)
+{
     pdfsafe::ImageBytes bytes;
     if (!pdfsafe::ReadPictureFile(path, bytes)) {
         SetError(error, "cannot read " + path);
@@ -164,7 +172,8 @@ bool WithFile(const std::string& path, std::string* error, Check check) {
 
 }  // namespace
 
-bool ReadPngHeader(const unsigned char* data, size_t size, PngHeader& header, std::string* error) {
+bool ReadPngHeader(const unsigned char* data, size_t size, PngHeader& header, std::string* error)
+{
     header = PngHeader();
     if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) {
         SetError(error, "not a PNG file");
@@ -210,8 +219,8 @@ bool ReadPngHeader(const unsigned char* data, size_t size, PngHeader& header, st
     }
     static const int kSamples[7] = {1, 0, 3, 1, 2, 0, 4};
     const int samples = header.colorType >= 0 && header.colorType <= 6 ? kSamples[header.colorType] : 0;
-    const unsigned long long rowBits = static_cast<unsigned long long>(static_cast<unsigned>(header.width)) *
-                                       samples * static_cast<unsigned>(header.bitDepth);
+    const unsigned long long rowBits = static_cast<unsigned long long>(static_cast<unsigned>(header.width)) * samples *
+                                       static_cast<unsigned>(header.bitDepth);
     const unsigned long long rawBytes = (rowBits + 7) / 8 * static_cast<unsigned>(header.height);
     if (header.imageDataBytes < rawBytes / kMaxDeflateRatio) {
         SetError(error, "PNG image data too short for the picture's size");
@@ -220,7 +229,8 @@ bool ReadPngHeader(const unsigned char* data, size_t size, PngHeader& header, st
     return true;
 }
 
-unsigned long long DecodedBytes(const PngHeader& header) {
+unsigned long long DecodedBytes(const PngHeader& header)
+{
     const bool gray = header.colorType == 0 || header.colorType == 4;
     const bool alpha = header.colorType == 4 || header.colorType == 6 || header.hasTransparency;
     const unsigned long long pixels =
@@ -228,13 +238,15 @@ unsigned long long DecodedBytes(const PngHeader& header) {
     return pixels * ((gray ? 1 : 3) + (alpha ? 1 : 0));
 }
 
-bool NeedsOwnDecoding(const PngHeader& header) {
+bool NeedsOwnDecoding(const PngHeader& header)
+{
     if (header.bitDepth == 16 || header.interlaced)
         return true;
     return header.hasTransparency && !(header.colorType == 3 && header.bitDepth == 8);
 }
 
-bool DecodePng(const unsigned char* data, size_t size, PngPixels& pixels, std::string* error) {
+bool DecodePng(const unsigned char* data, size_t size, PngPixels& pixels, std::string* error)
+{
     pixels = PngPixels();
     // The header first: libpng would set aside the whole picture before its first row.
     PngHeader header;
@@ -249,7 +261,8 @@ bool DecodePng(const unsigned char* data, size_t size, PngPixels& pixels, std::s
     return ok;
 }
 
-bool CheckPng(const unsigned char* data, size_t size, std::string* error) {
+bool CheckPng(const unsigned char* data, size_t size, std::string* error)
+{
     PngHeader header;
     if (!ReadPngHeader(data, size, header, error))
         return false;
@@ -259,21 +272,22 @@ bool CheckPng(const unsigned char* data, size_t size, std::string* error) {
     });
 }
 
-bool ReadPngHeader(const std::string& path, PngHeader& header, std::string* error) {
+bool ReadPngHeader(const std::string& path, PngHeader& header, std::string* error)
+{
     header = PngHeader();
-    return WithFile(path, error, [&](const unsigned char* data, size_t size) {
-        return ReadPngHeader(data, size, header, error);
-    });
+    return WithFile(path, error,
+                    [&](const unsigned char* data, size_t size) { return ReadPngHeader(data, size, header, error); });
 }
 
-bool DecodePng(const std::string& path, PngPixels& pixels, std::string* error) {
+bool DecodePng(const std::string& path, PngPixels& pixels, std::string* error)
+{
     pixels = PngPixels();
-    return WithFile(path, error, [&](const unsigned char* data, size_t size) {
-        return DecodePng(data, size, pixels, error);
-    });
+    return WithFile(path, error,
+                    [&](const unsigned char* data, size_t size) { return DecodePng(data, size, pixels, error); });
 }
 
-bool CheckPng(const std::string& path, std::string* error) {
+bool CheckPng(const std::string& path, std::string* error)
+{
     return WithFile(path, error, [&](const unsigned char* data, size_t size) { return CheckPng(data, size, error); });
 }
 

@@ -15,7 +15,7 @@ struct PngHeader {
     int bitDepth = 0;
     int colorType = 0;  // 0 gray, 2 RGB, 3 palette, 4 gray+alpha, 6 RGBA
     bool interlaced = false;
-    bool hasTransparency = false;  // a tRNS chunk
+    bool hasTransparency = false;           // a tRNS chunk
     unsigned long long imageDataBytes = 0;  // the IDAT bytes the file really holds
 };
 

@@ -125,8 +125,7 @@ void FilterRow(const unsigned char* row, const unsigned char* above, size_t leng
 }
 
 // The filtered rows of 8-bit samples, each led by its filter byte.
-std::vector<unsigned char> PredictRows(const unsigned char* samples, int width, int height, int channels,
-                                       RowKind kind)
+std::vector<unsigned char> PredictRows(const unsigned char* samples, int width, int height, int channels, RowKind kind)
 {
     const size_t rowBytes = static_cast<size_t>(width) * static_cast<size_t>(channels);
     std::vector<unsigned char> predicted((rowBytes + 1) * static_cast<size_t>(height));
@@ -222,8 +221,7 @@ HPDF_Image LoadCompressedImage(HPDF_Doc doc, const unsigned char* samples, int w
 {
     if (!samples || !Valid(doc, width, height, channels))
         return nullptr;
-    return LoadPredicted(doc, PredictRows(samples, width, height, channels, RowKind::Picture), width, height,
-                         channels);
+    return LoadPredicted(doc, PredictRows(samples, width, height, channels, RowKind::Picture), width, height, channels);
 }
 
 HPDF_Image LoadPngImage(HPDF_Doc doc, const unsigned char* data, size_t size)

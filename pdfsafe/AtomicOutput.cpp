@@ -11,7 +11,8 @@ namespace pdfsafe {
 
 namespace {
 
-HPDF_STATUS WriteToFile(HPDF_Stream stream, const HPDF_BYTE* bytes, HPDF_UINT size) {
+HPDF_STATUS WriteToFile(HPDF_Stream stream, const HPDF_BYTE* bytes, HPDF_UINT size)
+{
     auto* file = static_cast<platform::AtomicFile*>(stream->attr);
     if (file->Write(bytes, size))
         return HPDF_OK;
@@ -20,7 +21,8 @@ HPDF_STATUS WriteToFile(HPDF_Stream stream, const HPDF_BYTE* bytes, HPDF_UINT si
 
 }  // namespace
 
-bool WritePdf(HPDF_Doc doc, platform::AtomicFile& file) {
+bool WritePdf(HPDF_Doc doc, platform::AtomicFile& file)
+{
     if (!doc || !file.IsOpen())
         return false;
     // HPDF_SaveToStream writes to the document's own stream, which nothing else here uses:
@@ -42,7 +44,8 @@ bool WritePdf(HPDF_Doc doc, platform::AtomicFile& file) {
     return status == HPDF_OK && file.Error() == 0;
 }
 
-bool SaveAtomically(HPDF_Doc doc, const std::string& path) {
+bool SaveAtomically(HPDF_Doc doc, const std::string& path)
+{
     platform::AtomicFile file(path);
     return WritePdf(doc, file) && file.Commit();
 }

@@ -5,13 +5,15 @@
 
 namespace pdfsafe {
 
-void HPDF_STDCALL HaruErrorHandler(HPDF_STATUS error, HPDF_STATUS detail, void*) {
+void HPDF_STDCALL HaruErrorHandler(HPDF_STATUS error, HPDF_STATUS detail, void*)
+{
     std::printf("HPDF_STATUS: %lu HPDF_STATUS: %lu\n", static_cast<unsigned long>(error),
                 static_cast<unsigned long>(detail));
     std::fflush(stdout);
 }
 
-HaruDocument NewHaruDocument() {
+HaruDocument NewHaruDocument()
+{
     return HaruDocument(HPDF_New(HaruErrorHandler, nullptr));
 }
 

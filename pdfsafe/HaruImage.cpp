@@ -22,13 +22,15 @@ struct BufferedBytes {
     size_t position = 0;
 };
 
-BufferedBytes& Buffer(HPDF_Stream stream) {
+BufferedBytes& Buffer(HPDF_Stream stream)
+{
     return *static_cast<BufferedBytes*>(stream->attr);
 }
 
 // libharu reads an image's stream when it saves the document, in pieces of its own size,
 // and takes a short piece with HPDF_STREAM_EOF as the end.
-HPDF_STATUS ReadBuffer(HPDF_Stream stream, HPDF_BYTE* out, HPDF_UINT* size) {
+HPDF_STATUS ReadBuffer(HPDF_Stream stream, HPDF_BYTE* out, HPDF_UINT* size)
+{
     BufferedBytes& buffer = Buffer(stream);
     const size_t left = buffer.bytes.size() - buffer.position;
     const size_t count = left < *size ? left : *size;
@@ -39,7 +41,8 @@ HPDF_STATUS ReadBuffer(HPDF_Stream stream, HPDF_BYTE* out, HPDF_UINT* size) {
     return buffer.position == buffer.bytes.size() ? HPDF_STREAM_EOF : HPDF_OK;
 }
 
-HPDF_STATUS SeekBuffer(HPDF_Stream stream, HPDF_INT offset, HPDF_WhenceMode mode) {
+HPDF_STATUS SeekBuffer(HPDF_Stream stream, HPDF_INT offset, HPDF_WhenceMode mode)
+{
     BufferedBytes& buffer = Buffer(stream);
     long long target = offset;
     if (mode == HPDF_SEEK_CUR)
@@ -52,21 +55,25 @@ HPDF_STATUS SeekBuffer(HPDF_Stream stream, HPDF_INT offset, HPDF_WhenceMode mode
     return HPDF_OK;
 }
 
-HPDF_INT32 TellBuffer(HPDF_Stream stream) {
+HPDF_INT32 TellBuffer(HPDF_Stream stream)
+{
     return static_cast<HPDF_INT32>(Buffer(stream).position);
 }
 
-HPDF_UINT32 BufferSize(HPDF_Stream stream) {
+HPDF_UINT32 BufferSize(HPDF_Stream stream)
+{
     return static_cast<HPDF_UINT32>(Buffer(stream).bytes.size());
 }
 
-void FreeBuffer(HPDF_Stream stream) {
+void FreeBuffer(HPDF_Stream stream)
+{
     delete static_cast<BufferedBytes*>(stream->attr);
     stream->attr = nullptr;
 }
 
 // A read-only libharu stream over the bytes; it frees them when libharu frees it.
-HPDF_Stream NewBufferStream(HPDF_MMgr mmgr, ImageBytes bytes) {
+HPDF_Stream NewBufferStream(HPDF_MMgr mmgr, ImageBytes bytes)
+{
     auto* buffer = new (std::nothrow) BufferedBytes{std::move(bytes), 0};
     if (!buffer)
         return nullptr;
@@ -89,7 +96,8 @@ HPDF_Stream NewBufferStream(HPDF_MMgr mmgr, ImageBytes bytes) {
     return stream;
 }
 
-const char* ColourSpace(int components) {
+const char* ColourSpace(int components)
+{
     switch (components) {
     case 1: return "DeviceGray";
     case 3: return "DeviceRGB";
@@ -98,15 +106,16 @@ const char* ColourSpace(int components) {
     }
 }
 
-HPDF_Image Refused(HPDF_Doc doc) {
+HPDF_Image Refused(HPDF_Doc doc)
+{
     HPDF_ResetError(doc);
     return nullptr;
 }
 
 }  // namespace
 
-HPDF_Image NewImage(HPDF_Doc doc, ImageBytes bytes, unsigned width, unsigned height, int components,
-                    ImageCoding coding) {
+HPDF_Image NewImage(HPDF_Doc doc, ImageBytes bytes, unsigned width, unsigned height, int components, ImageCoding coding)
+{
     const char* colourSpace = ColourSpace(components);
     if (!doc || !colourSpace || width == 0 || height == 0 || width > 0x7fffffffu || height > 0x7fffffffu ||
         bytes.empty() || bytes.size() > kMaxPictureFileBytes)
@@ -131,7 +140,8 @@ HPDF_Image NewImage(HPDF_Doc doc, ImageBytes bytes, unsigned width, unsigned hei
     return image;
 }
 
-HPDF_Image LoadJpegImage(HPDF_Doc doc, ImageBytes bytes) {
+HPDF_Image LoadJpegImage(HPDF_Doc doc, ImageBytes bytes)
+{
     JpegFrame frame;
     if (!doc || !ReadJpegFrame(bytes.data(), bytes.size(), frame))
         return nullptr;
@@ -149,7 +159,8 @@ HPDF_Image LoadJpegImage(HPDF_Doc doc, ImageBytes bytes) {
     return image;
 }
 
-bool ReadPictureFile(const std::string& path, ImageBytes& bytes) {
+bool ReadPictureFile(const std::string& path, ImageBytes& bytes)
+{
     bytes.clear();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)

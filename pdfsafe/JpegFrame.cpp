@@ -7,20 +7,22 @@ namespace {
 
 // Markers that may stand between the start of the picture and its first scan without
 // changing how the scan is coded: tables, restart interval, application data, comments.
-bool IsTableOrData(unsigned char marker) {
-    return marker == 0xC4 || marker == 0xDB || marker == 0xDD || (marker >= 0xE0 && marker <= 0xEF) ||
-           marker == 0xFE;
+bool IsTableOrData(unsigned char marker)
+{
+    return marker == 0xC4 || marker == 0xDB || marker == 0xDD || (marker >= 0xE0 && marker <= 0xEF) || marker == 0xFE;
 }
 
 // SOF0 baseline, SOF1 extended sequential and SOF2 progressive, all Huffman-coded: the
 // frames every PDF viewer decodes.
-bool IsDrawnFrame(unsigned char marker) {
+bool IsDrawnFrame(unsigned char marker)
+{
     return marker >= 0xC0 && marker <= 0xC2;
 }
 
 // The frame header after its length field: precision, height, width, component count, then
 // three bytes a component; `length` is the segment's, its own two bytes included.
-bool ReadFrameHeader(const unsigned char* header, size_t length, JpegFrame& frame) {
+bool ReadFrameHeader(const unsigned char* header, size_t length, JpegFrame& frame)
+{
     if (length < 8)
         return false;
     const int components = header[5];
@@ -44,7 +46,8 @@ bool ReadFrameHeader(const unsigned char* header, size_t length, JpegFrame& fram
 
 }  // namespace
 
-bool ReadJpegFrame(const unsigned char* data, size_t size, JpegFrame& frame) {
+bool ReadJpegFrame(const unsigned char* data, size_t size, JpegFrame& frame)
+{
     frame = JpegFrame();
     if (!data || size < 4 || data[0] != 0xFF || data[1] != 0xD8)
         return false;
@@ -91,7 +94,8 @@ bool ReadJpegFrame(const unsigned char* data, size_t size, JpegFrame& frame) {
     return false;
 }
 
-bool JpegFitsPdf(const unsigned char* data, size_t size) {
+bool JpegFitsPdf(const unsigned char* data, size_t size)
+{
     JpegFrame frame;
     return ReadJpegFrame(data, size, frame);
 }

@@ -14,7 +14,8 @@ constexpr unsigned kPrintHighResolution = 1u << 11;
 
 }  // namespace
 
-unsigned PermissionValue(unsigned flags) {
+unsigned PermissionValue(unsigned flags)
+{
     unsigned value = kReserved | (flags & (kAllowPrint | kAllowEdit | kAllowCopy));
     if (flags & kAllowPrint)
         value |= kPrintHighResolution;
@@ -27,7 +28,8 @@ unsigned PermissionValue(unsigned flags) {
     return value;
 }
 
-bool ApplySecurity(HPDF_Doc doc, const std::string& owner, const std::string& user, unsigned flags) {
+bool ApplySecurity(HPDF_Doc doc, const std::string& owner, const std::string& user, unsigned flags)
+{
     if (owner.empty() && user.empty())
         return true;
     std::string ownerPassword, userPassword;

@@ -82,14 +82,14 @@ void GlyphComponents::Collect(uint16_t glyph, std::vector<uint16_t>& found, int 
             Collect(part, found, depth + 1);
         }
         at += 4;
-        at += (flags & 0x0001) ? 4 : 2;        // arguments are words or bytes
-        if (flags & 0x0008)                    // one scale
+        at += (flags & 0x0001) ? 4 : 2;  // arguments are words or bytes
+        if (flags & 0x0008)              // one scale
             at += 2;
-        else if (flags & 0x0040)               // x and y scale
+        else if (flags & 0x0040)  // x and y scale
             at += 4;
-        else if (flags & 0x0080)               // two by two matrix
+        else if (flags & 0x0080)  // two by two matrix
             at += 8;
-        if (!(flags & 0x0020))                 // no more components
+        if (!(flags & 0x0020))  // no more components
             return;
     }
 }

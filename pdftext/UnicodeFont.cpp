@@ -135,7 +135,8 @@ float UnicodeFont::Width(char32_t character)
     // Measuring marks the glyph for embedding. libharu marks the parts of a composite glyph
     // one level down only, and FreeSans builds "ü" from "u" and a diaeresis that is itself
     // two dots, and bold quotes from quotes: every part is marked here.
-    width = static_cast<float>(std::max<HPDF_INT>(0, HPDF_Font_GetUnicodeWidth(m_font, static_cast<HPDF_UNICODE>(code))));
+    width =
+        static_cast<float>(std::max<HPDF_INT>(0, HPDF_Font_GetUnicodeWidth(m_font, static_cast<HPDF_UNICODE>(code))));
     HPDF_FontDef fontdef = static_cast<HPDF_FontAttr>(m_font->attr)->fontdef;
     if (fontdef && fontdef->type == HPDF_FONTDEF_TYPE_TRUETYPE) {
         auto* glyphs = static_cast<HPDF_TTFontDefAttr>(fontdef->attr);

@@ -204,8 +204,7 @@ void RemoveAbandonedTemporaries(const std::string& folder)
             continue;
         struct stat info;
         // A writer that is alive holds the lock, and its flock makes ours fail at once.
-        if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            SameFile(fd, path))
+        if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 && SameFile(fd, path))
             unlink(path.c_str());
         close(fd);
     }

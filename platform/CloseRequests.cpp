@@ -49,7 +49,7 @@ void WatchBlockedCloseRequests(wxTopLevelWindow* window, std::function<void()> o
     if (!widget)
         return;
     static const gulong hook = g_signal_add_emission_hook(g_signal_lookup("delete-event", GTK_TYPE_WIDGET), 0,
-                                                           &OnDeleteEvent, nullptr, nullptr);
+                                                          &OnDeleteEvent, nullptr, nullptr);
     (void)hook;
     if (Watched().count(widget) == 0)
         g_signal_connect(widget, "destroy", G_CALLBACK(OnDestroy), nullptr);

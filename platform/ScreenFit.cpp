@@ -30,8 +30,8 @@ GdkRectangle WorkAreaOf(GtkWidget* widget)
     GdkDisplay* display = gtk_widget_get_display(widget);
     GtkWindow* parent = gtk_window_get_transient_for(GTK_WINDOW(widget));
     GdkWindow* placed = parent ? gtk_widget_get_window(GTK_WIDGET(parent)) : nullptr;
-    GdkMonitor* monitor = placed ? gdk_display_get_monitor_at_window(display, placed)
-                                 : gdk_display_get_primary_monitor(display);
+    GdkMonitor* monitor =
+        placed ? gdk_display_get_monitor_at_window(display, placed) : gdk_display_get_primary_monitor(display);
     if (!monitor)
         monitor = gdk_display_get_monitor(display, 0);
     if (monitor)
@@ -98,8 +98,10 @@ void FitMessageBox(GtkWidget* dialog)
     // As large as the texts want, up to what the screen leaves for them.
     gtk_scrolled_window_set_propagate_natural_width(GTK_SCROLLED_WINDOW(scroller), TRUE);
     gtk_scrolled_window_set_propagate_natural_height(GTK_SCROLLED_WINDOW(scroller), TRUE);
-    gtk_scrolled_window_set_max_content_height(GTK_SCROLLED_WINDOW(scroller), std::max(100, area.height - 2 * kFrameRoom));
-    gtk_scrolled_window_set_max_content_width(GTK_SCROLLED_WINDOW(scroller), std::max(100, area.width - 2 * kFrameRoom));
+    gtk_scrolled_window_set_max_content_height(GTK_SCROLLED_WINDOW(scroller),
+                                               std::max(100, area.height - 2 * kFrameRoom));
+    gtk_scrolled_window_set_max_content_width(GTK_SCROLLED_WINDOW(scroller),
+                                              std::max(100, area.width - 2 * kFrameRoom));
     gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(scroller), GTK_SHADOW_NONE);
 
     g_object_ref(texts);

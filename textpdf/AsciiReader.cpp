@@ -8,7 +8,8 @@ namespace textmill {
 namespace {
 
 // Whether the file from its current position to its end is UTF-8 throughout.
-bool ReadsAsUtf8(TextFile* file) {
+bool ReadsAsUtf8(TextFile* file)
+{
     std::string bytes;
     char chunk[TxtReader::kChunk];
     for (;;) {
@@ -25,12 +26,14 @@ bool ReadsAsUtf8(TextFile* file) {
 
 }  // namespace
 
-TxtReader* AsciiReader::detect(TextFile* file) {
+TxtReader* AsciiReader::detect(TextFile* file)
+{
     m_utf8 = ReadsAsUtf8(file);
     return start(file, 0) ? this : nullptr;
 }
 
-void AsciiReader::decode(std::string_view bytes, bool last, std::u32string& out) {
+void AsciiReader::decode(std::string_view bytes, bool last, std::u32string& out)
+{
     if (!m_utf8) {
         TxtReader::decode(bytes, last, out);
         return;

@@ -3,7 +3,8 @@
 
 namespace textmill {
 
-void LineMarkup::build(const std::string& line) {
+void LineMarkup::build(const std::string& line)
+{
     const size_t blanks = line.find_first_not_of(' ');
     m_pending = 1;
     if (blanks == std::string::npos) {  // empty, or blanks only
@@ -15,7 +16,8 @@ void LineMarkup::build(const std::string& line) {
                 "</font></margin>";
 }
 
-void LineMarkup::reset() {
+void LineMarkup::reset()
+{
     m_pending = 0;
     m_current.clear();
 }

@@ -13,12 +13,14 @@ namespace textmill {
 
 TextFile::TextFile(int fd, size_t bufferSize) : m_fd(fd), m_buffer(std::max<size_t>(bufferSize, 1)) {}
 
-TextFile::~TextFile() {
+TextFile::~TextFile()
+{
     if (m_fd >= 0)
         ::close(m_fd);
 }
 
-std::unique_ptr<TextFile> TextFile::OpenRegular(const std::string& path) {
+std::unique_ptr<TextFile> TextFile::OpenRegular(const std::string& path)
+{
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return nullptr;
@@ -30,7 +32,8 @@ std::unique_ptr<TextFile> TextFile::OpenRegular(const std::string& path) {
     return std::make_unique<TextFile>(fd);
 }
 
-bool TextFile::fill() {
+bool TextFile::fill()
+{
     m_start += static_cast<int64_t>(m_offset);
     m_offset = 0;
     m_length = 0;
@@ -50,7 +53,8 @@ bool TextFile::fill() {
     return true;
 }
 
-size_t TextFile::read(void* out, size_t count) {
+size_t TextFile::read(void* out, size_t count)
+{
     auto* bytes = static_cast<unsigned char*>(out);
     size_t done = 0;
     while (done < count) {
@@ -64,7 +68,8 @@ size_t TextFile::read(void* out, size_t count) {
     return done;
 }
 
-bool TextFile::seek(int64_t position) {
+bool TextFile::seek(int64_t position)
+{
     if (position < 0)
         return false;
     m_eof = false;

@@ -29,7 +29,8 @@ struct PdfServiceDeleter {
 // Hands every line of one file to the writer, then the file's closing empty string. Answers
 // TEXTMILL_OK, TEXTMILL_ERROR_INPUT when the file could not be read to its end, or
 // TEXTMILL_ERROR_TOO_MANY_PAGES as soon as the PDF is full: reading on would only make work.
-int WriteFile(TextFile* file, Utf8Reader& chain, LineMarkup& markup, PagesmithService* pdf) {
+int WriteFile(TextFile* file, Utf8Reader& chain, LineMarkup& markup, PagesmithService* pdf)
+{
     TxtReader* reader = chain.detect(file);
     if (!reader)
         return TEXTMILL_ERROR_INPUT;
@@ -51,7 +52,8 @@ int WriteFile(TextFile* file, Utf8Reader& chain, LineMarkup& markup, PagesmithSe
     return file->error() ? TEXTMILL_ERROR_INPUT : TEXTMILL_OK;
 }
 
-int Convert(TextmillService* self, const char* outputPath, void* progressData, TextmillProgressFn progressFn) {
+int Convert(TextmillService* self, const char* outputPath, void* progressData, TextmillProgressFn progressFn)
+{
     if (!self || !self->inputs)
         return TEXTMILL_ERROR_OUTPUT;
     try {
@@ -115,7 +117,8 @@ int Convert(TextmillService* self, const char* outputPath, void* progressData, T
     }
 }
 
-int AddInput(TextmillService* self, const char* path) {
+int AddInput(TextmillService* self, const char* path)
+{
     if (!self || !self->inputs)
         return 1;
     try {
@@ -128,7 +131,8 @@ int AddInput(TextmillService* self, const char* path) {
 
 }  // namespace
 
-extern "C" TEXTMILL_API TextmillService* CreateT2PService(void) {
+extern "C" TEXTMILL_API TextmillService* CreateT2PService(void)
+{
     auto* service = static_cast<TextmillService*>(std::calloc(1, sizeof(TextmillService)));
     auto* inputs = new (std::nothrow) TextmillInputList();
     if (!service || !inputs) {
@@ -142,13 +146,15 @@ extern "C" TEXTMILL_API TextmillService* CreateT2PService(void) {
     return service;
 }
 
-extern "C" TEXTMILL_API void FreeT2PService(TextmillService* service) {
+extern "C" TEXTMILL_API void FreeT2PService(TextmillService* service)
+{
     if (!service)
         return;
     delete service->inputs;
     std::free(service);
 }
 
-extern "C" TEXTMILL_API const char* GetT2PCopyright(void) {
+extern "C" TEXTMILL_API const char* GetT2PCopyright(void)
+{
     return "textmill text to PDF converter, Copyright (C) Brivexa. All rights reserved.";
 }

@@ -18,7 +18,7 @@ extern "C" {
 /* An input could not be read; the others are in the PDF, and without one input read whole no
    PDF is written. */
 #define TEXTMILL_ERROR_INPUT 1
-#define TEXTMILL_ERROR_OUTPUT 2 /* the PDF could not be written; no file under the output name */
+#define TEXTMILL_ERROR_OUTPUT 2         /* the PDF could not be written; no file under the output name */
 #define TEXTMILL_ERROR_TOO_MANY_PAGES 3 /* the inputs need more than 100,000 pages; no PDF is written */
 
 /* Called after each input file as progressFn(data, 1, 1, index of the file), or as

@@ -7,18 +7,21 @@ namespace textmill {
 
 namespace {
 
-bool IsControl(char32_t character) {
+bool IsControl(char32_t character)
+{
     return character < 0x20 || (character >= 0x7F && character <= 0x9F);
 }
 
 }  // namespace
 
-bool TxtReader::atEnd(TextFile* file) const {
+bool TxtReader::atEnd(TextFile* file) const
+{
     // A read error counts as the end: the loops that call this would otherwise read forever.
     return m_done || m_failed || file->error();
 }
 
-bool TxtReader::start(TextFile* file, int64_t position) {
+bool TxtReader::start(TextFile* file, int64_t position)
+{
     m_unfinished.clear();
     m_characters.clear();
     m_read = 0;
@@ -29,7 +32,8 @@ bool TxtReader::start(TextFile* file, int64_t position) {
     return !m_failed;
 }
 
-bool TxtReader::fill(TextFile* file) {
+bool TxtReader::fill(TextFile* file)
+{
     m_characters.clear();
     m_read = 0;
     while (m_characters.empty() && !m_ended) {
@@ -42,7 +46,8 @@ bool TxtReader::fill(TextFile* file) {
     return !m_characters.empty();
 }
 
-void TxtReader::readLine(std::string& line, TextFile* file) {
+void TxtReader::readLine(std::string& line, TextFile* file)
+{
     size_t column = 0;
     for (;;) {
         if (m_read == m_characters.size() && !fill(file)) {
@@ -76,11 +81,13 @@ void TxtReader::readLine(std::string& line, TextFile* file) {
     }
 }
 
-TxtReader* TxtReader::detect(TextFile*) {
+TxtReader* TxtReader::detect(TextFile*)
+{
     return nullptr;
 }
 
-void TxtReader::decode(std::string_view bytes, bool, std::u32string& out) {
+void TxtReader::decode(std::string_view bytes, bool, std::u32string& out)
+{
     for (char byte : bytes)
         out += pdftext::Cp1252Character(static_cast<unsigned char>(byte));
 }

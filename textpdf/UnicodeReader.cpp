@@ -8,17 +8,20 @@ namespace {
 constexpr int64_t kTextStart = 2;
 constexpr char32_t kReplacement = 0xFFFD;
 
-bool IsHighSurrogate(char32_t unit) {
+bool IsHighSurrogate(char32_t unit)
+{
     return unit >= 0xD800 && unit <= 0xDBFF;
 }
 
-bool IsLowSurrogate(char32_t unit) {
+bool IsLowSurrogate(char32_t unit)
+{
     return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
 }  // namespace
 
-TxtReader* UnicodeReader::detect(TextFile* file) {
+TxtReader* UnicodeReader::detect(TextFile* file)
+{
     unsigned char mark[2] = {0, 0};
     const size_t count = file->read(mark, 2);
     if (count == 2 && ((mark[0] == 0xFF && mark[1] == 0xFE) || (mark[0] == 0xFE && mark[1] == 0xFF))) {
@@ -30,7 +33,8 @@ TxtReader* UnicodeReader::detect(TextFile* file) {
     return m_next->detect(file);
 }
 
-void UnicodeReader::decode(std::string_view bytes, bool last, std::u32string& out) {
+void UnicodeReader::decode(std::string_view bytes, bool last, std::u32string& out)
+{
     m_unfinished.append(bytes);
     const auto* data = reinterpret_cast<const unsigned char*>(m_unfinished.data());
     const size_t size = m_unfinished.size();

@@ -9,7 +9,8 @@ constexpr int64_t kTextStart = 3;
 
 }  // namespace
 
-TxtReader* Utf8Reader::detect(TextFile* file) {
+TxtReader* Utf8Reader::detect(TextFile* file)
+{
     unsigned char mark[3] = {0, 0, 0};
     const size_t count = file->read(mark, 3);
     if (count == 3 && mark[0] == 0xEF && mark[1] == 0xBB && mark[2] == 0xBF) {

@@ -31,12 +31,12 @@ struct LayoutEntry {
 inline constexpr int kFrameWidth = 800;
 inline constexpr int kFrameHeight = 580;
 inline constexpr int kFrameCornerRadius = 10;
-inline constexpr int kTitleButtonX = 701;     // minimise button; close follows 4 px right
+inline constexpr int kTitleButtonX = 701;  // minimise button; close follows 4 px right
 inline constexpr int kTitleButtonY = 5;
 inline constexpr int kTitleButtonGap = 4;
-inline constexpr int kMergeCheckX = 435;      // in the output panel
+inline constexpr int kMergeCheckX = 435;  // in the output panel
 inline constexpr int kMergeCheckY = 40;
-inline constexpr int kOpenButtonGap = 5;      // Open sits right of Browse
+inline constexpr int kOpenButtonGap = 5;  // Open sits right of Browse
 inline constexpr int kAboutOkX = 340;
 inline constexpr int kAboutOkY = 240;
 inline constexpr int kAboutCloseMarginRight = 12;

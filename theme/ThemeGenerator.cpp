@@ -31,7 +31,7 @@ constexpr Rgb Hex(unsigned v)
     return {((v >> 16) & 255) / 255.0, ((v >> 8) & 255) / 255.0, (v & 255) / 255.0};
 }
 
-const Rgb kHeader = Hex(0x1f2b3a);        // title and menu bar, dialog headers
+const Rgb kHeader = Hex(0x1f2b3a);  // title and menu bar, dialog headers
 const Rgb kHeaderHover = Hex(0x32445a);
 const Rgb kHeaderPressed = Hex(0x3f5670);
 const Rgb kHeaderText = Hex(0xd5dde8);
@@ -261,8 +261,7 @@ struct Canvas {
     cairo_t* cr;
 
     Canvas(int w, int h)
-        : width(w), height(h), surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)),
-          cr(cairo_create(surface))
+        : width(w), height(h), surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)), cr(cairo_create(surface))
     {
     }
     ~Canvas()
@@ -417,7 +416,6 @@ void Screen(cairo_t* cr, int w, int h)
     Card(cr, out.x, out.y, out.width, out.height, 6, kCard, kCardBorder);
     const auto& label = Layout("outputwindow:statictext");
     Line(cr, out.x + label.x, out.y + 32.5, out.x + out.width - 14, out.y + 32.5, 1, Hex(0xe8edf2));
-
 }
 
 void DialogBase(cairo_t* cr, int w, int h, double radius)
@@ -579,8 +577,12 @@ void PushButton(cairo_t* cr, int w, int h, State state, const char* label, bool 
 void StartStop(cairo_t* cr, int w, int h, State state, bool stop)
 {
     FillRect(cr, 0, 0, w, h, kBody);
-    Rgb fill = stop ? (state == State::Normal ? kStop : state == State::Current ? kStopDark : kStopDeep)
-                    : (state == State::Normal ? kAccent : state == State::Current ? kAccentDark : kAccentDeep);
+    Rgb fill = stop ? (state == State::Normal    ? kStop
+                       : state == State::Current ? kStopDark
+                                                 : kStopDeep)
+                    : (state == State::Normal    ? kAccent
+                       : state == State::Current ? kAccentDark
+                                                 : kAccentDeep);
     FillRoundRect(cr, 0, 0, w, h, 8, fill);
     // a soft highlight on the upper half
     cairo_pattern_t* shine = cairo_pattern_create_linear(0, 0, 0, h);

@@ -62,17 +62,17 @@ int AddInput(DocmillService* self, const char* path)
     return self->reader->addDocument(self->reader, path);
 }
 
-int ConvertUnguarded(DocmillService* self, const char* workFolder, const char* outputPath,
-                     DrProgressFn progress1, void* progress2)
+int ConvertUnguarded(DocmillService* self, const char* workFolder, const char* outputPath, DrProgressFn progress1,
+                     void* progress2)
 {
     if (!self || !self->reader || !outputPath || !*outputPath)
         return DM_ERROR_ARGUMENT;
-    PageSettings page{self->pageHeight, self->pageWidth, self->leftMargin,
+    PageSettings page{self->pageHeight, self->pageWidth,   self->leftMargin,
                       self->topMargin,  self->rightMargin, self->bottomMargin};
     if (!(page.pageWidth >= HPDF_MIN_PAGE_SIZE && page.pageWidth <= HPDF_MAX_PAGE_SIZE &&
-          page.pageHeight >= HPDF_MIN_PAGE_SIZE && page.pageHeight <= HPDF_MAX_PAGE_SIZE &&
-          page.left >= 0 && page.right >= 0 && page.top >= 0 && page.bottom >= 0 &&
-          page.pageWidth - page.left - page.right > 0 && page.pageHeight - page.top - page.bottom > 0))
+          page.pageHeight >= HPDF_MIN_PAGE_SIZE && page.pageHeight <= HPDF_MAX_PAGE_SIZE && page.left >= 0 &&
+          page.right >= 0 && page.top >= 0 && page.bottom >= 0 && page.pageWidth - page.left - page.right > 0 &&
+          page.pageHeight - page.top - page.bottom > 0))
         return DM_ERROR_PAGE_SETUP;
 
     pdfsafe::HaruDocument pdf = pdfsafe::NewHaruDocument();
@@ -113,8 +113,7 @@ int ConvertUnguarded(DocmillService* self, const char* workFolder, const char* o
 
     // An empty owner password is no password, as an empty user password is.
     if (!pdfsafe::ApplySecurity(doc, NonEmpty(self->ownerPassword) ? self->ownerPassword : "",
-                                NonEmpty(self->userPassword) ? self->userPassword : "",
-                                static_cast<unsigned>(bits)))
+                                NonEmpty(self->userPassword) ? self->userPassword : "", static_cast<unsigned>(bits)))
         return DM_ERROR_PDF;
 
     int result = 0;
@@ -140,8 +139,8 @@ int ConvertUnguarded(DocmillService* self, const char* workFolder, const char* o
 
 // Nothing is thrown across the library's boundary; the temporary file and the libharu
 // document are released on the way out.
-int Convert(DocmillService* self, const char* workFolder, const char* outputPath,
-            DrProgressFn progress1, void* progress2)
+int Convert(DocmillService* self, const char* workFolder, const char* outputPath, DrProgressFn progress1,
+            void* progress2)
 {
     try {
         return ConvertUnguarded(self, workFolder, outputPath, progress1, progress2);

@@ -13,13 +13,13 @@ extern "C" {
 // convert's own failures; any other non-zero answer is the reading service's
 // (DocreaderResult).
 enum DocmillResult {
-    DM_ERROR_ARGUMENT = 101,   // null record or output path
-    DM_ERROR_PDF = 102,        // libharu could not set up the document
-    DM_ERROR_FONT = 103,       // font folder or FreeSans.ttf missing or unusable
-    DM_ERROR_PAGE_SETUP = 104, // page size and margins leave no room for text
-    DM_ERROR_NO_PAGE = 105,    // no page could be added
-    DM_ERROR_SAVE = 106,       // the PDF could not be written
-    DM_ERROR_MEMORY = 107      // memory ran out
+    DM_ERROR_ARGUMENT = 101,    // null record or output path
+    DM_ERROR_PDF = 102,         // libharu could not set up the document
+    DM_ERROR_FONT = 103,        // font folder or FreeSans.ttf missing or unusable
+    DM_ERROR_PAGE_SETUP = 104,  // page size and margins leave no room for text
+    DM_ERROR_NO_PAGE = 105,     // no page could be added
+    DM_ERROR_SAVE = 106,        // the PDF could not be written
+    DM_ERROR_MEMORY = 107       // memory ran out
 };
 
 typedef struct DocmillService DocmillService;
@@ -27,9 +27,9 @@ typedef struct DocmillService DocmillService;
 // What one PDF may take: a document past them still converts, without what does not fit.
 // A conversion takes them when it starts.
 typedef struct DocmillLimits {
-    int maxPages;                     // pages of one PDF (8191); later content is not drawn
-    unsigned long long pictureBudget; // picture data one PDF keeps in memory until it is saved
-                                      // (256 MB); a picture past it is drawn as its box
+    int maxPages;                      // pages of one PDF (8191); later content is not drawn
+    unsigned long long pictureBudget;  // picture data one PDF keeps in memory until it is saved
+                                       // (256 MB); a picture past it is drawn as its box
 } DocmillLimits;
 
 struct DocmillService {
@@ -40,8 +40,8 @@ struct DocmillService {
     // (DR_PROGRESS_FAILED, with the document's position and its code), which is left out
     // while the others go in. 0 when the PDF was saved; a failure to read is the answer
     // only when no document could be read.
-    int (*convert)(DocmillService* self, const char* workFolder, const char* outputPath,
-                   DrProgressFn progress1, void* progress2);
+    int (*convert)(DocmillService* self, const char* workFolder, const char* outputPath, DrProgressFn progress1,
+                   void* progress2);
     // Narrow UTF-8 texts owned by the caller, valid until convert returns; null = not set.
     const char* author;
     const char* creator;

@@ -250,8 +250,8 @@ void Layout::Tab(float size)
     TextPageCheck(size);
 }
 
-void Layout::ApplyNumbering(DrBlockHolder* holder, DrNumberingRef* reference, ParagraphFormat& format,
-                            bool ofStyle, const char* styleId)
+void Layout::ApplyNumbering(DrBlockHolder* holder, DrNumberingRef* reference, ParagraphFormat& format, bool ofStyle,
+                            const char* styleId)
 {
     DrNumbering* table = holder->numbering ? holder->numbering : m_reader->numbering(holder->doc, 0);
     DrNumberingEntry* entry = table ? m_reader->numberingEntry(table, reference->numId) : nullptr;
@@ -279,8 +279,8 @@ void Layout::ApplyNumbering(DrBlockHolder* holder, DrNumberingRef* reference, Pa
         // Paragraphs of one numbered style count up while they follow each other.
         DrBlock* previous = holder->previous;
         if (previous && previous->kind == DR_BLOCK_PARAGRAPH && previous->body.paragraph &&
-            previous->body.paragraph->properties && previous->body.paragraph->properties->styleId &&
-            styleId && std::strcmp(previous->body.paragraph->properties->styleId, styleId) == 0 && m_current)
+            previous->body.paragraph->properties && previous->body.paragraph->properties->styleId && styleId &&
+            std::strcmp(previous->body.paragraph->properties->styleId, styleId) == 0 && m_current)
             format.counter = m_current->counter + 1;
     } else {
         // A paragraph's own numbering counts per list and level, as Word does; a level
@@ -297,8 +297,8 @@ void Layout::ApplyNumbering(DrBlockHolder* holder, DrNumberingRef* reference, Pa
         format.counter = 1;
 }
 
-void Layout::ApplyStyleChain(DrBlockHolder* holder, DrStyles* styles, DrStyle* style,
-                             ParagraphFormat& format, int depth)
+void Layout::ApplyStyleChain(DrBlockHolder* holder, DrStyles* styles, DrStyle* style, ParagraphFormat& format,
+                             int depth)
 {
     if (!style || depth > kMaxStyleDepth)
         return;
@@ -627,8 +627,9 @@ void Layout::Picture(DrDocument* doc, DrPicture* picture)
         const unsigned long long cost = PictureCost(bytes.data(), bytes.size(), png, pixelWidth, pixelHeight);
         if (cost > m_limits.pictureBudget - m_pictureBytes) {
             const char* name = slash ? slash + 1 : path.get();
-            std::fprintf(stderr, "docmill: picture %s not drawn: the document's pictures would take more than %llu MB\n",
-                         name, m_limits.pictureBudget >> 20);
+            std::fprintf(stderr,
+                         "docmill: picture %s not drawn: the document's pictures would take more than %llu MB\n", name,
+                         m_limits.pictureBudget >> 20);
         } else {
             image = png ? pngdecode::LoadPngImage(m_pdf, bytes.data(), bytes.size())
                         : pdfsafe::LoadJpegImage(m_pdf, std::move(bytes));

@@ -88,10 +88,9 @@ private:
     int Section(DrSection* section);
     int Block(DrBlockHolder* holder);
     void Paragraph(DrBlockHolder* holder, DrParagraph* paragraph);
-    void ApplyStyleChain(DrBlockHolder* holder, DrStyles* styles, DrStyle* style,
-                         ParagraphFormat& format, int depth);
-    void ApplyNumbering(DrBlockHolder* holder, DrNumberingRef* reference, ParagraphFormat& format,
-                        bool ofStyle, const char* styleId);
+    void ApplyStyleChain(DrBlockHolder* holder, DrStyles* styles, DrStyle* style, ParagraphFormat& format, int depth);
+    void ApplyNumbering(DrBlockHolder* holder, DrNumberingRef* reference, ParagraphFormat& format, bool ofStyle,
+                        const char* styleId);
     void RunStyleColour(DrStyles* styles, DrStyle* style, RunFormat& format, int depth);
     RunFormat MakeRunFormat(DrDocument* doc, DrRun* run);
 
@@ -99,8 +98,7 @@ private:
     int TextPageCheck(float size);
     void NewLine(float runSize);
     void Tab(float size);
-    int WriteRun(const DrawnText& text, bool first, DrDocument* doc, const char* linkReference,
-                 const RunFormat& run);
+    int WriteRun(const DrawnText& text, bool first, DrDocument* doc, const char* linkReference, const RunFormat& run);
     float DrawMarker(float size);
     void AddOutline(const DrawnText& text, size_t from, int level, float x, float y);
     HPDF_Font FontFor(const DrawnText& text);

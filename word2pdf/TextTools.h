@@ -17,8 +17,8 @@ size_t FitBytes(const char* text, size_t length, const float widths[256], float 
 // The same fitting over characters with their own widths (per code point, in 1/1000 of the
 // size): a line ends only between whole characters, after a separator (anything but a
 // letter or digit of any script, or a combining mark) at most 18 characters back.
-size_t FitCharacters(const char32_t* text, size_t length, const std::function<float(char32_t)>& widths,
-                     float size, float room);
+size_t FitCharacters(const char32_t* text, size_t length, const std::function<float(char32_t)>& widths, float size,
+                     float room);
 bool IsWordCharacter(char32_t character);
 
 // The page room test: text may go at cursor y while it is not below the bottom margin;

@@ -24,8 +24,8 @@ std::string ShippedPage()
 
 std::string PageXml(const std::string& size, const std::string& margin, const std::string& document)
 {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<page>\n  <option>\n    <size " + size +
-           "/>\n    <margin " + margin + "/>\n    <document " + document + "/>\n  </option>\n</page>\n";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<page>\n  <option>\n    <size " + size + "/>\n    <margin " +
+           margin + "/>\n    <document " + document + "/>\n  </option>\n</page>\n";
 }
 
 const std::string kSize = "width=\"612.00\" height=\"792.00\"";
@@ -73,8 +73,7 @@ TEST_F(PageFiles, OptionTextsByPosition)
     };
     const Case cases[] = {
         {"seven texts", kOptionSeven, "help", "support", "https://x.example/base-update.xml", "download"},
-        {"four texts",
-         "<r><l><a>help</a><b/><c>support</c><d/></l></r>", "help", "support", "", ""},
+        {"four texts", "<r><l><a>help</a><b/><c>support</c><d/></l></r>", "help", "support", "", ""},
         {"three texts count as missing", "<r><l><a>help</a><b/><c>support</c></l></r>", "", "", "", ""},
         {"no list", "<r/>", "", "", "", ""},
         {"not xml", "help support", "", "", "", ""},
@@ -93,7 +92,8 @@ TEST_F(PageFiles, OptionTextsByPosition)
 TEST_F(PageFiles, FirstStartCopiesTemplatePrivately)
 {
     WriteFile(option, kOptionSeven);
-    WriteFile(templ, PageXml(kSize, kMargin, "author=\"Ann\" owner=\"o\" user=\"u\" copy=\"1\" print=\"0\" edit=\"yes\""));
+    WriteFile(templ,
+              PageXml(kSize, kMargin, "author=\"Ann\" owner=\"o\" user=\"u\" copy=\"1\" print=\"0\" edit=\"yes\""));
     auto domain = Load();
     PageOption o = domain->GetPageOption();
     EXPECT_EQ(o.width, 612);
@@ -122,9 +122,9 @@ TEST_F(PageFiles, DefaultsWhenFilesAreMissingOrShort)
         bool writeOption;
         const char* templ;  // null: no template
     };
-    const std::string full = PageXml(kSize, kMargin, "author=\"\" owner=\"\" user=\"\" copy=\"1\" print=\"1\" edit=\"1\"");
-    const std::string twoElements =
-        "<page><option><size " + kSize + "/><margin " + kMargin + "/></option></page>";
+    const std::string full =
+        PageXml(kSize, kMargin, "author=\"\" owner=\"\" user=\"\" copy=\"1\" print=\"1\" edit=\"1\"");
+    const std::string twoElements = "<page><option><size " + kSize + "/><margin " + kMargin + "/></option></page>";
     const std::string missingAttribute = PageXml("width=\"612.00\"", kMargin, "author=\"\"");
     const Case cases[] = {
         {"no option file: the page is not read", false, full.c_str()},
@@ -191,8 +191,9 @@ TEST_F(PageFiles, WritesSizesWithTwoDecimalsAndFlagsInverted)
 TEST_F(PageFiles, ReorderedAttributesAreWrittenByName)
 {
     WriteFile(option, kOptionSeven);
-    WriteFile(templ, PageXml("height=\"842.00\" width=\"595.00\"", "right=\"1.00\" left=\"2.00\" down=\"3.00\" up=\"4.00\"",
-                             "edit=\"0\" print=\"0\" copy=\"0\" user=\"\" owner=\"\" author=\"\""));
+    WriteFile(templ,
+              PageXml("height=\"842.00\" width=\"595.00\"", "right=\"1.00\" left=\"2.00\" down=\"3.00\" up=\"4.00\"",
+                      "edit=\"0\" print=\"0\" copy=\"0\" user=\"\" owner=\"\" author=\"\""));
     auto domain = Load();
     PageOption o = domain->GetPageOption();
     EXPECT_EQ(o.width, 595);

@@ -53,8 +53,8 @@ TEST(Platform, CancelledWaitEndsTheProgram)
         SCOPED_TRACE(c.name);
         TempDir dir;
         const std::string pidFile = dir / "pid";
-        const int status = platform::RunHiddenAndWait({"sh", "-c", c.script, pidFile},
-                                                      [&] { return !ReadFile(pidFile).empty(); });
+        const int status =
+            platform::RunHiddenAndWait({"sh", "-c", c.script, pidFile}, [&] { return !ReadFile(pidFile).empty(); });
         EXPECT_EQ(status, platform::kRunCancelled);
         const pid_t pid = static_cast<pid_t>(std::atol(ReadFile(pidFile).c_str()));
         ASSERT_GT(pid, 0);
@@ -69,7 +69,7 @@ TEST(Platform, MakeFolderAndExecutablePath)
     TempDir dir;
     EXPECT_TRUE(platform::MakeFolder(dir / "new"));
     EXPECT_FALSE(platform::MakeFolder(dir / "new"));  // exists: quietly refused
-    EXPECT_FALSE(platform::MakeFolder(dir / "a/b"));   // parents are not made
+    EXPECT_FALSE(platform::MakeFolder(dir / "a/b"));  // parents are not made
     EXPECT_TRUE(Exists(dir / "new"));
     EXPECT_EQ(platform::GetExecutablePath(), SelfDir() + "/test_app");
 }

@@ -46,8 +46,8 @@ wxRect ScreenRect(GtkWidget* widget)
 wxString ShownText(GtkWidget* dialog)
 {
     wxString text;
-    GList* labels = gtk_container_get_children(
-        GTK_CONTAINER(gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(dialog))));
+    GList* labels =
+        gtk_container_get_children(GTK_CONTAINER(gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(dialog))));
     for (GList* item = labels; item; item = item->next)
         if (GTK_IS_LABEL(item->data) && gtk_widget_get_visible(GTK_WIDGET(item->data)))
             text += wxString::FromUTF8(gtk_label_get_text(GTK_LABEL(item->data)));
@@ -60,8 +60,8 @@ struct BoxCase {
     const char* name;
     wxString text;
     long style;
-    int response;  // the button the test presses
-    bool small;    // a short text keeps a small box
+    int response;            // the button the test presses
+    bool small;              // a short text keeps a small box
     const char* screenshot;  // saved beside the test program when set
 };
 
@@ -77,7 +77,8 @@ TEST(ScreenFit, MessageBoxesStayInsideTheScreen)
     const BoxCase cases[] = {
         {"a short text", "Output directory doesn't exist.", wxOK | wxCENTRE, GTK_RESPONSE_OK, true, nullptr},
         {"a word of 10 KB",
-         "A new version of Brivexa Folionix(" + wxString('9', 10240) + ") is available. Click Yes to open download page.",
+         "A new version of Brivexa Folionix(" + wxString('9', 10240) +
+             ") is available. Click Yes to open download page.",
          wxYES_NO | wxCENTRE, GTK_RESPONSE_YES, false, "message-box-long-word.png"},
         {"a long path", " Fail to open file  \n /" + wxString('d', 4000) + "/file.doc", wxOK | wxICON_INFORMATION,
          GTK_RESPONSE_OK, false, nullptr},
@@ -89,22 +90,23 @@ TEST(ScreenFit, MessageBoxesStayInsideTheScreen)
         wxString shown;
         int answer = 0;
         UiScript script;
-        script.When("the box is on the screen", [] { return ShownMessageBox() != nullptr; },
-                    [&] {
-                        GtkWidget* dialog = ShownMessageBox();
-                        // The size the box was given reaches its widgets with the server's answer.
-                        Settle();
-                        box = ScreenRect(dialog);
-                        shown = ShownText(dialog);
-                        if (c.screenshot && WaitForPaint(dialog)) {
-                            const wxImage shot = CaptureScreen(box);
-                            EXPECT_TRUE(shot.IsOk() &&
-                                        shot.SaveFile(wxString::FromUTF8(SelfDir() + "/" + c.screenshot), wxBITMAP_TYPE_PNG));
-                        }
-                        if (GtkWidget* pressed = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), c.response))
-                            button = ScreenRect(pressed);
-                        gtk_dialog_response(GTK_DIALOG(dialog), c.response);
-                    });
+        script.When(
+            "the box is on the screen", [] { return ShownMessageBox() != nullptr; },
+            [&] {
+                GtkWidget* dialog = ShownMessageBox();
+                // The size the box was given reaches its widgets with the server's answer.
+                Settle();
+                box = ScreenRect(dialog);
+                shown = ShownText(dialog);
+                if (c.screenshot && WaitForPaint(dialog)) {
+                    const wxImage shot = CaptureScreen(box);
+                    EXPECT_TRUE(shot.IsOk() &&
+                                shot.SaveFile(wxString::FromUTF8(SelfDir() + "/" + c.screenshot), wxBITMAP_TYPE_PNG));
+                }
+                if (GtkWidget* pressed = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), c.response))
+                    button = ScreenRect(pressed);
+                gtk_dialog_response(GTK_DIALOG(dialog), c.response);
+            });
         wxTheApp->CallAfter([&] { answer = wxMessageBox(c.text, "Brivexa Folionix", c.style); });
         EXPECT_TRUE(script.Run(15000)) << script.Failure();
         EXPECT_TRUE(PumpUntil([&] { return answer != 0; }));
@@ -123,14 +125,16 @@ TEST(ScreenFit, ADialogLargerThanTheScreenIsMadeToFitIt)
 {
     platform::KeepDialogsOnScreen();
     const wxRect screen = wxDisplay(0u).GetClientArea();
-    wxDialog dialog(nullptr, wxID_ANY, "Brivexa Folionix", wxPoint(-200, 300), wxSize(3 * screen.width, 2 * screen.height));
+    wxDialog dialog(nullptr, wxID_ANY, "Brivexa Folionix", wxPoint(-200, 300),
+                    wxSize(3 * screen.width, 2 * screen.height));
     wxRect shown;
     UiScript script;
-    script.When("the dialog is on the screen", [&] { return dialog.IsShownOnScreen(); },
-                [&] {
-                    shown = dialog.GetScreenRect();
-                    dialog.EndModal(wxID_OK);
-                });
+    script.When(
+        "the dialog is on the screen", [&] { return dialog.IsShownOnScreen(); },
+        [&] {
+            shown = dialog.GetScreenRect();
+            dialog.EndModal(wxID_OK);
+        });
     int answer = 0;
     wxTheApp->CallAfter([&] { answer = dialog.ShowModal(); });
     EXPECT_TRUE(script.Run(15000)) << script.Failure();

@@ -110,9 +110,9 @@ public:
         fs::copy(StageDir(), m_install.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         // The start-up update check asks a server of the test's own, which offers this version.
         const std::string version = ProductInfo::GetVersion().utf8_string();
-        m_server.Set("/folionix-update.xml",
-                     {200, "<products><product name=\"Brivexa Folionix\" version=\"" + version + "\"/></products>",
-                      "", false});
+        m_server.Set(
+            "/folionix-update.xml",
+            {200, "<products><product name=\"Brivexa Folionix\" version=\"" + version + "\"/></products>", "", false});
         PointUpdateAt(m_install.path(), m_server.Url("/folionix"));
         m_display = XOpenDisplay(nullptr);
     }
@@ -173,9 +173,11 @@ TEST(Startup, OpensTheMainWindowAndSavesSettingsOnClose)
     // An output folder deleted since the last run comes back as the default one.
     const std::string output = home.path() + "/deleted output";
     MakeDirs(data);
-    WriteFile(data + "/FOLIONIX_BRIVEXA.cfg",
-              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<setting>\n  <last-convert-dir>/some/input</last-convert-dir>\n"
-              "  <last-output-dir>" + output + "</last-output-dir>\n</setting>\n");
+    WriteFile(
+        data + "/FOLIONIX_BRIVEXA.cfg",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<setting>\n  <last-convert-dir>/some/input</last-convert-dir>\n"
+        "  <last-output-dir>" +
+            output + "</last-output-dir>\n</setting>\n");
 
     ASSERT_TRUE(program.Start());
     XWindowAttributes attributes;

@@ -15,8 +15,14 @@ using namespace std::chrono_literals;
 
 TaskGroup g_group;
 
-void Started(void*) { g_group.Started(); }
-void Ended(void*) { g_group.Ended(); }
+void Started(void*)
+{
+    g_group.Started();
+}
+void Ended(void*)
+{
+    g_group.Ended();
+}
 int WaitForRelease(void* released)
 {
     static_cast<std::shared_future<void>*>(released)->wait();

@@ -26,7 +26,10 @@ struct Record {
     }
 };
 
-void StartHook(void* user) { static_cast<Record*>(user)->Note('s', static_cast<Record*>(user)->startThread); }
+void StartHook(void* user)
+{
+    static_cast<Record*>(user)->Note('s', static_cast<Record*>(user)->startThread);
+}
 int Body(void* user)
 {
     auto* record = static_cast<Record*>(user);

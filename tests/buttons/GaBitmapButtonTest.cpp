@@ -56,8 +56,8 @@ protected:
     void ExpectShown(const wxColour& expected, const char* what, const wxPoint& at = Inside)
     {
         wxColour shown = Shown(at);
-        EXPECT_TRUE(SameColour(shown, expected)) << what << ": shows " << Describe(shown) << ", expected "
-                                                 << Describe(expected);
+        EXPECT_TRUE(SameColour(shown, expected))
+            << what << ": shows " << Describe(shown) << ", expected " << Describe(expected);
     }
 
     wxPoint Outside() const { return wxPoint(ButtonSize.x + 40, ButtonSize.y / 2); }
@@ -66,8 +66,6 @@ protected:
     int m_clicks = 0;
     wxObject* m_clickSource = nullptr;
 };
-
-
 
 }  // namespace
 

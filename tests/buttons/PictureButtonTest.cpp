@@ -124,8 +124,8 @@ TEST_F(PictureButtonTest, RoundRectangleRegion)
         bool inside;
     };
     const Case cases[] = {
-        {{0, 100}, false}, {{1, 100}, true},   {{398, 100}, true}, {{399, 100}, false}, {{200, 0}, false},
-        {{200, 1}, true},  {{200, 278}, true}, {{200, 279}, false}, {{1, 1}, false},    {{398, 278}, false},
+        {{0, 100}, false}, {{1, 100}, true},   {{398, 100}, true},  {{399, 100}, false}, {{200, 0}, false},
+        {{200, 1}, true},  {{200, 278}, true}, {{200, 279}, false}, {{1, 1}, false},     {{398, 278}, false},
         {{3, 3}, true},    {{6, 1}, true},     {{200, 140}, true},
     };
     for (const Case& c : cases)
@@ -136,10 +136,9 @@ TEST_F(PictureButtonTest, RoundRectangleRegion)
 TEST_F(PictureButtonTest, AModelessRoundDialogClosesByDestroyingItself)
 {
     wxBitmap* background = NewSolidBitmap(wxSize(200, 120), NormalBlue);
-    wxWeakRef<VoRoundDialog> dialog(new VoRoundDialog(background, NewSolidBitmap(wxSize(20, 16), PressedGreen),
-                                                      NewSolidBitmap(wxSize(20, 16), CurrentYellow),
-                                                      NewSolidBitmap(wxSize(20, 16), PressedGreen), nullptr,
-                                                      wxID_ANY, "Round", wxPoint(100, 100)));
+    wxWeakRef<VoRoundDialog> dialog(new VoRoundDialog(
+        background, NewSolidBitmap(wxSize(20, 16), PressedGreen), NewSolidBitmap(wxSize(20, 16), CurrentYellow),
+        NewSolidBitmap(wxSize(20, 16), PressedGreen), nullptr, wxID_ANY, "Round", wxPoint(100, 100)));
     ASSERT_TRUE(dialog);
     // The defaults: close button 10 from the right edge, 2 from the top.
     EXPECT_EQ(wxPoint(200 - 10 - 20, 2), dialog->GetCloseButton()->GetPosition());
@@ -153,8 +152,8 @@ TEST_F(PictureButtonTest, AModelessRoundDialogClosesByDestroyingItself)
 
 TEST_F(PictureButtonTest, TheLinkFitsItsLabelInEveryFont)
 {
-    auto* link = new VoHyperlinkCtrl(m_panel, wxID_ANY, "Product Support Page", "https://example.com/",
-                                     wxPoint(20, 30));
+    auto* link =
+        new VoHyperlinkCtrl(m_panel, wxID_ANY, "Product Support Page", "https://example.com/", wxPoint(20, 30));
     EXPECT_TRUE(link->GetFont().GetUnderlined());
     EXPECT_EQ(*wxBLUE, link->GetForegroundColour());
     for (int points : {8, 12, 20}) {

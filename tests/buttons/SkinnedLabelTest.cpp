@@ -127,12 +127,9 @@ void CheckPaintedOverSkin(wxWindow* panel, const wxBitmap& skin, const PlaceCase
 TEST_F(SkinnedLabelTest, TextIsPaintedOverThePieceOfSkinUnderIt)
 {
     const PlaceCase cases[] = {
-        {"across the stripe edge", wxPoint(StripeX - 15, 10)},
-        {"partly past the right edge", wxPoint(100, 10)},
-        {"partly past the bottom edge", wxPoint(10, 50)},
-        {"wholly past the right edge", wxPoint(120, 10)},
-        {"wholly past the bottom edge", wxPoint(10, 60)},
-        {"far past the right edge", wxPoint(150, 10)},
+        {"across the stripe edge", wxPoint(StripeX - 15, 10)}, {"partly past the right edge", wxPoint(100, 10)},
+        {"partly past the bottom edge", wxPoint(10, 50)},      {"wholly past the right edge", wxPoint(120, 10)},
+        {"wholly past the bottom edge", wxPoint(10, 60)},      {"far past the right edge", wxPoint(150, 10)},
         {"far past the bottom edge", wxPoint(10, 90)},
     };
     for (const PlaceCase& c : cases)

@@ -29,10 +29,7 @@ protected:
             m_grid->SetRowSize(row, 28);
         testsupport::ShowAndWait(m_frame);
     }
-    void TearDown() override
-    {
-        testsupport::DestroyAndWait(m_frame);
-    }
+    void TearDown() override { testsupport::DestroyAndWait(m_frame); }
 
     void CtrlClick(int row)
     {

@@ -60,9 +60,9 @@ TEST(DomainInterfaceTest, LooksUpByFirstMatchWithoutBacktracking)
         {"outputwindow:statictext", true, {5, 6, 7, 8}},
         {"outputwindow:browsebutton", false, {0, 0, 0, 0}},  // only in the second outputwindow
         {"outputwindow:textctrl", true, {12, -7, 0, 9}},     // parsed like atoi
-        {"statictext", false, {0, 0, 0, 0}},                  // not a top-level element
-        {"menubar", true, {0, 30, 800, 0}},                   // a missing attribute is 0
-        {"OutputWindow", false, {0, 0, 0, 0}},                // names are case-sensitive
+        {"statictext", false, {0, 0, 0, 0}},                 // not a top-level element
+        {"menubar", true, {0, 30, 800, 0}},                  // a missing attribute is 0
+        {"OutputWindow", false, {0, 0, 0, 0}},               // names are case-sensitive
         {"outputwindow:textctrl:deeper", false, {0, 0, 0, 0}},
     };
     for (const auto& c : cases)

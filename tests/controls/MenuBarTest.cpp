@@ -64,10 +64,7 @@ protected:
         testsupport::MoveMouse(m_sim, wxPoint(700, 700));
     }
 
-    void TearDown() override
-    {
-        testsupport::DestroyAndWait(m_frame);
-    }
+    void TearDown() override { testsupport::DestroyAndWait(m_frame); }
 
     VoMenuButton* Button(int id) const { return dynamic_cast<VoMenuButton*>(m_bar->FindWindow(id)); }
     wxPoint Centre(int id) const
@@ -122,24 +119,35 @@ TEST_F(MenuBarTest, SlidingAlongTheBarSwitchesMenusAndEscapeCloses)
 {
     testsupport::UiScript script;
     script.Do("click File", [&] { ClickOn(kFile); })
-        .When("File open, pressed", [&] { return OnlyOpen(kFile) && Shows(kFile, kPressedGreen); }, [&] {
-            // Away from the button and back: the open menu's button keeps its look.
-            m_sim.MouseMove(Centre(kFile) + wxPoint(0, 60));
-        })
-        .When("File still pressed", [&] { return OnlyOpen(kFile) && Shows(kFile, kPressedGreen); },
-              [&] { m_sim.MouseMove(Centre(kEdit)); })
-        .When("Edit open instead",
-              [&] { return OnlyOpen(kEdit) && Shows(kEdit, kPressedGreen) && Shows(kFile, kNormalBlue); },
-              [&] { m_sim.Char(WXK_ESCAPE); })
-        .When("closed", [&] { return NoneOpen(); }, [&] { ClickOn(kFile); })
-        .When("File open", [&] { return OnlyOpen(kFile); }, [&] { m_sim.MouseMove(Centre(kEdit)); })
-        .When("Edit open", [&] { return OnlyOpen(kEdit); }, [&] { m_sim.MouseMove(Centre(kHelp)); })
-        .When("Help open", [&] { return OnlyOpen(kHelp) && Shows(kEdit, kNormalBlue); },
-              [&] { m_sim.MouseMove(Centre(kEdit)); })
-        .When("Edit open again", [&] { return OnlyOpen(kEdit) && Shows(kHelp, kNormalBlue); },
-              [&] { m_sim.Char(WXK_ESCAPE); })
-        .When("all closed", [&] { return NoneOpen(); }, [&] { m_sim.MouseMove(700, 700); })
-        .When("no button pressed", [&] { return Shows(kEdit, kNormalBlue); }, [] {});
+        .When(
+            "File open, pressed", [&] { return OnlyOpen(kFile) && Shows(kFile, kPressedGreen); },
+            [&] {
+                // Away from the button and back: the open menu's button keeps its look.
+                m_sim.MouseMove(Centre(kFile) + wxPoint(0, 60));
+            })
+        .When(
+            "File still pressed", [&] { return OnlyOpen(kFile) && Shows(kFile, kPressedGreen); },
+            [&] { m_sim.MouseMove(Centre(kEdit)); })
+        .When(
+            "Edit open instead",
+            [&] { return OnlyOpen(kEdit) && Shows(kEdit, kPressedGreen) && Shows(kFile, kNormalBlue); },
+            [&] { m_sim.Char(WXK_ESCAPE); })
+        .When(
+            "closed", [&] { return NoneOpen(); }, [&] { ClickOn(kFile); })
+        .When(
+            "File open", [&] { return OnlyOpen(kFile); }, [&] { m_sim.MouseMove(Centre(kEdit)); })
+        .When(
+            "Edit open", [&] { return OnlyOpen(kEdit); }, [&] { m_sim.MouseMove(Centre(kHelp)); })
+        .When(
+            "Help open", [&] { return OnlyOpen(kHelp) && Shows(kEdit, kNormalBlue); },
+            [&] { m_sim.MouseMove(Centre(kEdit)); })
+        .When(
+            "Edit open again", [&] { return OnlyOpen(kEdit) && Shows(kHelp, kNormalBlue); },
+            [&] { m_sim.Char(WXK_ESCAPE); })
+        .When(
+            "all closed", [&] { return NoneOpen(); }, [&] { m_sim.MouseMove(700, 700); })
+        .When(
+            "no button pressed", [&] { return Shows(kEdit, kNormalBlue); }, [] {});
     EXPECT_TRUE(script.Run()) << script.Failure();
     EXPECT_TRUE(m_chosen.empty());
     for (int id : {kFile, kEdit, kHelp}) {
@@ -157,10 +165,14 @@ TEST_F(MenuBarTest, MenuClosedOnItsOwnButtonOpensAgainWithOneClick)
     });
     testsupport::UiScript script;
     script.Do("click File", [&] { ClickOn(kFile); })
-        .When("File open", [&] { return OnlyOpen(kFile); }, [&] { m_sim.MouseClick(); })
-        .When("closed by its button", [&] { return NoneOpen(); }, [&] { ClickOn(kFile); })
-        .When("one click opens it again", [&] { return OnlyOpen(kFile); }, [&] { m_sim.Char(WXK_ESCAPE); })
-        .When("closed", [&] { return NoneOpen(); }, [] {});
+        .When(
+            "File open", [&] { return OnlyOpen(kFile); }, [&] { m_sim.MouseClick(); })
+        .When(
+            "closed by its button", [&] { return NoneOpen(); }, [&] { ClickOn(kFile); })
+        .When(
+            "one click opens it again", [&] { return OnlyOpen(kFile); }, [&] { m_sim.Char(WXK_ESCAPE); })
+        .When(
+            "closed", [&] { return NoneOpen(); }, [] {});
     EXPECT_TRUE(script.Run()) << script.Failure();
     EXPECT_EQ(2, opened);
 }
@@ -169,15 +181,19 @@ TEST_F(MenuBarTest, ChosenItemReachesTheBarAndTheNextClickOpensAMenu)
 {
     testsupport::UiScript script;
     script.Do("click Edit", [&] { ClickOn(kEdit); })
-        .When("Edit open", [&] { return OnlyOpen(kEdit); },
-              [&] {
-                  m_sim.Char(WXK_DOWN);
-                  m_sim.Char(WXK_DOWN);
-                  m_sim.Char(WXK_RETURN);
-              })
-        .When("item chosen", [&] { return NoneOpen() && !m_chosen.empty(); }, [&] { ClickOn(kHelp); })
-        .When("Help open", [&] { return OnlyOpen(kHelp); }, [&] { m_sim.Char(WXK_ESCAPE); })
-        .When("closed", [&] { return NoneOpen(); }, [] {});
+        .When(
+            "Edit open", [&] { return OnlyOpen(kEdit); },
+            [&] {
+                m_sim.Char(WXK_DOWN);
+                m_sim.Char(WXK_DOWN);
+                m_sim.Char(WXK_RETURN);
+            })
+        .When(
+            "item chosen", [&] { return NoneOpen() && !m_chosen.empty(); }, [&] { ClickOn(kHelp); })
+        .When(
+            "Help open", [&] { return OnlyOpen(kHelp); }, [&] { m_sim.Char(WXK_ESCAPE); })
+        .When(
+            "closed", [&] { return NoneOpen(); }, [] {});
     EXPECT_TRUE(script.Run()) << script.Failure();
     EXPECT_EQ(std::vector<int>{kEdit * 10 + 1}, m_chosen);
 }
@@ -192,10 +208,13 @@ TEST_F(MenuBarTest, DisabledButtonOpensNothingAndShowsItsPictures)
     testsupport::UiScript script;
     script.Do("click Help", [&] { ClickOn(kHelp); })
         .Do("click File", [&] { ClickOn(kFile); })
-        .When("File open", [&] { return OnlyOpen(kFile); }, [&] { m_sim.MouseMove(Centre(kHelp)); })
+        .When(
+            "File open", [&] { return OnlyOpen(kFile); }, [&] { m_sim.MouseMove(Centre(kHelp)); })
         .Do("pointer on the disabled Help", [&] { m_sim.MouseMove(Centre(kHelp) + wxPoint(0, 1)); })
-        .When("File stays open", [&] { return OnlyOpen(kFile); }, [&] { m_sim.Char(WXK_ESCAPE); })
-        .When("closed", [&] { return NoneOpen(); }, [] {});
+        .When(
+            "File stays open", [&] { return OnlyOpen(kFile); }, [&] { m_sim.Char(WXK_ESCAPE); })
+        .When(
+            "closed", [&] { return NoneOpen(); }, [] {});
     EXPECT_TRUE(script.Run()) << script.Failure();
 }
 

@@ -82,7 +82,7 @@ struct AnswerCase {
     const char* name;
     const char* okLabel;  // new labels when set
     const char* cancelLabel;
-    int press;            // a button id, or 0 for the Escape key
+    int press;  // a button id, or 0 for the Escape key
     int code;
 };
 
@@ -97,25 +97,27 @@ TEST_F(MessageDialogTest, EndsWithTheCodeOfItsButton)
     };
     for (const AnswerCase& c : cases) {
         SCOPED_TRACE(c.name);
-        auto* dialog = new PuMessageDialog(nullptr, kDialogId, nullptr, "Replace the existing files?", "Brivexa Folionix");
+        auto* dialog =
+            new PuMessageDialog(nullptr, kDialogId, nullptr, "Replace the existing files?", "Brivexa Folionix");
         if (c.okLabel)
             dialog->SetButtonLabels(c.okLabel, c.cancelLabel);
         UiScript script;
-        script.When("shown", [] { return Dialog() && Dialog()->IsShownOnScreen(); },
-                    [&] {
-                        EXPECT_EQ(c.okLabel ? c.okLabel : "ok", Dialog()->FindWindow(ID_MESSAGE_OK)->GetLabel());
-                        EXPECT_EQ(c.cancelLabel ? c.cancelLabel : "cancel",
-                                  Dialog()->FindWindow(ID_MESSAGE_CANCEL)->GetLabel());
-                        // New labels fit their buttons.
-                        for (int id : {ID_MESSAGE_OK, ID_MESSAGE_CANCEL}) {
-                            auto* button = dynamic_cast<wxButton*>(Dialog()->FindWindow(id));
-                            EXPECT_GE(button->GetSize().x, button->GetBestSize().x) << id;
-                        }
-                        if (c.press)
-                            Click(c.press);
-                        else
-                            m_sim.Char(WXK_ESCAPE);
-                    });
+        script.When(
+            "shown", [] { return Dialog() && Dialog()->IsShownOnScreen(); },
+            [&] {
+                EXPECT_EQ(c.okLabel ? c.okLabel : "ok", Dialog()->FindWindow(ID_MESSAGE_OK)->GetLabel());
+                EXPECT_EQ(c.cancelLabel ? c.cancelLabel : "cancel",
+                          Dialog()->FindWindow(ID_MESSAGE_CANCEL)->GetLabel());
+                // New labels fit their buttons.
+                for (int id : {ID_MESSAGE_OK, ID_MESSAGE_CANCEL}) {
+                    auto* button = dynamic_cast<wxButton*>(Dialog()->FindWindow(id));
+                    EXPECT_GE(button->GetSize().x, button->GetBestSize().x) << id;
+                }
+                if (c.press)
+                    Click(c.press);
+                else
+                    m_sim.Char(WXK_ESCAPE);
+            });
         EXPECT_EQ(c.code, RunModal(dialog, script));
         dialog->Destroy();
         Settle();

@@ -73,8 +73,8 @@ void CheckShapedFrame(const FrameCase& c)
     ASSERT_TRUE(frame->Create(nullptr, wxID_ANY, "shaped", wxPoint(80, 80)));
     EXPECT_EQ(wxSize(200, 120), frame->GetSize());
     EXPECT_FALSE(frame->HasFlag(wxCAPTION));
-    auto* root = new NyPieceWindow(frame, new wxBitmap(MakeSkin(c.useMask)), wxID_ANY, wxPoint(0, 0),
-                                   wxSize(200, 120), wxBORDER_NONE);
+    auto* root = new NyPieceWindow(frame, new wxBitmap(MakeSkin(c.useMask)), wxID_ANY, wxPoint(0, 0), wxSize(200, 120),
+                                   wxBORDER_NONE);
     root->SetBackgroundColour(kSkin);
     frame->Show();
     frame->Raise();
@@ -182,13 +182,13 @@ TEST(NyPieceWindowTest, PaintsPieceAtTopLeftWithItsMask)
                           {"masked corner", 10, 10, panelColour},
                           {"right of the piece", 250, 50, panelColour},
                           {"under the piece", 100, 170, panelColour}};
-    wxImage shot = testsupport::CaptureWhen(wxRect(piece->GetScreenPosition(), wxSize(300, 200)),
-                                            [&](const wxImage& image) {
-                                                for (const Spot& spot : spots)
-                                                    if (!Near(spot.expected, PixelAt(image, spot.x, spot.y)))
-                                                        return false;
-                                                return true;
-                                            });
+    wxImage shot =
+        testsupport::CaptureWhen(wxRect(piece->GetScreenPosition(), wxSize(300, 200)), [&](const wxImage& image) {
+            for (const Spot& spot : spots)
+                if (!Near(spot.expected, PixelAt(image, spot.x, spot.y)))
+                    return false;
+            return true;
+        });
     ASSERT_TRUE(shot.IsOk());
     for (const Spot& spot : spots) {
         SCOPED_TRACE(spot.name);

@@ -119,7 +119,8 @@ bool DemoApp::OnInit()
 
 void DemoApp::Build(VODazzleFrame* frame, wxBitmap* skin)
 {
-    auto* root = new NyPieceWindow(frame, skin, ID_ROOT_PANEL, wxPoint(0, 0), skin->GetSize(), wxTAB_TRAVERSAL | wxBORDER_NONE);
+    auto* root =
+        new NyPieceWindow(frame, skin, ID_ROOT_PANEL, wxPoint(0, 0), skin->GetSize(), wxTAB_TRAVERSAL | wxBORDER_NONE);
     auto piece = [&](const char* path, wxWindowID id) {
         LayoutRect r = m_layout->GetLayoutRect(path);
         return new NyPieceWindow(root, ImageUtil::CreateSubBitmap(*skin, r.x, r.y, r.width, r.height), id,
@@ -145,7 +146,8 @@ void DemoApp::Build(VODazzleFrame* frame, wxBitmap* skin)
 
     NyPieceWindow* modes = piece("radiobar", ID_MODE_BAR);
     x = 0;
-    for (const char* name : {"text-to-pdf-pressed", "image-to-pdf-normal", "word-to-pdf-normal", "mobi-to-pdf-normal"}) {
+    for (const char* name :
+         {"text-to-pdf-pressed", "image-to-pdf-normal", "word-to-pdf-normal", "mobi-to-pdf-normal"}) {
         wxString entry = wxString("image/radiobar/") + name + ".png";
         Picture(modes, entry, wxPoint(x, 0));
         x += SizeOf(entry).x;

@@ -77,8 +77,8 @@ TEST(EpubModeDialog, OpensWithItsTextsAndControls)
             labels.push_back(control->GetLabel().utf8_string());
     EXPECT_EQ((std::vector<std::string>{"To convert PDF to ePub,please select conversion mode: ", "Text Mode:",
                                         "All contents of PDF will be converted except for images in PDF.",
-                                        "Besides, you can copy contents of output ePub files.", "Image Mode:",
-                                        "Convert PDF to ePub without any changes, but the output",
+                                        "Besides, you can copy contents of output ePub files.",
+                                        "Image Mode:", "Convert PDF to ePub without any changes, but the output",
                                         "ePub files' contents can't be copied."}),
               labels);
     auto* combo = dynamic_cast<wxComboBox*>(dialog.FindWindow(ID_EPUB_MODE));
@@ -131,31 +131,33 @@ TEST(EpubModeDialog, ModeAndBoxFollowTheControlsAndOkEndsTheDialog)
     wxString modeSeen;
     bool boxSeen = false;
     UiScript script;
-    script.When("shown", [&] { return dialog->IsShownOnScreen(); }, [&] { clickOn(ID_EPUB_DONT_SHOW); })
-        .When("box ticked", [&] { return dialog->IsDontShowAgain(); },
-              [&] {
-                  // The mode chosen from the list, as its selection event reports it.
-                  auto* combo = dynamic_cast<wxComboBox*>(dialog->FindWindow(ID_EPUB_MODE));
-                  combo->SetSelection(1);
-                  EXPECT_TRUE(WaitForPaint(dialog));
-                  // The theme draws a ticked box filled with its accent colour.
-                  const wxRect area = dialog->GetScreenRect();
-                  const wxRect tick(dialog->FindWindow(ID_EPUB_DONT_SHOW)->GetScreenRect().GetPosition() -
-                                        area.GetPosition(),
-                                    wxSize(18, 18));
-                  const wxImage shot = CaptureWhen(area, [&](const wxImage& image) {
-                      for (int y = tick.y; y < tick.GetBottom() && y < image.GetHeight(); ++y)
-                          for (int x = tick.x; x < tick.GetRight() && x < image.GetWidth(); ++x)
-                              if (image.GetBlue(x, y) > image.GetRed(x, y) + 60)
-                                  return true;
-                      return false;
-                  });
-                  EXPECT_TRUE(shot.SaveFile(wxString::FromUTF8(SelfDir() + "/epub-mode-dialog.png"),
-                                            wxBITMAP_TYPE_PNG));
-                  modeSeen = dialog->GetMode();
-                  boxSeen = dialog->IsDontShowAgain();
-                  clickOn(ID_EPUB_OK);
-              });
+    script
+        .When(
+            "shown", [&] { return dialog->IsShownOnScreen(); }, [&] { clickOn(ID_EPUB_DONT_SHOW); })
+        .When(
+            "box ticked", [&] { return dialog->IsDontShowAgain(); },
+            [&] {
+                // The mode chosen from the list, as its selection event reports it.
+                auto* combo = dynamic_cast<wxComboBox*>(dialog->FindWindow(ID_EPUB_MODE));
+                combo->SetSelection(1);
+                EXPECT_TRUE(WaitForPaint(dialog));
+                // The theme draws a ticked box filled with its accent colour.
+                const wxRect area = dialog->GetScreenRect();
+                const wxRect tick(
+                    dialog->FindWindow(ID_EPUB_DONT_SHOW)->GetScreenRect().GetPosition() - area.GetPosition(),
+                    wxSize(18, 18));
+                const wxImage shot = CaptureWhen(area, [&](const wxImage& image) {
+                    for (int y = tick.y; y < tick.GetBottom() && y < image.GetHeight(); ++y)
+                        for (int x = tick.x; x < tick.GetRight() && x < image.GetWidth(); ++x)
+                            if (image.GetBlue(x, y) > image.GetRed(x, y) + 60)
+                                return true;
+                    return false;
+                });
+                EXPECT_TRUE(shot.SaveFile(wxString::FromUTF8(SelfDir() + "/epub-mode-dialog.png"), wxBITMAP_TYPE_PNG));
+                modeSeen = dialog->GetMode();
+                boxSeen = dialog->IsDontShowAgain();
+                clickOn(ID_EPUB_OK);
+            });
     int result = 0;
     wxTheApp->CallAfter([&] { result = dialog->ShowModal(); });
     EXPECT_TRUE(script.Run()) << script.Failure();

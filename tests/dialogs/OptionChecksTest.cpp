@@ -62,8 +62,9 @@ TEST(OptionChecksTest, RefusalsInTheirOrder)
 TEST(OptionChecksTest, PasswordsAPdfCannotCarryAsTypedAreRefused)
 {
     const std::string x32(32, 'x');
-    const std::string same32 = "Tip: User password must differ from owner password within their first 32 characters; "
-                               "a PDF reads no further.";
+    const std::string same32 =
+        "Tip: User password must differ from owner password within their first 32 characters; "
+        "a PDF reads no further.";
     const std::string only = " A PDF password takes only Western European letters, digits and common signs.";
     const std::string cyrillic = "\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C";
     const CheckCase cases[] = {

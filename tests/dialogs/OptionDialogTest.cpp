@@ -56,9 +56,9 @@ std::string PageXml(const char* size, const char* margin, const char* document)
            "/>\n    <margin " + margin + "/>\n    <document " + document + "/>\n  </option>\n</page>\n";
 }
 
-const std::string kOddPage = PageXml("width=\"612.70\" height=\"792.00\"",
-                                     "up=\"10.00\" down=\"20.00\" left=\"30.00\" right=\"44.90\"",
-                                     "author=\"Ann\" owner=\"own\" user=\"use\" copy=\"1\" print=\"0\" edit=\"yes\"");
+const std::string kOddPage =
+    PageXml("width=\"612.70\" height=\"792.00\"", "up=\"10.00\" down=\"20.00\" left=\"30.00\" right=\"44.90\"",
+            "author=\"Ann\" owner=\"own\" user=\"use\" copy=\"1\" print=\"0\" edit=\"yes\"");
 
 class OptionDialogTest : public ::testing::Test {
 protected:
@@ -117,7 +117,9 @@ TEST_F(OptionDialogTest, ShowsTheStoredOptionsWithPermissionsInverted)
         {"no owner password: boxes shown but disabled",
          PageXml("width=\"595.00\" height=\"842.00\"", "up=\"40.00\" down=\"40.00\" left=\"40.00\" right=\"40.00\"",
                  "author=\"\" owner=\"\" user=\"\" copy=\"0\" print=\"1\" edit=\"1\""),
-         {595, 842, 40, 40, 40, 40}, {false, true, true}, false},
+         {595, 842, 40, 40, 40, 40},
+         {false, true, true},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -150,9 +152,9 @@ TEST_F(OptionDialogTest, OkStoresWhatTheFieldsHoldInPageXml)
                       Press(dialog, ID_OPTION_OK);
                   }));
     const std::map<std::string, std::string> expected = {
-        {"width", "700.00"}, {"height", "792.00"}, {"up", "10.00"},    {"down", "55.00"},
-        {"left", "30.00"},   {"right", "44.00"},   {"author", "Zoë"},  {"owner", "own"},
-        {"user", "reader"},  {"copy", "0"},        {"print", "0"},     {"edit", "1"},
+        {"width", "700.00"}, {"height", "792.00"}, {"up", "10.00"},   {"down", "55.00"},
+        {"left", "30.00"},   {"right", "44.00"},   {"author", "Zoë"}, {"owner", "own"},
+        {"user", "reader"},  {"copy", "0"},        {"print", "0"},    {"edit", "1"},
     };
     EXPECT_EQ(expected, StoredAttributes());
     const PageOption now = TheDomainOption->GetPageOption();
@@ -202,8 +204,7 @@ TEST_F(OptionDialogTest, PermissionBoxesFollowTheOwnerPassword)
 TEST_F(OptionDialogTest, ARefusedOkStoresNothingAndTheDialogGoesOn)
 {
     const wxString caption = "Brivexa Folionix";
-    wxTEST_DIALOG(ShowOptionDialog(nullptr),
-                  WithOptionDialog([&](GaOptionDialog* dialog) {
+    wxTEST_DIALOG(ShowOptionDialog(nullptr), WithOptionDialog([&](GaOptionDialog* dialog) {
                       Spin(dialog, "top")->SetValue(700);
                       Spin(dialog, "bottom")->SetValue(100);
                       Press(dialog, ID_OPTION_OK);
@@ -220,8 +221,7 @@ TEST_F(OptionDialogTest, ARefusedOkStoresNothingAndTheDialogGoesOn)
                   }),
                   ExpectMessage("Top value add Bottom value can not bigger than 792.", wxID_OK, caption),
                   ExpectMessage("Tip: User password must not be the same as owner password.", wxID_OK, caption),
-                  ExpectMessage("Tip: if you set user password, you must also set owner password.", wxID_OK,
-                                caption));
+                  ExpectMessage("Tip: if you set user password, you must also set owner password.", wxID_OK, caption));
     // Top and bottom filling the page exactly were accepted.
     const std::map<std::string, std::string> stored = StoredAttributes();
     EXPECT_EQ("700.00", stored.at("up"));

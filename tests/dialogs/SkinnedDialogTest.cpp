@@ -79,8 +79,8 @@ protected:
     {
         auto theme = [](const char* entry) { return ImageUtil::CreateThemeBitmap(entry, wxBITMAP_TYPE_PNG); };
         return new AboutDialog(theme("image/base/background.png"), theme("image/base/close-normal.png"),
-                               theme("image/base/close-current.png"), theme("image/base/close-pressed.png"),
-                               nullptr, ID_ABOUT_DIALOG, "About", wxPoint(60, 60));
+                               theme("image/base/close-current.png"), theme("image/base/close-pressed.png"), nullptr,
+                               ID_ABOUT_DIALOG, "About", wxPoint(60, 60));
     }
 
     void ClickAt(wxWindow* window, const wxPoint& point)
@@ -163,7 +163,8 @@ TEST_F(SkinnedDialogTest, ProxyOkStoresTheFieldsAndReopensWithoutUserAndPassword
         SCOPED_TRACE(c.name);
         wxTEST_DIALOG(OpenProxySettings(nullptr), WithDialog<SettingProxy>(
                                                       [&](SettingProxy* dialog) {
-                                                          EXPECT_EQ("proxy.example", Field(dialog, "address")->GetValue());
+                                                          EXPECT_EQ("proxy.example",
+                                                                    Field(dialog, "address")->GetValue());
                                                           EXPECT_EQ("3128", Field(dialog, "port")->GetValue());
                                                           EXPECT_EQ("", Field(dialog, "user")->GetValue());
                                                           EXPECT_EQ("", Field(dialog, "password")->GetValue());
@@ -260,7 +261,8 @@ TEST_F(SkinnedDialogTest, TheLinkOpensTheSupportPageWithAHandCursor)
     // xdg-open stand-in: records the address it is asked to open.
     testsupport::TempDir bin;
     const std::string record = bin / "opened.txt";
-    testsupport::WriteFile(bin / "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> " + testsupport::ShellQuote(record) + "\n");
+    testsupport::WriteFile(bin / "xdg-open",
+                           "#!/bin/sh\nprintf '%s\\n' \"$1\" >> " + testsupport::ShellQuote(record) + "\n");
     testsupport::RunCommand("chmod +x " + testsupport::ShellQuote(bin / "xdg-open"));
     const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
     setenv("PATH", (bin.path() + ":" + path).c_str(), 1);
@@ -330,8 +332,7 @@ TEST_F(SkinnedDialogTest, AMissingThemeStillOpensEveryDialog)
         },
         WithDialog<AboutDialog>([](AboutDialog* dialog) { EXPECT_NE(nullptr, dialog->GetCloseButton()); },
                                 ID_ROUND_CLOSE),
-        WithDialog<SettingProxy>([](SettingProxy* dialog) { EXPECT_NE(nullptr, dialog->FindWindow(ID_PROXY_OK)); },
-                                 0));
+        WithDialog<SettingProxy>([](SettingProxy* dialog) { EXPECT_NE(nullptr, dialog->FindWindow(ID_PROXY_OK)); }, 0));
 }
 
 TEST_F(SkinnedDialogTest, PicturesOfTheDialogs)

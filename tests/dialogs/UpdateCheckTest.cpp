@@ -48,8 +48,7 @@ std::string Utf16Le(const std::string& ascii)
 // An update file whose one entry is the program's, with this version text (XML-escaped).
 std::string Entry(const std::string& version)
 {
-    return std::string(kHead) + "<products><product name=\"Brivexa Folionix\" version=\"" + version +
-           "\"/></products>";
+    return std::string(kHead) + "<products><product name=\"Brivexa Folionix\" version=\"" + version + "\"/></products>";
 }
 
 TEST(UpdateFile, GivesTheVersionOfTheProgramsEntry)
@@ -308,9 +307,10 @@ TEST_F(UpdateTransfer, StopRequestEndsAWaitingWorker)
 {
     TempHome home;
     TempDir dir;
-    WriteFile(dir / "option.cfg", "<option><address><help>h</help><home>o</home><support>s</support><buy>b</buy>"
-                                  "<update>" + m_server.Url("/silent") +
-                                      "</update></address></option>");
+    WriteFile(dir / "option.cfg",
+              "<option><address><help>h</help><home>o</home><support>s</support><buy>b</buy>"
+              "<update>" +
+                  m_server.Url("/silent") + "</update></address></option>");
     // "/silent-update.xml" is what the option file's base gives; make it silent too.
     m_server.Set("/silent-update.xml", {200, "", "", true});
     DomainOption option(dir / "option.cfg", dir / "page.xml", dir / "user-page.xml");

@@ -48,9 +48,10 @@ protected:
     void SetUp() override
     {
         ASSERT_GT(m_server.Port(), 0);
-        WriteFile(m_dir / "option.cfg", "<option><address><help>h</help><home>o</home><support>s</support>"
-                                        "<buy>b</buy><update>" + m_server.Url("/folionix") + "</update><download>" +
-                                            kDownload + "</download></address></option>");
+        WriteFile(m_dir / "option.cfg",
+                  "<option><address><help>h</help><home>o</home><support>s</support>"
+                  "<buy>b</buy><update>" +
+                      m_server.Url("/folionix") + "</update><download>" + kDownload + "</download></address></option>");
         m_option = std::make_unique<DomainOption>(m_dir / "option.cfg", m_dir / "page.xml", m_dir / "user.xml");
         m_option->Load();
         TheDomainOption = m_option.get();
@@ -161,15 +162,30 @@ TEST_F(UpdateDialogTest, ShowsEachOutcomeAndOkOpensTheDownloadPage)
     const std::string newer = NewerVersion(version);
     const std::string latest = "This version of Brivexa Folionix(" + version + ")";
     const OutcomeCase cases[] = {
-        {"a newer version", {200, UpdateFile(newer), "", false},
-         "A new version of Brivexa Folionix(" + newer + ") is available.", "Click Ok to open download page.", true,
+        {"a newer version",
+         {200, UpdateFile(newer), "", false},
+         "A new version of Brivexa Folionix(" + newer + ") is available.",
+         "Click Ok to open download page.",
+         true,
          "update-dialog-newer.png"},
-        {"the same version", {200, UpdateFile(version), "", false}, latest, "is the latest version.", false,
+        {"the same version",
+         {200, UpdateFile(version), "", false},
+         latest,
+         "is the latest version.",
+         false,
          "update-dialog-latest.png"},
-        {"an older version", {200, UpdateFile(OlderVersion(version)), "", false}, latest, "is the latest version.",
-         false, nullptr},
-        {"no entry for the program", {200, "<products/>", "", false},
-         "Update failed!Please check if the network is available.", "", false, "update-dialog-failed.png"},
+        {"an older version",
+         {200, UpdateFile(OlderVersion(version)), "", false},
+         latest,
+         "is the latest version.",
+         false,
+         nullptr},
+        {"no entry for the program",
+         {200, "<products/>", "", false},
+         "Update failed!Please check if the network is available.",
+         "",
+         false,
+         "update-dialog-failed.png"},
         {"404", {404, "", "", false}, "Update failed!Please check if the network is available.", "", false, nullptr},
     };
     for (const OutcomeCase& c : cases) {
@@ -177,29 +193,32 @@ TEST_F(UpdateDialogTest, ShowsEachOutcomeAndOkOpensTheDownloadPage)
         m_server.Set("/folionix-update.xml", c.reply);
         const size_t requestsBefore = m_server.Requests().size();
         UiScript script;
-        script.When("the result", [] { return Update() && Update()->IsDone() && Dialog()->IsShownOnScreen(); },
-                    [&] {
-                        const std::vector<wxStaticText*> lines = Lines();
-                        ASSERT_EQ(2u, lines.size());
-                        EXPECT_EQ(c.first, lines[0]->GetLabel().utf8_string());
-                        EXPECT_EQ(std::string(c.second), lines[1]->GetLabel().utf8_string());
-                        EXPECT_TRUE(lines[1]->IsShown());
-                        EXPECT_FALSE(Gauge()->IsShown());
-                        EXPECT_EQ(c.offersDownload, Child(ID_UPDATE_OK)->IsShown());
-                        // Every text fits inside the dialog.
-                        for (wxStaticText* line : lines)
-                            EXPECT_LE(line->GetScreenRect().GetRight(), Dialog()->GetScreenRect().GetRight());
-                        if (c.screenshot) {
-                            // The result as the screen shows it: painted after the result arrived.
-                            ASSERT_TRUE(WaitForPaint(Dialog()));
-                            const wxImage shot = CaptureScreen(Dialog()->GetScreenRect());
-                            ASSERT_TRUE(shot.IsOk());
-                            EXPECT_TRUE(shot.SaveFile(wxString::FromUTF8(SelfDir() + "/" + c.screenshot),
-                                                      wxBITMAP_TYPE_PNG));
-                        }
-                        Click(c.offersDownload ? ID_UPDATE_OK : ID_UPDATE_CANCEL);
-                    })
-            .When("closed", [] { return Dialog() == nullptr; }, [] {});
+        script
+            .When(
+                "the result", [] { return Update() && Update()->IsDone() && Dialog()->IsShownOnScreen(); },
+                [&] {
+                    const std::vector<wxStaticText*> lines = Lines();
+                    ASSERT_EQ(2u, lines.size());
+                    EXPECT_EQ(c.first, lines[0]->GetLabel().utf8_string());
+                    EXPECT_EQ(std::string(c.second), lines[1]->GetLabel().utf8_string());
+                    EXPECT_TRUE(lines[1]->IsShown());
+                    EXPECT_FALSE(Gauge()->IsShown());
+                    EXPECT_EQ(c.offersDownload, Child(ID_UPDATE_OK)->IsShown());
+                    // Every text fits inside the dialog.
+                    for (wxStaticText* line : lines)
+                        EXPECT_LE(line->GetScreenRect().GetRight(), Dialog()->GetScreenRect().GetRight());
+                    if (c.screenshot) {
+                        // The result as the screen shows it: painted after the result arrived.
+                        ASSERT_TRUE(WaitForPaint(Dialog()));
+                        const wxImage shot = CaptureScreen(Dialog()->GetScreenRect());
+                        ASSERT_TRUE(shot.IsOk());
+                        EXPECT_TRUE(
+                            shot.SaveFile(wxString::FromUTF8(SelfDir() + "/" + c.screenshot), wxBITMAP_TYPE_PNG));
+                    }
+                    Click(c.offersDownload ? ID_UPDATE_OK : ID_UPDATE_CANCEL);
+                })
+            .When(
+                "closed", [] { return Dialog() == nullptr; }, [] {});
         // The dialog runs its own modal loop; the script's timers act inside it.
         EXPECT_EQ(wxID_OK, RunDialog(script, 10000));
         // One check per dialog, for the address the option file names.
@@ -237,16 +256,18 @@ TEST_F(UpdateDialogTest, CancelEscapeAndTheCloseBoxEndTheCheckAtOnce)
         auto dismissed = std::chrono::steady_clock::now();
         UiScript script;
         script
-            .When("waiting for the server",
-                  [&] { return Update() && Dialog()->IsShownOnScreen() && m_server.Requests().size() > requestsBefore; },
-                  [&] {
-                      EXPECT_EQ("Connecting server", Lines()[0]->GetLabel());
-                      EXPECT_FALSE(Update()->IsDone());
-                      dismissed = std::chrono::steady_clock::now();
-                      c.dismiss(*this);
-                  },
-                  10000)
-            .When("closed", [] { return Dialog() == nullptr; }, [] {}, 1000);
+            .When(
+                "waiting for the server",
+                [&] { return Update() && Dialog()->IsShownOnScreen() && m_server.Requests().size() > requestsBefore; },
+                [&] {
+                    EXPECT_EQ("Connecting server", Lines()[0]->GetLabel());
+                    EXPECT_FALSE(Update()->IsDone());
+                    dismissed = std::chrono::steady_clock::now();
+                    c.dismiss(*this);
+                },
+                10000)
+            .When(
+                "closed", [] { return Dialog() == nullptr; }, [] {}, 1000);
         EXPECT_EQ(wxID_OK, RunDialog(script, 20000));
         EXPECT_TRUE(UpdateCheck::Workers().WaitUntilIdle(dismissed + std::chrono::seconds(5)))
             << "the transfer was not stopped";

@@ -24,7 +24,7 @@ TEST(VersionCompare, OrdersVersionsPartByPart)
         {"3.4.12", "3.4.12.1", -1},
         {"3.4.012", "3.4.12", 0},
         {"3.4.12", " 3.4.13\n", -1},  // blanks around a server's text do not count
-        {"3.4.12", "3.4.12b", -1},     // a part that is not a number compares as text
+        {"3.4.12", "3.4.12b", -1},    // a part that is not a number compares as text
         {"3.4.12", "123456789012345678901234567890", -1},
     };
     for (const VersionCase& c : cases) {

@@ -118,8 +118,10 @@ int OnProgress(void* data, int index, int done, int total, int flag)
 {
     auto* reading = static_cast<Reading*>(data);
     EXPECT_GT(total, 0);
-    reading->progress.push_back(std::to_string(index) + ":" + std::to_string(done) + "/" +
-                                std::to_string(total) + (flag == DR_PROGRESS_FAILED ? " failed" : flag ? "!" : ""));
+    reading->progress.push_back(std::to_string(index) + ":" + std::to_string(done) + "/" + std::to_string(total) +
+                                (flag == DR_PROGRESS_FAILED ? " failed"
+                                 : flag                     ? "!"
+                                                            : ""));
     return reading->onProgress ? reading->onProgress(index, done, total, flag) : 0;
 }
 
@@ -130,8 +132,8 @@ void RunPaths(Reading& reading, const std::vector<std::string>& paths, const std
     reading.service = service.get();
     for (const std::string& path : paths)
         service->addDocument(service.get(), path.c_str());
-    reading.result = service->run(service.get(), workFolder.c_str(), OnSection, OnBlock, OnDocumentEnd,
-                                  &reading, OnProgress, &reading);
+    reading.result = service->run(service.get(), workFolder.c_str(), OnSection, OnBlock, OnDocumentEnd, &reading,
+                                  OnProgress, &reading);
     reading.service = nullptr;
 }
 
@@ -216,22 +218,26 @@ TEST(DocreaderRecords, RunsSplitAndContainersFlatten)
          "<w:p><w:r><mc:AlternateContent><mc:Choice Requires=\"wps\"><w:t>choice</w:t></mc:Choice>"
          "<mc:Fallback><w:t>fallback</w:t></mc:Fallback></mc:AlternateContent></w:r></w:p>",
          "S;P[choice];"},
-        {"hyperlink group", "<w:p><w:r><w:t>see </w:t></w:r><w:hyperlink r:id=\"rId9\"><w:r><w:t>here</w:t></w:r>"
-                            "<w:r><w:tab/><w:t>too</w:t></w:r></w:hyperlink></w:p>",
+        {"hyperlink group",
+         "<w:p><w:r><w:t>see </w:t></w:r><w:hyperlink r:id=\"rId9\"><w:r><w:t>here</w:t></w:r>"
+         "<w:r><w:tab/><w:t>too</w:t></w:r></w:hyperlink></w:p>",
          "S;P[see ]{rId9:[here][>too]};"},
-        {"block containers", "<w:sdt><w:sdtContent>" + P("a") + "</w:sdtContent></w:sdt><w:customXml>" + P("b") +
-                                 "</w:customXml>",
+        {"block containers",
+         "<w:sdt><w:sdtContent>" + P("a") + "</w:sdtContent></w:sdt><w:customXml>" + P("b") + "</w:customXml>",
          "S;P[a];P[b];"},
         {"anchored picture",
          "<w:p><w:r><w:drawing><wp:anchor><wp:extent cx=\"914400\" cy=\"914400\"/><a:graphic><a:graphicData><pic:pic>"
          "<pic:blipFill><a:blip r:embed=\"rId8\"/></pic:blipFill></pic:pic></a:graphicData></a:graphic></wp:anchor>"
          "</w:drawing></w:r></w:p>",
          "S;P[#rId8];"},
-        {"vml picture", "<w:p><w:r><w:pict><v:shape style=\"width:72pt;height:36pt\"><v:imagedata r:id=\"rId7\"/>"
-                        "</v:shape></w:pict></w:r></w:p>",
+        {"vml picture",
+         "<w:p><w:r><w:pict><v:shape style=\"width:72pt;height:36pt\"><v:imagedata r:id=\"rId7\"/>"
+         "</v:shape></w:pict></w:r></w:p>",
          "S;P[#rId7];"},
-        {"table", "<w:tbl><w:tblGrid><w:gridCol w:w=\"2000\"/><w:gridCol w:w=\"3000\"/></w:tblGrid>"
-                  "<w:tr><w:tc>" + P("a") + P("b") + "</w:tc><w:tc>" + P("c") + "</w:tc></w:tr></w:tbl>",
+        {"table",
+         "<w:tbl><w:tblGrid><w:gridCol w:w=\"2000\"/><w:gridCol w:w=\"3000\"/></w:tblGrid>"
+         "<w:tr><w:tc>" +
+             P("a") + P("b") + "</w:tc><w:tc>" + P("c") + "</w:tc></w:tr></w:tbl>",
          "S;Tc2000c3000(2|P[a]P[b]|P[c]);"},
         {"empty paragraph", "<w:p/>", "S;P;"},
     };
@@ -383,7 +389,8 @@ TEST(DocreaderStyles, SpacingIsGivenOnlyWhereTheDocumentSetsSpaceAfter)
         DocxContent docx;
         docx.styles = std::string("<w:docDefaults><w:pPrDefault><w:pPr>") + c.spacing +
                       "</w:pPr></w:pPrDefault></w:docDefaults><w:style w:type=\"paragraph\" w:styleId=\"Spaced\">"
-                      "<w:pPr>" + c.spacing + "</w:pPr></w:style>";
+                      "<w:pPr>" +
+                      c.spacing + "</w:pPr></w:style>";
         docx.body = P("x");
         CheckFirstBlock(docx, [&](DocreaderService* service, DrBlockHolder* holder) {
             DrStyles* styles = service->styles(holder->doc, 0);
@@ -405,8 +412,9 @@ TEST(DocreaderStyles, SpacingIsGivenOnlyWhereTheDocumentSetsSpaceAfter)
 TEST(DocreaderNumbering, EntriesLevelsAndStyleLinks)
 {
     DocxContent docx;
-    docx.styles = "<w:style w:type=\"numbering\" w:styleId=\"MyList\"><w:pPr><w:numPr><w:numId w:val=\"3\"/>"
-                  "</w:numPr></w:pPr></w:style>";
+    docx.styles =
+        "<w:style w:type=\"numbering\" w:styleId=\"MyList\"><w:pPr><w:numPr><w:numId w:val=\"3\"/>"
+        "</w:numPr></w:pPr></w:style>";
     docx.numbering =
         "<w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/><w:numFmt w:val=\"decimal\"/>"
         "<w:lvlText w:val=\"%1.\"/><w:pPr><w:ind w:left=\"720\" w:hanging=\"360\"/></w:pPr></w:lvl>"
@@ -417,8 +425,9 @@ TEST(DocreaderNumbering, EntriesLevelsAndStyleLinks)
         "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>"
         "<w:num w:numId=\"2\"><w:abstractNumId w:val=\"1\"/></w:num>"
         "<w:num w:numId=\"3\"><w:abstractNumId w:val=\"2\"/></w:num>";
-    docx.body = "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"1\"/><w:numId w:val=\"1\"/></w:numPr></w:pPr>"
-                "<w:r><w:t>x</w:t></w:r></w:p>";
+    docx.body =
+        "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"1\"/><w:numId w:val=\"1\"/></w:numPr></w:pPr>"
+        "<w:r><w:t>x</w:t></w:r></w:p>";
     CheckFirstBlock(docx, [](DocreaderService* service, DrBlockHolder* holder) {
         DrNumberingRef* reference = holder->block->body.paragraph->properties->numbering;
         ASSERT_NE(reference, nullptr);
@@ -472,12 +481,16 @@ TEST(DocreaderRun, PreviousBlockOfAFreedDocumentIsAWholeCopy)
         {"styled paragraph with a link, a break, a tab and a picture",
          "<w:p><w:pPr><w:pStyle w:val=\"Quote\"/><w:spacing w:after=\"240\"/></w:pPr>"
          "<w:hyperlink r:id=\"rId9\"><w:r><w:t>link</w:t></w:r><w:r><w:br/><w:t>more</w:t></w:r></w:hyperlink>"
-         "<w:r><w:rPr><w:color w:val=\"FF0000\"/></w:rPr><w:tab/><w:t>red</w:t>" + std::string(kDrawing) + "</w:r></w:p>",
+         "<w:r><w:rPr><w:color w:val=\"FF0000\"/></w:rPr><w:tab/><w:t>red</w:t>" +
+             std::string(kDrawing) + "</w:r></w:p>",
          "P<Quote>{rId9:[link][^more]}[>red#rId5]"},
         {"table of two rows",
          "<w:tbl><w:tblGrid><w:gridCol w:w=\"2000\"/><w:gridCol w:w=\"3000\"/></w:tblGrid>"
-         "<w:tr><w:tc>" + P("a") + P("b") + "</w:tc><w:tc>" + P("c") + "</w:tc></w:tr>"
-         "<w:tr><w:tc>" + P("d") + "</w:tc></w:tr></w:tbl>",
+         "<w:tr><w:tc>" +
+             P("a") + P("b") + "</w:tc><w:tc>" + P("c") +
+             "</w:tc></w:tr>"
+             "<w:tr><w:tc>" +
+             P("d") + "</w:tc></w:tr></w:tbl>",
          "Tc2000c3000(2|P[a]P[b]|P[c])(1|P[d])"},
     };
     for (const BodyCase& row : rows) {
@@ -704,10 +717,8 @@ TEST(DocreaderRecords, PartNamesFromThePackageRootBecomeRelative)
         const char* target;
         std::string bytes;  // of the extracted part; empty for links
     } rows[] = {
-        {"rId5", "media/image1.png", kPngBytes},
-        {"rIdTop", "../media/top.png", top},
-        {"rIdPlain", "media/image1.png", kPngBytes},
-        {"rIdWeb", "/local/page.html", ""},
+        {"rId5", "media/image1.png", kPngBytes},     {"rIdTop", "../media/top.png", top},
+        {"rIdPlain", "media/image1.png", kPngBytes}, {"rIdWeb", "/local/page.html", ""},
         {"rIdOut", "https://example.com/x", ""},
     };
     Reading reading;
@@ -779,9 +790,8 @@ void MakeZipBomb(const std::string& path)
         "z.close()\n";
     testsupport::WriteFile(path + ".py", script);
     int status = -1;
-    testsupport::RunCommand("/usr/bin/python3 " + testsupport::ShellQuote(path + ".py") + " " +
-                                testsupport::ShellQuote(path),
-                            &status);
+    testsupport::RunCommand(
+        "/usr/bin/python3 " + testsupport::ShellQuote(path + ".py") + " " + testsupport::ShellQuote(path), &status);
     ASSERT_EQ(status, 0);
     std::remove((path + ".py").c_str());
 }
@@ -817,8 +827,8 @@ TEST(DocreaderBadInput, AnswersNonZeroWithoutCrashOrLeftovers)
         {"empty file", [](const std::string& p) { testsupport::WriteFile(p, ""); }, DR_ERROR_NOT_ZIP},
         {"missing file", [](const std::string&) {}, DR_ERROR_OPEN},
         {"a folder", [](const std::string& p) { testsupport::MakeDirs(p); }, DR_ERROR_OPEN},
-        {"a FIFO, which would block a reader",
-         [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, DR_ERROR_OPEN},
+        {"a FIFO, which would block a reader", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+         DR_ERROR_OPEN},
         {"legacy or encrypted compound file",
          [](const std::string& p) {
              testsupport::WriteFile(p, std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0'));
@@ -827,7 +837,10 @@ TEST(DocreaderBadInput, AnswersNonZeroWithoutCrashOrLeftovers)
         {"password-protected zip entries",
          [](const std::string& p) { docxfixture::WriteEncryptedZip(p, PlainParts()); }, DR_ERROR_PROTECTED},
         {"zip without a main document",
-         [](const std::string& p) { docxfixture::WriteZip(p, {{"hello.txt", "hi"}}); }, DR_ERROR_NO_MAIN_PART},
+         [](const std::string& p) {
+             docxfixture::WriteZip(p, {{"hello.txt", "hi"}});
+         },
+         DR_ERROR_NO_MAIN_PART},
         {"relationship names a missing main part",
          [&](const std::string& p) {
              docxfixture::WriteZip(p, WithPart("_rels/.rels", relsBase + "word/other.xml\"/></Relationships>"));
@@ -1007,6 +1020,7 @@ TEST(DocreaderRun, EachDocumentIsReleasedOnceLaidOut)
     };
     RunPaths(reading, {dir / "a.docx", dir / "b.docx"}, work);
     EXPECT_EQ(reading.result, 0);
-    EXPECT_EQ(seen, (std::vector<std::string>{"records released, picture removed", "records released, picture removed"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"records released, picture removed", "records released, picture removed"}));
     EXPECT_TRUE(Listing(work).empty());
 }

@@ -37,8 +37,8 @@ void WriteZipWith(const std::string& path, const std::vector<std::pair<std::stri
             zip_discard(archive);
             throw std::runtime_error("cannot add " + name);
         }
-        if (encrypted &&
-            zip_file_set_encryption(archive, zip_uint64_t(zip_get_num_entries(archive, 0) - 1), ZIP_EM_AES_256, "pw") != 0) {
+        if (encrypted && zip_file_set_encryption(archive, zip_uint64_t(zip_get_num_entries(archive, 0) - 1),
+                                                 ZIP_EM_AES_256, "pw") != 0) {
             zip_discard(archive);
             throw std::runtime_error("cannot encrypt " + name);
         }
@@ -64,31 +64,33 @@ void WriteEncryptedZip(const std::string& path, const std::vector<std::pair<std:
 std::vector<std::pair<std::string, std::string>> DocxParts(const DocxContent& docx)
 {
     std::vector<std::pair<std::string, std::string>> parts;
-    parts.emplace_back("[Content_Types].xml",
-                       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-                       "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-                       "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-                       "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-                       "<Default Extension=\"png\" ContentType=\"image/png\"/>"
-                       "<Default Extension=\"jpeg\" ContentType=\"image/jpeg\"/>"
-                       "<Override PartName=\"/word/document.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
-                       "</Types>");
-    parts.emplace_back("_rels/.rels",
-                       std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-                                   "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                                   "<Relationship Id=\"rId1\" Type=\"") +
-                           kRelBase + "officeDocument\" Target=\"word/document.xml\"/></Relationships>");
-    std::string rels = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-                       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+    parts.emplace_back(
+        "[Content_Types].xml",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+        "<Default Extension=\"png\" ContentType=\"image/png\"/>"
+        "<Default Extension=\"jpeg\" ContentType=\"image/jpeg\"/>"
+        "<Override PartName=\"/word/document.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
+        "</Types>");
+    parts.emplace_back(
+        "_rels/.rels",
+        std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                    "<Relationship Id=\"rId1\" Type=\"") +
+            kRelBase + "officeDocument\" Target=\"word/document.xml\"/></Relationships>");
+    std::string rels =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
     if (!docx.styles.empty())
         rels += std::string("<Relationship Id=\"rIdStyles\" Type=\"") + kRelBase + "styles\" Target=\"styles.xml\"/>";
     if (!docx.numbering.empty())
         rels += std::string("<Relationship Id=\"rIdNumbering\" Type=\"") + kRelBase +
                 "numbering\" Target=\"numbering.xml\"/>";
     for (const Relationship& relationship : docx.relationships) {
-        rels += "<Relationship Id=\"" + relationship.id + "\" Type=\"" + kRelBase + relationship.type +
-                "\" Target=\"" + relationship.target + "\"" +
-                (relationship.external ? " TargetMode=\"External\"" : "") + "/>";
+        rels += "<Relationship Id=\"" + relationship.id + "\" Type=\"" + kRelBase + relationship.type + "\" Target=\"" +
+                relationship.target + "\"" + (relationship.external ? " TargetMode=\"External\"" : "") + "/>";
     }
     rels += "</Relationships>";
     parts.emplace_back("word/_rels/document.xml.rels", rels);

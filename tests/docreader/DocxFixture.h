@@ -26,8 +26,7 @@ struct DocxContent {
 // Writes a zip holding the entries as given.
 void WriteZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries);
 // Writes a zip whose entries are encrypted with a password (AES-256).
-void WriteEncryptedZip(const std::string& path,
-                       const std::vector<std::pair<std::string, std::string>>& entries);
+void WriteEncryptedZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries);
 // Writes the .docx that docx describes.
 void WriteDocx(const std::string& path, const DocxContent& docx);
 // The usual parts of the .docx that docx describes, for tests that want to change one before writing.

@@ -13,22 +13,26 @@ constexpr uint32_t kNotSet = 0xFFFFFFFFu;
 constexpr size_t kMobiHeaderLength = 232;
 constexpr size_t kKf8HeaderLength = 264;
 
-void Put16(std::string& out, uint32_t value) {
+void Put16(std::string& out, uint32_t value)
+{
     out += static_cast<char>((value >> 8) & 0xFF);
     out += static_cast<char>(value & 0xFF);
 }
 
-void Put32(std::string& out, uint32_t value) {
+void Put32(std::string& out, uint32_t value)
+{
     Put16(out, value >> 16);
     Put16(out, value & 0xFFFF);
 }
 
-void Set32(std::string& out, size_t offset, uint32_t value) {
+void Set32(std::string& out, size_t offset, uint32_t value)
+{
     for (int i = 0; i < 4; ++i)
         out[offset + i] = static_cast<char>((value >> (24 - 8 * i)) & 0xFF);
 }
 
-void Set16(std::string& out, size_t offset, uint32_t value) {
+void Set16(std::string& out, size_t offset, uint32_t value)
+{
     out[offset] = static_cast<char>((value >> 8) & 0xFF);
     out[offset + 1] = static_cast<char>(value & 0xFF);
 }
@@ -37,7 +41,8 @@ void Set16(std::string& out, size_t offset, uint32_t value) {
 // marks all 256 prefixes as whole codes with the largest maxcode, so code b decodes to
 // dictionary entry 255 - b, which holds the literal byte b.
 // The tables are stored twice, big-endian and then little-endian, as readers expect.
-std::string HuffRecord() {
+std::string HuffRecord()
+{
     std::string tables;
     for (int b = 0; b < 256; ++b)
         Put32(tables, (0xFFu << 8) | 0x80u | 8u);
@@ -50,14 +55,15 @@ std::string HuffRecord() {
         std::reverse(little.begin() + i, little.begin() + i + 4);
     std::string huff = "HUFF";
     Put32(huff, 24);
-    Put32(huff, 24);                 // table 1
-    Put32(huff, 24 + 256 * 4);       // mincode/maxcode pairs
-    Put32(huff, 24 + 256 * 4 + 256); // the same two, little-endian
+    Put32(huff, 24);                  // table 1
+    Put32(huff, 24 + 256 * 4);        // mincode/maxcode pairs
+    Put32(huff, 24 + 256 * 4 + 256);  // the same two, little-endian
     Put32(huff, 24 + 256 * 8 + 256);
     return huff + tables + little;
 }
 
-std::string CdicRecord() {
+std::string CdicRecord()
+{
     std::string cdic = "CDIC";
     Put32(cdic, 16);
     Put32(cdic, 256);  // entries
@@ -71,7 +77,8 @@ std::string CdicRecord() {
     return cdic + entries;
 }
 
-std::string Exth(const Book& book) {
+std::string Exth(const Book& book)
+{
     std::vector<std::pair<uint32_t, std::string>> items;
     if (!book.author.empty())
         items.emplace_back(100, book.author);
@@ -92,8 +99,9 @@ std::string Exth(const Book& book) {
     return exth;
 }
 
-std::string RecordZero(const Book& book, size_t textLength, size_t textRecords, size_t huffIndex,
-                       size_t firstPicture, size_t lastContent) {
+std::string RecordZero(const Book& book, size_t textLength, size_t textRecords, size_t huffIndex, size_t firstPicture,
+                       size_t lastContent)
+{
     std::string record;
     Put16(record, static_cast<uint16_t>(book.compression));
     Put16(record, 0);
@@ -118,7 +126,7 @@ std::string RecordZero(const Book& book, size_t textLength, size_t textRecords, 
     Set32(record, start + 16, 0x1234);
     Set32(record, start + 20, book.version);
     Set32(record, 80, static_cast<uint32_t>(1 + textRecords));  // first record after the text
-    Set32(record, 92, 9);   // English
+    Set32(record, 92, 9);                                       // English
     Set32(record, 96, 0);
     Set32(record, 100, 0);
     Set32(record, 104, book.version);
@@ -158,7 +166,8 @@ std::string RecordZero(const Book& book, size_t textLength, size_t textRecords, 
 
 // A GIF up to its picture's codes: a screen and a picture of width x height, the palette
 // (up to 256 RGB colours) as the global colour table, and the minimum code size.
-std::string GifHead(int width, int height, const std::string& palette, bool interlaced, int& minimumSize) {
+std::string GifHead(int width, int height, const std::string& palette, bool interlaced, int& minimumSize)
+{
     int bits = 1;
     while ((3 << bits) < static_cast<int>(palette.size()))
         ++bits;
@@ -193,7 +202,8 @@ class CodePacker {
 public:
     explicit CodePacker(int minimumSize) : m_minimumSize(minimumSize), m_clear(1 << minimumSize) { Reset(); }
 
-    void Put(int code) {
+    void Put(int code)
+    {
         m_buffer |= static_cast<uint32_t>(code) << m_buffered;
         m_buffered += m_codeSize;
         while (m_buffered >= 8) {
@@ -212,7 +222,8 @@ public:
     // The code of the table entry the next code makes.
     int Next() const { return m_next; }
     bool TableFull() const { return m_next >= 4096; }
-    std::string Finish() {
+    std::string Finish()
+    {
         if (m_buffered > 0)
             m_codes += static_cast<char>(m_buffer & 0xFF);
         m_buffer = 0;
@@ -221,7 +232,8 @@ public:
     }
 
 private:
-    void Reset() {
+    void Reset()
+    {
         m_codeSize = m_minimumSize + 1;
         m_next = m_clear + 2;
         m_first = true;
@@ -240,7 +252,8 @@ private:
 // Every pixel a code of its own, row by row in the order given, with a clear code before the
 // table fills.
 std::string LiteralCodes(int minimumSize, int width, const std::vector<int>& rows,
-                         const std::function<int(int x, int y)>& index) {
+                         const std::function<int(int x, int y)>& index)
+{
     const int clear = 1 << minimumSize;
     CodePacker codes(minimumSize);
     codes.Put(clear);
@@ -256,7 +269,8 @@ std::string LiteralCodes(int minimumSize, int width, const std::vector<int>& row
 }
 
 // The codes as data sub-blocks, then the block terminator and the trailer.
-std::string GifTail(const std::string& codes) {
+std::string GifTail(const std::string& codes)
+{
     std::string tail;
     for (size_t at = 0; at < codes.size(); at += 255) {
         const std::string block = codes.substr(at, 255);
@@ -270,7 +284,8 @@ std::string GifTail(const std::string& codes) {
 
 }  // namespace
 
-std::string PalmDocCompress(const std::string& input) {
+std::string PalmDocCompress(const std::string& input)
+{
     std::string out;
     const size_t n = input.size();
     // Last position of each three-byte sequence, and the chain of earlier ones.
@@ -278,7 +293,8 @@ std::string PalmDocCompress(const std::string& input) {
     std::vector<int> previous(n, -1);
     auto hash = [&](size_t i) {
         return ((static_cast<unsigned char>(input[i]) << 6) ^ (static_cast<unsigned char>(input[i + 1]) << 3) ^
-                static_cast<unsigned char>(input[i + 2])) & 0xFFF;
+                static_cast<unsigned char>(input[i + 2])) &
+               0xFFF;
     };
     auto remember = [&](size_t i) {
         if (i + 2 < n) {
@@ -292,7 +308,8 @@ std::string PalmDocCompress(const std::string& input) {
         size_t bestLength = 0, bestDistance = 0;
         if (i + 2 < n) {
             int depth = 0;
-            for (int candidate = head[hash(i)]; candidate >= 0 && depth < 32; candidate = previous[candidate], ++depth) {
+            for (int candidate = head[hash(i)]; candidate >= 0 && depth < 32;
+                 candidate = previous[candidate], ++depth) {
                 const size_t distance = i - static_cast<size_t>(candidate);
                 if (distance > 2047)
                     break;
@@ -307,7 +324,8 @@ std::string PalmDocCompress(const std::string& input) {
         }
         const unsigned char c = static_cast<unsigned char>(input[i]);
         if (bestLength >= 3) {
-            const uint32_t pair = 0x8000u | (static_cast<uint32_t>(bestDistance) << 3) | static_cast<uint32_t>(bestLength - 3);
+            const uint32_t pair =
+                0x8000u | (static_cast<uint32_t>(bestDistance) << 3) | static_cast<uint32_t>(bestLength - 3);
             Put16(out, pair);
             for (size_t k = 0; k < bestLength; ++k)
                 remember(i + k);
@@ -341,7 +359,8 @@ std::string PalmDocCompress(const std::string& input) {
 }
 
 std::string MakeGif(int width, int height, const std::string& palette, const std::function<int(int x, int y)>& index,
-                    bool interlaced) {
+                    bool interlaced)
+{
     int minimumSize = 0;
     const std::string head = GifHead(width, height, palette, interlaced, minimumSize);
     std::vector<int> rows;
@@ -358,13 +377,15 @@ std::string MakeGif(int width, int height, const std::string& palette, const std
     return head + GifTail(LiteralCodes(minimumSize, width, rows, index));
 }
 
-std::string GifClaimingSize(int width, int height) {
+std::string GifClaimingSize(int width, int height)
+{
     int minimumSize = 0;
     const std::string head = GifHead(width, height, std::string("\x00\x00\x00\xFF\xFF\xFF", 6), false, minimumSize);
     return head + GifTail(LiteralCodes(minimumSize, 4, {0, 1, 2, 3}, [](int x, int y) { return (x + y) & 1; }));
 }
 
-std::string PackedGif(int width, int height) {
+std::string PackedGif(int width, int height)
+{
     int minimumSize = 0;
     const std::string head = GifHead(width, height, std::string("\x20\x40\xA0\xFF\xFF\xFF", 6), false, minimumSize);
     const int clear = 1 << minimumSize;
@@ -388,19 +409,16 @@ std::string PackedGif(int width, int height) {
     return head + GifTail(codes.Finish());
 }
 
-std::string BuildBook(const Book& book) {
+std::string BuildBook(const Book& book)
+{
     std::vector<std::string> records;
     const size_t textRecords = (book.text.size() + kRecordSize - 1) / kRecordSize;
     std::vector<std::string> text;
     for (size_t offset = 0; offset < book.text.size(); offset += kRecordSize) {
         const std::string piece = book.text.substr(offset, kRecordSize);
         switch (book.compression) {
-        case Compression::None:
-            text.push_back(piece);
-            break;
-        case Compression::PalmDoc:
-            text.push_back(PalmDocCompress(piece));
-            break;
+        case Compression::None: text.push_back(piece); break;
+        case Compression::PalmDoc: text.push_back(PalmDocCompress(piece)); break;
         case Compression::HuffCdic:
             text.push_back(piece);  // with the one-byte codes above, each byte is its own code
             break;
@@ -429,11 +447,11 @@ std::string BuildBook(const Book& book) {
     name.resize(31, '\0');
     file += name;
     file += '\0';
-    Put16(file, 0);          // attributes
-    Put16(file, 0);          // version
-    Put32(file, 0x5A000000); // created
-    Put32(file, 0x5A000000); // modified
-    Put32(file, 0);          // backed up
+    Put16(file, 0);           // attributes
+    Put16(file, 0);           // version
+    Put32(file, 0x5A000000);  // created
+    Put32(file, 0x5A000000);  // modified
+    Put32(file, 0);           // backed up
     Put32(file, 0);
     Put32(file, 0);
     Put32(file, 0);

@@ -15,13 +15,13 @@ struct Book {
     // The book's text as it is stored: markup for a MOBI book, plain text for PalmDOC.
     std::string text;
     Compression compression = Compression::PalmDoc;
-    uint32_t encoding = 65001;  // 65001 UTF-8, 1252 Western
-    std::string title;          // EXTH and full name; empty: none
-    std::string author;         // EXTH; empty: none
+    uint32_t encoding = 65001;          // 65001 UTF-8, 1252 Western
+    std::string title;                  // EXTH and full name; empty: none
+    std::string author;                 // EXTH; empty: none
     std::vector<std::string> pictures;  // picture records, in recindex order from 1
-    bool mobi = true;           // false: a plain PalmDOC book (TEXt/REAd, no MOBI header)
-    uint32_t version = 6;       // MOBI file version; 8 marks a KF8 book
-    uint16_t encryption = 0;    // 0 none, 1 or 2 encrypted
+    bool mobi = true;                   // false: a plain PalmDOC book (TEXt/REAd, no MOBI header)
+    uint32_t version = 6;               // MOBI file version; 8 marks a KF8 book
+    uint16_t encryption = 0;            // 0 none, 1 or 2 encrypted
 };
 
 // The bytes of the book's .mobi/.prc file.

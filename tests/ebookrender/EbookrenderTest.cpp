@@ -28,11 +28,13 @@ using testsupport::RunCommand;
 using testsupport::ShellQuote;
 using testsupport::TempDir;
 
-bool Contains(const std::string& haystack, const std::string& needle) {
+bool Contains(const std::string& haystack, const std::string& needle)
+{
     return haystack.find(needle) != std::string::npos;
 }
 
-std::string Program() {
+std::string Program()
+{
     return testsupport::StageDir() + "/bin/ebookrender";
 }
 
@@ -51,7 +53,8 @@ constexpr bool kAddressLimitWorks = true;
 
 // Runs `program` over the three arguments; `prefix` goes before it on the shell's line.
 RunResult Convert(const std::string& input, const std::string& output, const std::string& work,
-                  const std::string& program = Program(), const std::string& prefix = "") {
+                  const std::string& program = Program(), const std::string& prefix = "")
+{
     TempDir errDir;
     RunResult result;
     RunCommand(prefix + ShellQuote(program) + " " + ShellQuote(input) + " " + ShellQuote(output) + " " +
@@ -63,7 +66,8 @@ RunResult Convert(const std::string& input, const std::string& output, const std
 
 // Writes the book in `dir` and converts it to dir/book.pdf; `memoryKb` (when not 0) bounds
 // the converter's address space.
-RunResult ConvertBook(const TempDir& dir, const Book& book, long memoryKb = 0) {
+RunResult ConvertBook(const TempDir& dir, const Book& book, long memoryKb = 0)
+{
     testsupport::WriteFile(dir / "book.mobi", BuildBook(book));
     const std::string limit =
         memoryKb > 0 && kAddressLimitWorks ? "ulimit -v " + std::to_string(memoryKb) + " && " : "";
@@ -71,7 +75,8 @@ RunResult ConvertBook(const TempDir& dir, const Book& book, long memoryKb = 0) {
 }
 
 // The words of a PDF by their text; a word the test looks up is there once.
-std::map<std::string, testsupport::PdfWord> WordsByText(const std::string& pdf) {
+std::map<std::string, testsupport::PdfWord> WordsByText(const std::string& pdf)
+{
     std::map<std::string, testsupport::PdfWord> words;
     for (const testsupport::PdfWord& word : testsupport::PdfWords(pdf))
         words[word.text] = word;
@@ -79,7 +84,8 @@ std::map<std::string, testsupport::PdfWord> WordsByText(const std::string& pdf) 
 }
 
 // Everything in a folder, so a test sees stray temporary files and work folders.
-std::vector<std::string> Listing(const std::string& folder) {
+std::vector<std::string> Listing(const std::string& folder)
+{
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         names.push_back(entry.path().filename().string());
@@ -87,12 +93,14 @@ std::vector<std::string> Listing(const std::string& folder) {
     return names;
 }
 
-std::string JpegBytes(const TempDir& dir) {
+std::string JpegBytes(const TempDir& dir)
+{
     testsupport::WriteJpeg(dir / "picture.jpg", 40, 30, testsupport::TwoHalves(40, {200, 0, 0}, {0, 0, 200}));
     return testsupport::ReadFile(dir / "picture.jpg");
 }
 
-std::string PngBytes(const TempDir& dir) {
+std::string PngBytes(const TempDir& dir)
+{
     testsupport::PngFixture fixture;
     fixture.width = 24;
     fixture.height = 16;
@@ -108,7 +116,8 @@ const char kChapterMarkup[] =
     "<h2>Section A</h2><p>First line<br/>second line &amp; more&#33;</p>"
     "<mbp:pagebreak/><h1>Chapter Two</h1><p>After the break.</p>%PICTURE%</body></html>";
 
-std::string WithPicture(const std::string& link) {
+std::string WithPicture(const std::string& link)
+{
     std::string markup = kChapterMarkup;
     markup.replace(markup.find("%PICTURE%"), 9, link);
     return markup;
@@ -126,7 +135,8 @@ struct GoodBook {
     std::string author;
 };
 
-void CheckGoodBook(const GoodBook& row) {
+void CheckGoodBook(const GoodBook& row)
+{
     SCOPED_TRACE(row.name);
     TempDir dir;
     const std::string input = dir / (std::string("book.") + row.extension);
@@ -171,15 +181,17 @@ void CheckGoodBook(const GoodBook& row) {
     EXPECT_EQ(testsupport::PdfTextWarnings(output), "");
 }
 
-TEST(EbookrenderBooks, EachKindOfBookBecomesAReadablePdf) {
+TEST(EbookrenderBooks, EachKindOfBookBecomesAReadablePdf)
+{
     TempDir pictures;
     const std::string jpeg = JpegBytes(pictures);
     const std::string png = PngBytes(pictures);
     std::vector<GoodBook> rows;
     {
         GoodBook row{"KF7, PalmDOC, JPEG picture shown twice", "mobi", {}, {}, {}, 2, 1, "The Test Book", "Ann Writer"};
-        row.book.text = WithPicture("<p><img recindex=\"00001\" /></p><p>Below the picture.</p>"
-                                    "<img src=\"x\" recindex=\"00001\">");
+        row.book.text = WithPicture(
+            "<p><img recindex=\"00001\" /></p><p>Below the picture.</p>"
+            "<img src=\"x\" recindex=\"00001\">");
         row.book.title = "The Test Book";
         row.book.author = "Ann Writer";
         row.book.pictures = {jpeg};
@@ -190,8 +202,9 @@ TEST(EbookrenderBooks, EachKindOfBookBecomesAReadablePdf) {
     }
     {
         GoodBook row{"KF8, HUFF/CDIC, PNG cover picture", "azw3", {}, {}, {}, 1, 1, "Huffman", "B"};
-        row.book.text = "<svg><image width=\"24\" height=\"16\" xlink:href=\"kindle:embed:0001?mime=image/png\"/></svg>" +
-                        WithPicture("");
+        row.book.text =
+            "<svg><image width=\"24\" height=\"16\" xlink:href=\"kindle:embed:0001?mime=image/png\"/></svg>" +
+            WithPicture("");
         row.book.compression = Compression::HuffCdic;
         row.book.version = 8;
         row.book.title = "Huffman";
@@ -203,12 +216,16 @@ TEST(EbookrenderBooks, EachKindOfBookBecomesAReadablePdf) {
     }
     {
         GoodBook row{"Western encoding", "mobi", {}, {}, {}, 0, 0, "Caf\xC3\xA9 Stories", "Ren\xC3\xA9 M\xC3\xBCller"};
-        row.book.text = "<h1>\xC9t\xE9</h1><p>Na\xEFve caf\xE9 cr\xE8" "me \x80 5 \x93quoted\x94 &eacute;l&egrave;ve</p>";
+        row.book.text =
+            "<h1>\xC9t\xE9</h1><p>Na\xEFve caf\xE9 cr\xE8"
+            "me \x80 5 \x93quoted\x94 &eacute;l&egrave;ve</p>";
         row.book.encoding = 1252;
         row.book.compression = Compression::None;
         row.book.title = "Caf\xE9 Stories";
         row.book.author = "Ren\xE9 M\xFCller";
-        row.texts = {"\xC3\x89t\xC3\xA9", "Na\xC3\xAFve caf\xC3\xA9 cr\xC3\xA8" "me \xE2\x82\xAC 5 \xE2\x80\x9Cquoted\xE2\x80\x9D \xC3\xA9l\xC3\xA8ve"};
+        row.texts = {"\xC3\x89t\xC3\xA9",
+                     "Na\xC3\xAFve caf\xC3\xA9 cr\xC3\xA8"
+                     "me \xE2\x82\xAC 5 \xE2\x80\x9Cquoted\xE2\x80\x9D \xC3\xA9l\xC3\xA8ve"};
         row.outline = {"\xC3\x89t\xC3\xA9"};
         rows.push_back(row);
     }
@@ -216,11 +233,12 @@ TEST(EbookrenderBooks, EachKindOfBookBecomesAReadablePdf) {
         // A JPEG and a GIF cut short, bytes of no known kind, a JPEG of size 0 x 0 and one
         // whose frame is arithmetic-coded (SOF9): the book converts without them.
         GoodBook row{"broken pictures", "mobi", {}, {}, {}, 0, 0, "", ""};
-        row.book.text = "<p>Before</p><img recindex=\"00001\"><img recindex=\"00002\"><img recindex=\"00003\">"
-                        "<img recindex=\"00004\"><img recindex=\"00005\"><img recindex=\"00009\">"
-                        "<p>After</p>";
-        const std::string gif = bookfixture::MakeGif(40, 40, std::string("\xFF\x00\x00\x00\x00\xFF", 6),
-                                                     [](int x, int) { return x & 1; });
+        row.book.text =
+            "<p>Before</p><img recindex=\"00001\"><img recindex=\"00002\"><img recindex=\"00003\">"
+            "<img recindex=\"00004\"><img recindex=\"00005\"><img recindex=\"00009\">"
+            "<p>After</p>";
+        const std::string gif =
+            bookfixture::MakeGif(40, 40, std::string("\xFF\x00\x00\x00\x00\xFF", 6), [](int x, int) { return x & 1; });
         const std::string empty("\xFF\xD8\xFF\xC6\x00\x0B\x08\x00\x00\x00\x00\x01\x01\x11\x00\xFF\xD9", 17);
         std::string arithmetic = jpeg;
         arithmetic[arithmetic.find("\xFF\xC0") + 1] = '\xC9';
@@ -236,10 +254,14 @@ TEST(EbookrenderBooks, EachKindOfBookBecomesAReadablePdf) {
     }
     {
         GoodBook row{"UTF-8 beyond Western", "mobi", {}, {}, {}, 0, 0, "", ""};
-        row.book.text = "<p>\xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1 \xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 "
-                        "\xC5\x81\xC3\xB3" "d\xC5\xBA</p>";
-        row.texts = {"\xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1 \xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 "
-                     "\xC5\x81\xC3\xB3" "d\xC5\xBA"};
+        row.book.text =
+            "<p>\xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1 \xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 "
+            "\xC5\x81\xC3\xB3"
+            "d\xC5\xBA</p>";
+        row.texts = {
+            "\xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1 \xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 "
+            "\xC5\x81\xC3\xB3"
+            "d\xC5\xBA"};
         rows.push_back(row);
     }
     {
@@ -254,7 +276,8 @@ TEST(EbookrenderBooks, EachKindOfBookBecomesAReadablePdf) {
         // Longer than one text record, so records are joined and lines wrap over pages.
         GoodBook row{"many records", "mobi", {}, {}, {}, 0, 0, "", ""};
         for (int i = 0; i < 400; ++i)
-            row.book.text += "<p>Paragraph " + std::to_string(i) + " holds a sentence that is long enough to wrap "
+            row.book.text += "<p>Paragraph " + std::to_string(i) +
+                             " holds a sentence that is long enough to wrap "
                              "around the right margin of an A4 page at least once.</p>";
         row.texts = {"Paragraph 0 holds", "Paragraph 399 holds"};
         rows.push_back(row);
@@ -263,7 +286,8 @@ TEST(EbookrenderBooks, EachKindOfBookBecomesAReadablePdf) {
         CheckGoodBook(row);
 }
 
-TEST(EbookrenderBooks, LayoutFollowsTheMarkup) {
+TEST(EbookrenderBooks, LayoutFollowsTheMarkup)
+{
     TempDir dir;
     Book book;
     book.text = WithPicture("");
@@ -297,15 +321,17 @@ TEST(EbookrenderBooks, LayoutFollowsTheMarkup) {
 // FreeSans builds accented letters and curly quotes from parts, some of them built from parts
 // again ("ü" of "u" and a diaeresis of two dots): each letter in each face is drawn whole, so
 // its word has more dark pixels than the same word without the accents or the quotes.
-TEST(EbookrenderBooks, AccentedLettersAndQuotesAreDrawnWhole) {
+TEST(EbookrenderBooks, AccentedLettersAndQuotesAreDrawnWhole)
+{
     const std::string accented = "M\u00FCller \u00C5ngstr\u00F6m K\u00F6ln \u00FC \u00F6 \u00C5";
     const std::string plain = "Muller Angstrom Koln u o A";
     TempDir dir;
     Book book;
     for (const std::string& words : {accented, plain})
         book.text += "<p>" + words + "</p><p><b>" + words + "</b></p><p><i>" + words + "</i></p>";
-    book.text += "<p>\u201C<b>bold</b>\u201D <b>\u201Cbold\u201D</b> <i>\u201Cslanted\u201D</i></p>"
-                 "<p><b>bold bold</b> <i>slanted</i></p>";
+    book.text +=
+        "<p>\u201C<b>bold</b>\u201D <b>\u201Cbold\u201D</b> <i>\u201Cslanted\u201D</i></p>"
+        "<p><b>bold bold</b> <i>slanted</i></p>";
     testsupport::WriteFile(dir / "book.mobi", BuildBook(book));
     const RunResult result = Convert(dir / "book.mobi", dir / "book.pdf", dir.path());
     ASSERT_EQ(result.status, 0) << result.errors;
@@ -343,8 +369,13 @@ TEST(EbookrenderBooks, AccentedLettersAndQuotesAreDrawnWhole) {
 // GIF pictures are decoded: the picture in the PDF has the GIF's size and colours, rows in
 // their place also when the GIF stores them interlaced. Large enough for the coder to start
 // its table afresh several times.
-TEST(EbookrenderBooks, GifPicturesAreDecoded) {
-    const std::string palette("\xC8\x00\x00" "\x00\x00\xC8" "\x00\xA0\x00", 9);  // red, blue, green
+TEST(EbookrenderBooks, GifPicturesAreDecoded)
+{
+    const std::string palette(
+        "\xC8\x00\x00"
+        "\x00\x00\xC8"
+        "\x00\xA0\x00",
+        9);  // red, blue, green
     auto index = [](int x, int y) { return y >= 20 && y < 24 ? 2 : x < 50 ? 0 : 1; };
     for (bool interlaced : {false, true}) {
         SCOPED_TRACE(interlaced ? "interlaced" : "row by row");
@@ -376,7 +407,8 @@ TEST(EbookrenderBooks, GifPicturesAreDecoded) {
     }
 }
 
-TEST(EbookrenderBooks, AnExistingOutputIsReplaced) {
+TEST(EbookrenderBooks, AnExistingOutputIsReplaced)
+{
     TempDir dir;
     Book book;
     book.text = "<p>New content</p>";
@@ -392,17 +424,21 @@ constexpr double kPageWidth = 595, kMargin = 56;
 // Bullets by nesting, numbers as the list's start and type ask, each marker on its item's
 // line just before the item's text; nested items stand further right, and a long item's
 // second line starts under its text, not under its marker.
-TEST(EbookrenderLists, MarkersNumbersAndNesting) {
+TEST(EbookrenderLists, MarkersNumbersAndNesting)
+{
     std::string wrapping;
     for (int i = 0; i < 40; ++i)
         wrapping += " wrap" + std::to_string(i);
     Book book;
-    book.text = "<p>Intro</p><ul><li>Apples</li><li>Pears<ul><li>Conference</li><li>Comice</li></ul></li></ul>"
-                "<ol start=\"3\"><li>Third</li><li>Fourth" + wrapping + "</li><li>Fifth</li></ol>"
-                "<ol type=\"a\"><li>alpha</li><li>bravo</li></ol>"
-                "<ol type=\"A\" start=\"26\"><li>zulu</li><li>double</li></ol>"
-                "<ol type=\"i\" start=\"3\"><li><p>roman3</p></li><li>roman4</li></ol>"
-                "<ol type=\"I\" start=\"9\"><li>ROMAN9</li><li>ROMAN10</li></ol><p>Outro</p>";
+    book.text =
+        "<p>Intro</p><ul><li>Apples</li><li>Pears<ul><li>Conference</li><li>Comice</li></ul></li></ul>"
+        "<ol start=\"3\"><li>Third</li><li>Fourth" +
+        wrapping +
+        "</li><li>Fifth</li></ol>"
+        "<ol type=\"a\"><li>alpha</li><li>bravo</li></ol>"
+        "<ol type=\"A\" start=\"26\"><li>zulu</li><li>double</li></ol>"
+        "<ol type=\"i\" start=\"3\"><li><p>roman3</p></li><li>roman4</li></ol>"
+        "<ol type=\"I\" start=\"9\"><li>ROMAN9</li><li>ROMAN10</li></ol><p>Outro</p>";
     TempDir dir;
     const RunResult result = ConvertBook(dir, book);
     ASSERT_EQ(result.status, 0) << result.errors;
@@ -414,10 +450,10 @@ TEST(EbookrenderLists, MarkersNumbersAndNesting) {
         const char* item;
         int level;
     } rows[] = {
-        {"\u2022", "Apples", 1}, {"\u2022", "Pears", 1},  {"\u25E6", "Conference", 2}, {"\u25E6", "Comice", 2},
-        {"3.", "Third", 1},      {"4.", "Fourth", 1},     {"5.", "Fifth", 1},          {"a.", "alpha", 1},
-        {"b.", "bravo", 1},      {"Z.", "zulu", 1},       {"AA.", "double", 1},        {"iii.", "roman3", 1},
-        {"iv.", "roman4", 1},    {"IX.", "ROMAN9", 1},    {"X.", "ROMAN10", 1},
+        {"\u2022", "Apples", 1}, {"\u2022", "Pears", 1}, {"\u25E6", "Conference", 2}, {"\u25E6", "Comice", 2},
+        {"3.", "Third", 1},      {"4.", "Fourth", 1},    {"5.", "Fifth", 1},          {"a.", "alpha", 1},
+        {"b.", "bravo", 1},      {"Z.", "zulu", 1},      {"AA.", "double", 1},        {"iii.", "roman3", 1},
+        {"iv.", "roman4", 1},    {"IX.", "ROMAN9", 1},   {"X.", "ROMAN10", 1},
     };
     const std::string text = testsupport::PdfText(pdf);
     const std::vector<testsupport::PdfWord> words = testsupport::PdfWords(pdf);
@@ -427,7 +463,8 @@ TEST(EbookrenderLists, MarkersNumbersAndNesting) {
     double itemLeft[3] = {0, 0, 0};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.item);
-        EXPECT_TRUE(Contains(text, std::string(row.marker) + " " + row.item + (row.item == std::string("Fourth") ? " " : "\n")))
+        EXPECT_TRUE(
+            Contains(text, std::string(row.marker) + " " + row.item + (row.item == std::string("Fourth") ? " " : "\n")))
             << text;
         ASSERT_EQ(byText.count(row.item), 1u);
         const testsupport::PdfWord& item = byText.at(row.item);
@@ -466,7 +503,8 @@ struct TableCase {
 };
 
 // A 3 x 4 table: a header row of th cells and two rows, one cell of many words.
-std::string ThreeByFour(const TableCase& c, const std::string& longCell) {
+std::string ThreeByFour(const TableCase& c, const std::string& longCell)
+{
     const std::string td = c.cell, th = std::string(c.cell).replace(1, 2, "th");
     return std::string("<p>Above the table.</p>") + c.table + "<tr>" + th + "Method</th>" + th + "Speed</th>" + th +
            "Memory</th>" + th + "Notes</th></tr><tr>" + td + "Busy</td>" + td + "Poor</td>" + td + "High</td>" + td +
@@ -478,7 +516,8 @@ std::string ThreeByFour(const TableCase& c, const std::string& longCell) {
 // each row's words on one line, rows top to bottom; the long cell wraps inside its column;
 // header cells are bold; rules lie between the bands and between the rows when the table
 // or its cells have a border, and nowhere when they have none.
-TEST(EbookrenderTables, CellsInColumnsWithTheirRules) {
+TEST(EbookrenderTables, CellsInColumnsWithTheirRules)
+{
     std::string longCell;
     for (int i = 0; i < 40; ++i)
         longCell += (i ? " note" : "note") + std::to_string(i);
@@ -546,8 +585,8 @@ TEST(EbookrenderTables, CellsInColumnsWithTheirRules) {
             else
                 EXPECT_EQ(dark, 0) << "between columns " << column << " and " << column + 1;
         }
-        const std::vector<std::pair<double, double>> rowGaps = {
-            {words.at("Method").yMax, words.at("Busy").yMin}, {words.at("Busy").yMax, words.at("Events").yMin}};
+        const std::vector<std::pair<double, double>> rowGaps = {{words.at("Method").yMax, words.at("Busy").yMin},
+                                                                {words.at("Busy").yMax, words.at("Events").yMin}};
         for (const auto& [above, below] : rowGaps) {
             const long dark = page.DarkPixels(bands[0].left, above + 0.5, bands[3].right, below - 0.5);
             const double width = (bands[3].right - bands[0].left) * page.pixelsPerPoint;
@@ -562,7 +601,8 @@ TEST(EbookrenderTables, CellsInColumnsWithTheirRules) {
 // A row that does not fit the rest of a page goes to the next page whole; a row longer than
 // a page breaks between its lines, from where the row before it ended, and is ruled on
 // every page it reaches.
-TEST(EbookrenderTables, RowsMoveWholeOrBreakBetweenLines) {
+TEST(EbookrenderTables, RowsMoveWholeOrBreakBetweenLines)
+{
     Book book;
     book.text = "<table border=\"1\">";
     const int rows = 60;
@@ -612,12 +652,14 @@ TEST(EbookrenderTables, RowsMoveWholeOrBreakBetweenLines) {
         }
         ASSERT_LT(top, bottom);
         const testsupport::GreyPage grey = testsupport::RenderGrey(pdf, page, 150);
-        EXPECT_GE(grey.DarkPixels(kMargin - 2, top, first.xMin - 0.5, bottom), 0.9 * (bottom - top) * grey.pixelsPerPoint);
+        EXPECT_GE(grey.DarkPixels(kMargin - 2, top, first.xMin - 0.5, bottom),
+                  0.9 * (bottom - top) * grey.pixelsPerPoint);
     }
 }
 
 // Lines on standard error that leave out a picture, by the picture each names.
-std::vector<std::string> LeftOut(const std::string& errors) {
+std::vector<std::string> LeftOut(const std::string& errors)
+{
     std::vector<std::string> names;
     const std::string prefix = "ebookrender: picture ";
     for (size_t at = errors.find(prefix); at != std::string::npos; at = errors.find(prefix, at + 1)) {
@@ -631,16 +673,17 @@ std::vector<std::string> LeftOut(const std::string& errors) {
 struct BudgetCase {
     const char* name;
     std::vector<std::string> pictures;
-    std::string links;                  // img elements
-    int shown = 0;                      // pictures in the PDF
-    std::vector<std::string> leftOut;   // the names of those left out, in order
-    std::vector<std::string> reasons;   // a part of each one's line
+    std::string links;                 // img elements
+    int shown = 0;                     // pictures in the PDF
+    std::vector<std::string> leftOut;  // the names of those left out, in order
+    std::vector<std::string> reasons;  // a part of each one's line
 };
 
 // A picture is left out, with one line naming it, when it is larger than one picture may be,
 // when it is a GIF whose codes cannot fill the size it claims, or when the book's pictures
 // would pass their total; the book still converts. A picture shown again is not counted again.
-TEST(EbookrenderPictures, PicturesPastTheLimitsAreLeftOutWithALine) {
+TEST(EbookrenderPictures, PicturesPastTheLimitsAreLeftOutWithALine)
+{
     auto img = [](int recindex) {
         char link[40];
         std::snprintf(link, sizeof link, "<img recindex=\"%05d\"/>", recindex);
@@ -648,7 +691,7 @@ TEST(EbookrenderPictures, PicturesPastTheLimitsAreLeftOutWithALine) {
     };
     std::vector<BudgetCase> cases;
     {
-        BudgetCase c{"four of the largest fit the book's total; a fifth does not", {}, "", 5, {"resource00004.gif"},
+        BudgetCase c{"four of the largest fit the book's total; a fifth does not",  {}, "", 5, {"resource00004.gif"},
                      {"the book's pictures would take more than 67 million pixels"}};
         for (int i = 1; i <= 5; ++i)
             c.pictures.push_back(bookfixture::PackedGif(4096, 4096));
@@ -656,7 +699,11 @@ TEST(EbookrenderPictures, PicturesPastTheLimitsAreLeftOutWithALine) {
         cases.push_back(c);
     }
     {
-        BudgetCase c{"each picture on its own", {}, "", 1, {"resource00000.gif", "resource00001.png", "resource00002.gif"},
+        BudgetCase c{"each picture on its own",
+                     {},
+                     "",
+                     1,
+                     {"resource00000.gif", "resource00001.png", "resource00002.gif"},
                      {"its 4097 x 4096 pixels are more than a picture may have (4096 x 4096)",
                       "its 5000 x 5000 pixels are more than a picture may have",
                       "its data cannot fill the 4096 x 4096 pixels it claims"}};
@@ -687,7 +734,8 @@ TEST(EbookrenderPictures, PicturesPastTheLimitsAreLeftOutWithALine) {
 // Forty GIFs of a few bytes, each claiming 4096 x 4096 pixels: decoded, they would take
 // gigabytes. The book converts in a bounded address space, with its text and a line for
 // each picture left out.
-TEST(EbookrenderPictures, TinyGifsClaimingHugeSizesStayWithinBoundedMemory) {
+TEST(EbookrenderPictures, TinyGifsClaimingHugeSizesStayWithinBoundedMemory)
+{
     Book book;
     book.text = "<p>Forty pictures that claim to be huge.</p>";
     for (int i = 1; i <= 40; ++i) {
@@ -707,13 +755,14 @@ TEST(EbookrenderPictures, TinyGifsClaimingHugeSizesStayWithinBoundedMemory) {
 
 struct BadInput {
     const char* name;
-    std::string bytes;     // written as the input unless `path` is set
-    std::string path;      // an input path of its own (missing file, folder)
-    std::string message;   // part of the error line
-    int code;              // written out: the numbers are what the daily log shows
+    std::string bytes;    // written as the input unless `path` is set
+    std::string path;     // an input path of its own (missing file, folder)
+    std::string message;  // part of the error line
+    int code;             // written out: the numbers are what the daily log shows
 };
 
-void CheckBadInput(const BadInput& row) {
+void CheckBadInput(const BadInput& row)
+{
     SCOPED_TRACE(row.name);
     TempDir dir;
     testsupport::MakeDirs(dir / "work");
@@ -731,7 +780,8 @@ void CheckBadInput(const BadInput& row) {
     EXPECT_TRUE(Listing(dir / "work").empty());
 }
 
-TEST(EbookrenderErrors, BadInputEndsWithOneLineAndNoPdf) {
+TEST(EbookrenderErrors, BadInputEndsWithOneLineAndNoPdf)
+{
     Book good;
     good.text = std::string(9000, 'x');
     good.title = "Good";
@@ -771,8 +821,7 @@ TEST(EbookrenderErrors, BadInputEndsWithOneLineAndNoPdf) {
         Book pages;
         for (int i = 0; i < 3000; ++i)
             pages.text += "<mbp:pagebreak/>x";
-        rows.push_back({"a page for every few bytes", BuildBook(pages), "", "needs more than 2000 pages",
-                        10});
+        rows.push_back({"a page for every few bytes", BuildBook(pages), "", "needs more than 2000 pages", 10});
     }
     for (const BadInput& row : rows)
         CheckBadInput(row);
@@ -780,7 +829,8 @@ TEST(EbookrenderErrors, BadInputEndsWithOneLineAndNoPdf) {
 
 // Where it writes, what it finds beside itself and how it is called: each failure with its
 // own code.
-TEST(EbookrenderErrors, UnusableFoldersFontsAndDisksEachHaveTheirCode) {
+TEST(EbookrenderErrors, UnusableFoldersFontsAndDisksEachHaveTheirCode)
+{
     Book book;
     book.text = "<p>x</p>";
     const std::string bytes = BuildBook(book);
@@ -793,16 +843,16 @@ TEST(EbookrenderErrors, UnusableFoldersFontsAndDisksEachHaveTheirCode) {
     };
     const Row rows[] = {
         {"an output folder that does not exist",
-         [](const TempDir& dir) { return Convert(dir / "book.mobi", dir / "out/missing/book.pdf", dir / "work/"); },
-         8, "cannot write"},
+         [](const TempDir& dir) { return Convert(dir / "book.mobi", dir / "out/missing/book.pdf", dir / "work/"); }, 8,
+         "cannot write"},
         {"a disk that fills up under the PDF (a 2 KB file-size limit)",
          [](const TempDir& dir) {
              return Convert(dir / "book.mobi", dir / "out/book.pdf", dir / "work/", Program(), "ulimit -f 4; ");
          },
          8, "cannot write"},
         {"a work folder that does not exist",
-         [](const TempDir& dir) { return Convert(dir / "book.mobi", dir / "out/book.pdf", dir / "work/missing/"); },
-         9, "work folder"},
+         [](const TempDir& dir) { return Convert(dir / "book.mobi", dir / "out/book.pdf", dir / "work/missing/"); }, 9,
+         "work folder"},
         {"an install without its fonts",
          [](const TempDir& dir) {
              // The program finds its fonts in the "font" folder beside its own folder.
@@ -811,8 +861,8 @@ TEST(EbookrenderErrors, UnusableFoldersFontsAndDisksEachHaveTheirCode) {
              return Convert(dir / "book.mobi", dir / "out/book.pdf", dir / "work/", dir / "install/bin/ebookrender");
          },
          7, "font not found"},
-        {"an empty argument", [](const TempDir& dir) { return Convert(dir / "book.mobi", "", dir / "work/"); },
-         2, "usage: ebookrender INPUT OUTPUT WORKFOLDER/"},
+        {"an empty argument", [](const TempDir& dir) { return Convert(dir / "book.mobi", "", dir / "work/"); }, 2,
+         "usage: ebookrender INPUT OUTPUT WORKFOLDER/"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -829,7 +879,8 @@ TEST(EbookrenderErrors, UnusableFoldersFontsAndDisksEachHaveTheirCode) {
 }
 
 // The usage text lists every exit code with its meaning, as the daily log shows the codes.
-TEST(EbookrenderErrors, UsageListsEveryExitCode) {
+TEST(EbookrenderErrors, UsageListsEveryExitCode)
+{
     int status = -1;
     const std::string usage = RunCommand(ShellQuote(Program()) + " one-argument 2>&1", &status);
     EXPECT_EQ(status, 2);
@@ -845,7 +896,8 @@ TEST(EbookrenderErrors, UsageListsEveryExitCode) {
 // file and no work folder.
 // dir/book.mobi, large enough that it cannot be laid out before a signal sent once its
 // work folder appears arrives, also on a loaded machine; and the empty folders work/ and out/.
-void WriteLongBook(const TempDir& dir) {
+void WriteLongBook(const TempDir& dir)
+{
     Book book;
     for (int i = 0; i < 200000; ++i)
         book.text += "<p>Paragraph " + std::to_string(i) + " with <b>some</b> words to lay out on the page.</p>";
@@ -854,7 +906,8 @@ void WriteLongBook(const TempDir& dir) {
     testsupport::MakeDirs(dir / "out");
 }
 
-TEST(EbookrenderErrors, EndedBySignalLeavesNothingBehind) {
+TEST(EbookrenderErrors, EndedBySignalLeavesNothingBehind)
+{
     TempDir dir;
     WriteLongBook(dir);
 
@@ -879,7 +932,8 @@ TEST(EbookrenderErrors, EndedBySignalLeavesNothingBehind) {
 
 // The program that started the converter is killed, as a crash or the user would: the
 // converter ends too, its own clean-up removes its files, and no PDF is written for nobody.
-TEST(EbookrenderErrors, EndsWhenTheProgramThatStartedItDies) {
+TEST(EbookrenderErrors, EndsWhenTheProgramThatStartedItDies)
+{
     TempDir dir;
     WriteLongBook(dir);
 

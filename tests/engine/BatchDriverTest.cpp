@@ -18,7 +18,7 @@ struct FolderCheckCase {
     bool customDir;
     const char* pathText;  // "@" stands for an existing folder
     bool refused;
-    const char* message;   // the one notice shown, or null
+    const char* message;  // the one notice shown, or null
 };
 
 void CheckFolderCase(const FolderCheckCase& c, const std::string& existing, ScriptedPrompt& prompt)
@@ -106,8 +106,8 @@ struct PerFileCase {
     bool reportDone = false;
     std::vector<std::string> log;
     std::vector<std::string> events;
-    std::vector<std::string> outputs;   // convertOne's output names, in call order
-    bool closeAtQuestion = false;       // the window closed while a replace question is open
+    std::vector<std::string> outputs;  // convertOne's output names, in call order
+    bool closeAtQuestion = false;      // the window closed while a replace question is open
 };
 
 class RunPerFileTest : public DriverFixture {
@@ -218,7 +218,7 @@ TEST_F(DriverFixture, OutputNamesThatLeaveTheFolderFailTheirRow)
         const char* name;
         bool usable;
     } cases[] = {
-        {"", false}, {".", false}, {"..", false}, {"../escape", false}, {"sub/name", false},
+        {"", false}, {".", false},   {"..", false}, {"../escape", false},   {"sub/name", false},
         {"b", true}, {"a\\b", true}, {"..b", true}, {"report.final", true},
     };
     for (const auto& c : cases) {

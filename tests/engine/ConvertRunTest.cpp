@@ -82,7 +82,12 @@ struct PercentCase {
 TEST_F(RunFixture, ProgressSendsTheTruncatedPercentageForTheCurrentRow)
 {
     const PercentCase cases[] = {
-        {1, 3, 33}, {2, 3, 66}, {1, 2, 50}, {2, 2, 100}, {1, 1, 100}, {0, 7, 0},
+        {1, 3, 33},
+        {2, 3, 66},
+        {1, 2, 50},
+        {2, 2, 100},
+        {1, 1, 100},
+        {0, 7, 0},
         // Counts whose product with 100 leaves 32 bits still give the right percentage.
         {30000000, 60000000, 50},
     };
@@ -278,8 +283,8 @@ TEST_F(RunFixture, AModeWithoutDriverStillEndsItsRun)
 {
     ConvertModeInfo withoutDriver = ConvertMode::Mobi();
     withoutDriver.start = nullptr;
-    for (const ConvertModeInfo* mode : {static_cast<const ConvertModeInfo*>(&withoutDriver),
-                                        static_cast<const ConvertModeInfo*>(nullptr)}) {
+    for (const ConvertModeInfo* mode :
+         {static_cast<const ConvertModeInfo*>(&withoutDriver), static_cast<const ConvertModeInfo*>(nullptr)}) {
         SCOPED_TRACE(mode ? "a mode without driver" : "no mode");
         top.Clear();
         view->SetMode(mode);
@@ -360,8 +365,8 @@ TEST_F(RunFixture, NoSecondRunStartsWhileAWorkerStillConverts)
 
 TEST(AppEvents, EveryTypeIsDistinct)
 {
-    const wxEventType types[] = {EVT_ADD_FILES,  EVT_CONVERT_FINISHED, EVT_CONVERT_STARTED, EVT_CONVERT_ALL,
-                                 EVT_SELECT_ALL, EVT_INVERT_SELECTION, EVT_ROW_STATUS,      EVT_ROW_STARTED,
+    const wxEventType types[] = {EVT_ADD_FILES,    EVT_CONVERT_FINISHED, EVT_CONVERT_STARTED, EVT_CONVERT_ALL,
+                                 EVT_SELECT_ALL,   EVT_INVERT_SELECTION, EVT_ROW_STATUS,      EVT_ROW_STARTED,
                                  EVT_TYPE_CHANGED, EVT_UPDATE_RESULT};
     const std::set<wxEventType> seen(std::begin(types), std::end(types));
     EXPECT_EQ(seen.size(), std::size(types));

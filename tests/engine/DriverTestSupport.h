@@ -319,11 +319,11 @@ protected:
             }
             if (status->GetKind() == STATUS_PERCENT)
                 percent[row] = status->GetInt();
-            const char* label = status->GetKind() == STATUS_STOPPED ? "Stop"
+            const char* label = status->GetKind() == STATUS_STOPPED  ? "Stop"
                                 : status->GetKind() == STATUS_FAILED ? "Failed"
                                                                      : nullptr;
-            cells[row] = (label ? std::string(label) : std::to_string(percent[row]) + "%") + "/" +
-                         std::to_string(percent[row]);
+            cells[row] =
+                (label ? std::string(label) : std::to_string(percent[row]) + "%") + "/" + std::to_string(percent[row]);
         }
         return cells;
     }

@@ -23,7 +23,10 @@
 namespace {
 
 std::atomic<bool> g_scanDone{false};
-void OnScanDone(void*) { g_scanDone = true; }
+void OnScanDone(void*)
+{
+    g_scanDone = true;
+}
 
 void StartScan(const std::string& folder)
 {

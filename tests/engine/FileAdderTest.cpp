@@ -89,15 +89,18 @@ TEST(FileAdderNames, NaturalOrder)
         {"page 2 of 3", "page 10 of 3"},
         {"v1.2", "v1.10"},
         {"x99y", "x100"},
-        {"7", "007b"},           // the number first, then what follows
-        {"f", "f0"},             // a shorter name first
+        {"7", "007b"},  // the number first, then what follows
+        {"f", "f0"},    // a shorter name first
         {"f1", "f1a"},
-        {"1z", "a"},             // digits before letters, as one character each
-        {"f_1", "fa"},           // and other characters by their code
-        {"F3", "f3"},            // equal but for case: a fixed order
-        {"f3", "f03"},           // equal but for leading zeros: fewer first
+        {"1z", "a"},                                         // digits before letters, as one character each
+        {"f_1", "fa"},                                       // and other characters by their code
+        {"F3", "f3"},                                        // equal but for case: a fixed order
+        {"f3", "f03"},                                       // equal but for leading zeros: fewer first
         {"f18446744073709551616", "f18446744073709551617"},  // longer than any integer
-        {"Ã©tÃ©" "1", "Ã©tÃ©" "2"},
+        {"Ã©tÃ©"
+         "1",
+         "Ã©tÃ©"
+         "2"},
     };
     for (const auto& c : before) {
         const wxString a = wxString::FromUTF8(c.a), b = wxString::FromUTF8(c.b);
@@ -115,20 +118,13 @@ TEST_F(FileAdderTest, ChosenFilesAreCheckedByTheirLowerCasedExtension)
         const char* path;
         bool accepted;
     } cases[] = {
-        {ConvertMode::Text(), "/d/a.txt", true},
-        {ConvertMode::Text(), "/d/B.TXT", true},
-        {ConvertMode::Text(), "/d/c.doc", false},
-        {ConvertMode::Text(), "/d.txt/noext", false},
-        {ConvertMode::Text(), "/d/back\\slash.txt", true},
-        {ConvertMode::Text(), "/d/bar|pipe.txt", true},
-        {ConvertMode::Text(), "/d/line\nbreak.txt", true},
-        {ConvertMode::Text(), "pipe.txt", false},
-        {ConvertMode::Text(), "d/pipe.txt", false},
-        {ConvertMode::Text(), "", false},
-        {ConvertMode::Image(), "/d/photo.JPG", true},
-        {ConvertMode::Image(), "/d/photo.tiff", false},
-        {ConvertMode::Mobi(), "/d/book.Prc", true},
-        {ConvertMode::Word(), "/d/old.doc", false},
+        {ConvertMode::Text(), "/d/a.txt", true},           {ConvertMode::Text(), "/d/B.TXT", true},
+        {ConvertMode::Text(), "/d/c.doc", false},          {ConvertMode::Text(), "/d.txt/noext", false},
+        {ConvertMode::Text(), "/d/back\\slash.txt", true}, {ConvertMode::Text(), "/d/bar|pipe.txt", true},
+        {ConvertMode::Text(), "/d/line\nbreak.txt", true}, {ConvertMode::Text(), "pipe.txt", false},
+        {ConvertMode::Text(), "d/pipe.txt", false},        {ConvertMode::Text(), "", false},
+        {ConvertMode::Image(), "/d/photo.JPG", true},      {ConvertMode::Image(), "/d/photo.tiff", false},
+        {ConvertMode::Mobi(), "/d/book.Prc", true},        {ConvertMode::Word(), "/d/old.doc", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

@@ -31,11 +31,17 @@ std::vector<ModeCase> ModeCases()
     return {
         {&ConvertMode::Text(), MODE_TEXT, "TXT files(*.txt)|*.txt", "TXT files(*.txt)", {"*.txt"}},
         {&ConvertMode::Word(), MODE_WORD, "WORD files(*.docx)|*.docx", "WORD files(*.docx)", {"*.docx"}},
-        {&ConvertMode::Image(), MODE_IMAGE, kImageFilter, "Image files",
-         {"*.jpg", "*.jpeg", "*.png", "*.bmp", "*.ico", "*.tif", "*.cur", "*.xbm", "*.xpm", "*.gif",
-          "*.pnm", "*.pcx", "*.pict", "*.icon", "*.ani", "*.iff", "*.tga"}},
-        {&ConvertMode::Mobi(), MODE_MOBI, "MOBI files(*.mobi;*.prc)|*.mobi;*.prc",
-         "MOBI files(*.mobi;*.prc)", {"*.mobi", "*.prc"}},
+        {&ConvertMode::Image(),
+         MODE_IMAGE,
+         kImageFilter,
+         "Image files",
+         {"*.jpg", "*.jpeg", "*.png", "*.bmp", "*.ico", "*.tif", "*.cur", "*.xbm", "*.xpm", "*.gif", "*.pnm", "*.pcx",
+          "*.pict", "*.icon", "*.ani", "*.iff", "*.tga"}},
+        {&ConvertMode::Mobi(),
+         MODE_MOBI,
+         "MOBI files(*.mobi;*.prc)|*.mobi;*.prc",
+         "MOBI files(*.mobi;*.prc)",
+         {"*.mobi", "*.prc"}},
     };
 }
 
@@ -94,13 +100,15 @@ TEST_F(ModeSwitch, EachModeHasItsFilterNameMasksAndOutput)
 TEST_F(ModeSwitch, ExtensionTestIsExactAndCaseSensitive)
 {
     const ExtCase cases[] = {
-        {MODE_TEXT, "txt", true},   {MODE_TEXT, "TXT", false}, {MODE_TEXT, "tx", false},    {MODE_TEXT, "", false},
-        {MODE_WORD, "txt", false},  {MODE_WORD, "TXT", false}, {MODE_WORD, "docx", true},   {MODE_WORD, "doc", false},
-        {MODE_IMAGE, "txt", false},  {MODE_IMAGE, "TXT", false}, {MODE_IMAGE, "tga", true},    {MODE_IMAGE, "jpeg", true},
-        {MODE_IMAGE, "pcx", true},   {MODE_IMAGE, "jpe", false}, {MODE_IMAGE, "tiff", false},  {MODE_IMAGE, "", false},
-        {MODE_IMAGE, "JPG", false},  {MODE_IMAGE, "png;gif", false},
-        {MODE_MOBI, "txt", false},  {MODE_MOBI, "TXT", false}, {MODE_MOBI, "mobi", true},   {MODE_MOBI, "prc", true},
-        {MODE_MOBI, "mobi;prc", false}, {MODE_MOBI, "obi", false}, {MODE_MOBI, "", false},
+        {MODE_TEXT, "txt", true},   {MODE_TEXT, "TXT", false},      {MODE_TEXT, "tx", false},
+        {MODE_TEXT, "", false},     {MODE_WORD, "txt", false},      {MODE_WORD, "TXT", false},
+        {MODE_WORD, "docx", true},  {MODE_WORD, "doc", false},      {MODE_IMAGE, "txt", false},
+        {MODE_IMAGE, "TXT", false}, {MODE_IMAGE, "tga", true},      {MODE_IMAGE, "jpeg", true},
+        {MODE_IMAGE, "pcx", true},  {MODE_IMAGE, "jpe", false},     {MODE_IMAGE, "tiff", false},
+        {MODE_IMAGE, "", false},    {MODE_IMAGE, "JPG", false},     {MODE_IMAGE, "png;gif", false},
+        {MODE_MOBI, "txt", false},  {MODE_MOBI, "TXT", false},      {MODE_MOBI, "mobi", true},
+        {MODE_MOBI, "prc", true},   {MODE_MOBI, "mobi;prc", false}, {MODE_MOBI, "obi", false},
+        {MODE_MOBI, "", false},
     };
     for (const ExtCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.modeId) + " '" + c.ext + "'");

@@ -50,8 +50,8 @@ struct Recorder {
     PagesmithPtr real;
     std::vector<std::string> calls;
     std::vector<SeenSettings> begun;
-    std::vector<int> failures;                   // the n-th image call answers this (0: passes)
-    std::function<void(int call)> beforeImage;   // n counts image calls from 0
+    std::vector<int> failures;                  // the n-th image call answers this (0: passes)
+    std::function<void(int call)> beforeImage;  // n counts image calls from 0
     int images = 0;
 };
 Recorder* g_recorder = nullptr;
@@ -131,7 +131,21 @@ int RecordMarkup(PagesmithService*, const char*)
 }
 
 // How a fixture picture is made.
-enum class Kind { Png, Jpeg, Bmp, Gif, JpegNamedPng, RandomBytes, TruncatedPng, HugePng, HugeBmp, Xbm, Empty, Fifo, Folder };
+enum class Kind {
+    Png,
+    Jpeg,
+    Bmp,
+    Gif,
+    JpegNamedPng,
+    RandomBytes,
+    TruncatedPng,
+    HugePng,
+    HugeBmp,
+    Xbm,
+    Empty,
+    Fifo,
+    Folder
+};
 
 // The test picture: left half kLeft, right half kRight.
 wxImage TwoHalves()
@@ -156,7 +170,8 @@ std::string XpmText(const wxImage& image)
     const char keys[] = {'l', 'r'};
     for (int i = 0; i < 2; ++i) {
         char colour[32];
-        std::snprintf(colour, sizeof colour, "\"%c c #%02X%02X%02X\",\n", keys[i], halves[i].r, halves[i].g, halves[i].b);
+        std::snprintf(colour, sizeof colour, "\"%c c #%02X%02X%02X\",\n", keys[i], halves[i].r, halves[i].g,
+                      halves[i].b);
         text += colour;
     }
     for (int y = 0; y < image.GetHeight(); ++y) {
@@ -258,8 +273,9 @@ void MakePicture(const std::string& path, Kind kind)
     case Kind::HugeBmp: return testsupport::WriteFile(path, BmpHeader(100000, 100000));
     case Kind::HugePng: return testsupport::WriteFile(path, PngHeader(100000, 100000));
     case Kind::Xbm:
-        return testsupport::WriteFile(path, "#define x_width 8\n#define x_height 2\n"
-                                            "static unsigned char x_bits[] = { 0xff, 0x00 };\n");
+        return testsupport::WriteFile(path,
+                                      "#define x_width 8\n#define x_height 2\n"
+                                      "static unsigned char x_bits[] = { 0xff, 0x00 };\n");
     }
 }
 
@@ -296,9 +312,9 @@ std::string Colour(int r, int g, int b)
                             std::abs(image.GetBlue(x, y) - colour.b)});
     if (d <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "pixel (" << x << "," << y << ") is " << Colour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y))
-           << ", wanted " << Colour(colour.r, colour.g, colour.b);
+    return ::testing::AssertionFailure() << "pixel (" << x << "," << y << ") is "
+                                         << Colour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y))
+                                         << ", wanted " << Colour(colour.r, colour.g, colour.b);
 }
 
 class ImageModeTest : public DriverFixture {
@@ -704,10 +720,10 @@ void PutLittleEndian(std::string& out, unsigned long long value, int bytes)
 std::string RunLengthTga(bool topDown, bool rightToLeft)
 {
     std::string tga;
-    PutLittleEndian(tga, 0, 2);   // no image id, no colour map
-    tga += '\x0A';                // run-length true colour
-    PutLittleEndian(tga, 0, 5);   // colour map specification
-    PutLittleEndian(tga, 0, 4);   // x and y origin
+    PutLittleEndian(tga, 0, 2);  // no image id, no colour map
+    tga += '\x0A';               // run-length true colour
+    PutLittleEndian(tga, 0, 5);  // colour map specification
+    PutLittleEndian(tga, 0, 4);  // x and y origin
     PutLittleEndian(tga, kWidth, 2);
     PutLittleEndian(tga, kHeight, 2);
     tga += '\x20';  // 32 bits a pixel
@@ -717,8 +733,8 @@ std::string RunLengthTga(bool topDown, bool rightToLeft)
         std::vector<std::string> pixels;
         for (int column = 0; column < kWidth; ++column) {
             const Rgba p = QuarterPixel(rightToLeft ? kWidth - 1 - column : column, y);
-            pixels.push_back({static_cast<char>(p.b), static_cast<char>(p.g), static_cast<char>(p.r),
-                              static_cast<char>(p.a)});
+            pixels.push_back(
+                {static_cast<char>(p.b), static_cast<char>(p.g), static_cast<char>(p.r), static_cast<char>(p.a)});
         }
         // Runs of equal pixels as run packets, anything else as raw packets of one pixel.
         for (size_t at = 0; at < pixels.size();) {

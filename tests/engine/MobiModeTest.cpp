@@ -41,18 +41,28 @@ protected:
         const std::string script = tools / "ebookrender";
         WriteFile(script,
                   "#!/bin/sh\n"
-                  "for a in \"$0\" \"$@\"; do printf '%s\\n' \"$a\"; done >> '" + record + "'\n"
-                  "echo -- >> '" + record + "'\n"
-                  "case \"$(cat \"$1\")\" in\n"
-                  "fail) echo 'ebookrender: damaged' >&2; exit 6 ;;\n"
-                  "none) exit 0 ;;\n"
-                  "empty) : > \"$2\"; exit 0 ;;\n"
-                  "crash) kill -9 $$ ;;\n"
-                  "hold) trap 'touch \"" + tools.path() + "/terminated\"; exit 143' TERM\n"
-                  "      echo $$ > '" + tools.path() + "/pid'\n"
-                  "      while [ ! -e '" + tools.path() + "/release' ]; do sleep 0.02; done ;;\n"
-                  "esac\n"
-                  "echo '%PDF stand-in' > \"$2\"\n");
+                  "for a in \"$0\" \"$@\"; do printf '%s\\n' \"$a\"; done >> '" +
+                      record +
+                      "'\n"
+                      "echo -- >> '" +
+                      record +
+                      "'\n"
+                      "case \"$(cat \"$1\")\" in\n"
+                      "fail) echo 'ebookrender: damaged' >&2; exit 6 ;;\n"
+                      "none) exit 0 ;;\n"
+                      "empty) : > \"$2\"; exit 0 ;;\n"
+                      "crash) kill -9 $$ ;;\n"
+                      "hold) trap 'touch \"" +
+                      tools.path() +
+                      "/terminated\"; exit 143' TERM\n"
+                      "      echo $$ > '" +
+                      tools.path() +
+                      "/pid'\n"
+                      "      while [ ! -e '" +
+                      tools.path() +
+                      "/release' ]; do sleep 0.02; done ;;\n"
+                      "esac\n"
+                      "echo '%PDF stand-in' > \"$2\"\n");
         chmod(script.c_str(), 0755);
         MobiMode::SetProgramPath(wxString::FromUTF8(script));
     }
@@ -141,8 +151,8 @@ TEST_F(MobiModeTest, EachBookGoesToItsOwnFolderThroughTheConverter)
     EXPECT_EQ(Calls(), expectedCalls);
     EXPECT_EQ(ReadFile(out + "/book.pdf"), "%PDF stand-in\n");
     EXPECT_EQ(ReadFile(other / "book.pdf"), "%PDF stand-in\n");
-    EXPECT_EQ(RowEvents(), (std::vector<std::string>{"started 1", "percent 1 50", "percent 1 100", "started 4", "percent 4 50",
-                                                     "percent 4 100"}));
+    EXPECT_EQ(RowEvents(), (std::vector<std::string>{"started 1", "percent 1 50", "percent 1 100", "started 4",
+                                                     "percent 4 50", "percent 4 100"}));
     EXPECT_EQ(Log(), ExpectedLog({"C b", "OK", "C e", "OK"}));
     EXPECT_TRUE(prompt.Asked().empty());
 }
@@ -183,9 +193,9 @@ TEST_F(MobiModeTest, AFailedConversionFailsItsRowAndTheRunGoesOn)
         }
         const std::string code = "F " + std::to_string(c.code);
         EXPECT_EQ(Log(), ExpectedLog({"C b", code, "C e", "OK", "C g", code}));
-        EXPECT_EQ(RowEvents(), (std::vector<std::string>{"started 1", "percent 1 50", "failed 1 0", "started 4",
-                                                         "percent 4 50", "percent 4 100", "started 6", "percent 6 50",
-                                                         "failed 6 0"}));
+        EXPECT_EQ(RowEvents(),
+                  (std::vector<std::string>{"started 1", "percent 1 50", "failed 1 0", "started 4", "percent 4 50",
+                                            "percent 4 100", "started 6", "percent 6 50", "failed 6 0"}));
         EXPECT_EQ(ReadFile(out + "/e.pdf"), "%PDF stand-in\n");
     }
 }
@@ -218,8 +228,8 @@ TEST_F(MobiModeTest, AnExistingPdfIsReplacedOnlyAfterAYes)
         MobiMode::Start(Rows());
 
         ASSERT_EQ(prompt.Asked().size(), 1u);
-        EXPECT_EQ(prompt.Asked()[0].message,
-                  " This file or directory " + wxString::FromUTF8(out) + "/e.pdf already exists.\n Are you sure you want to replace it? ");
+        EXPECT_EQ(prompt.Asked()[0].message, " This file or directory " + wxString::FromUTF8(out) +
+                                                 "/e.pdf already exists.\n Are you sure you want to replace it? ");
         EXPECT_EQ(prompt.Asked()[0].style, wxYES_NO | wxICON_INFORMATION);
         EXPECT_EQ(ReadFile(out + "/e.pdf"), answer == wxYES ? "%PDF stand-in\n" : "%PDF the user's own");
         EXPECT_EQ(Log(), ExpectedLog(answer == wxYES ? std::vector<std::string>{"C b", "OK", "C e", "OK", "C g", "OK"}

@@ -50,7 +50,9 @@ TEST_F(CLocale, PathsAreUtf8OrRefused)
 {
     const PathCase cases[] = {
         {"/tmp/plain.txt", true, "/tmp/plain.txt"},
-        {wxString::FromUTF8("/tmp/Bücher/é.txt"), true, "/tmp/B\xc3\xbc" "cher/\xc3\xa9.txt"},
+        {wxString::FromUTF8("/tmp/Bücher/é.txt"), true,
+         "/tmp/B\xc3\xbc"
+         "cher/\xc3\xa9.txt"},
         {wxString::FromUTF8("/tmp/\xe6\x96\x87.txt"), true, "/tmp/\xe6\x96\x87.txt"},
         {wxString::FromUTF8("/tmp/\xf0\x9f\x98\x80.txt"), true, "/tmp/\xf0\x9f\x98\x80.txt"},
         {"", true, ""},

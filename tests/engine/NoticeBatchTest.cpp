@@ -89,8 +89,8 @@ TEST_F(NoticeBatchTest, EachKindShowsOnceWhenTheActionEnds)
         EXPECT_EQ(Told(), std::vector<std::string>{"No TXT files(*.txt) Added !"});
     }
     EXPECT_EQ(Told(), (std::vector<std::string>{"No TXT files(*.txt) Added !",
-                                                 std::string(kListed) + "/d/a.txt\n... and 2 more",
-                                                 std::string(kRefused) + "/d/c.doc"}));
+                                                std::string(kListed) + "/d/a.txt\n... and 2 more",
+                                                std::string(kRefused) + "/d/c.doc"}));
     // The box keeps the first notice's look.
     const PromptRequest listed = prompt.Told()[1];
     EXPECT_TRUE(listed.topWindowParent);
@@ -101,8 +101,7 @@ TEST_F(NoticeBatchTest, EachKindShowsOnceWhenTheActionEnds)
     prompt.Reset();
     TellFileNotice(kListed, "/d/a.txt");
     TellFileNotice(kListed, "/d/b.txt");
-    EXPECT_EQ(Told(), (std::vector<std::string>{std::string(kListed) + "/d/a.txt",
-                                                 std::string(kListed) + "/d/b.txt"}));
+    EXPECT_EQ(Told(), (std::vector<std::string>{std::string(kListed) + "/d/a.txt", std::string(kListed) + "/d/b.txt"}));
 }
 
 TEST_F(NoticeBatchTest, ABatchWithinAnActionBelongsToIt)
@@ -119,7 +118,7 @@ TEST_F(NoticeBatchTest, ABatchWithinAnActionBelongsToIt)
         TellFileNotice(kRefused, "/d/3.doc");
     }
     EXPECT_EQ(Told(), (std::vector<std::string>{std::string(kRefused) + "/d/1.doc\n... and 2 more",
-                                                 std::string(kListed) + "/d/a.txt"}));
+                                                std::string(kListed) + "/d/a.txt"}));
 }
 
 TEST_F(NoticeBatchTest, AnotherThreadsNoticesAreNotPartOfTheAction)
@@ -129,8 +128,8 @@ TEST_F(NoticeBatchTest, AnotherThreadsNoticesAreNotPartOfTheAction)
         TellFileNotice(kRefused, "/w/1.doc");
         TellFileNotice(kRefused, "/w/2.doc");
     }).join();
-    EXPECT_EQ(Told(), (std::vector<std::string>{std::string(kRefused) + "/w/1.doc",
-                                                 std::string(kRefused) + "/w/2.doc"}));
+    EXPECT_EQ(Told(),
+              (std::vector<std::string>{std::string(kRefused) + "/w/1.doc", std::string(kRefused) + "/w/2.doc"}));
 }
 
 TEST_F(NoticeBatchTest, ARunShowsItsRefusalsOncePerKindWhenItEnds)
@@ -146,7 +145,7 @@ TEST_F(NoticeBatchTest, ARunShowsItsRefusalsOncePerKindWhenItEnds)
     ASSERT_EQ(StartConvertRun(view), wxTHREAD_NO_ERROR);
     ASSERT_TRUE(testsupport::WaitUntil([] { return WorkerIdle == 1; }));
     EXPECT_EQ(Told(), (std::vector<std::string>{"unknown format: p0.png\n... and 1,199 more",
-                                                 std::string(kRefused) + "/in/x.doc"}));
+                                                std::string(kRefused) + "/in/x.doc"}));
     SetRunView(nullptr);
     RunState = RUN_IDLE;
 }

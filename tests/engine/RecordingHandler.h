@@ -33,8 +33,8 @@ public:
             onQueued(*event);
         std::lock_guard<std::mutex> lock(m_mutex);
         static std::atomic<int> s_sequence{0};
-        m_events.push_back({std::unique_ptr<wxEvent>(event), RunState.load(), WorkerIdle.load(),
-                            wxThread::IsMain(), ++s_sequence});
+        m_events.push_back(
+            {std::unique_ptr<wxEvent>(event), RunState.load(), WorkerIdle.load(), wxThread::IsMain(), ++s_sequence});
     }
 
     // An event handled at once is kept like a queued one.

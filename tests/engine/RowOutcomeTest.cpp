@@ -26,7 +26,7 @@ enum class Driver { TextEach, TextMerged, ImageEach, ImageMerged, WordEach, Word
 
 const char* NameOf(Driver driver)
 {
-    static const char* const names[] = {"text, one each", "text, merged", "image, one each", "image, merged",
+    static const char* const names[] = {"text, one each", "text, merged", "image, one each",   "image, merged",
                                         "Word, one each", "Word, merged", "MOBI/PRC, one each"};
     return names[static_cast<int>(driver)];
 }
@@ -48,9 +48,13 @@ enum class Trouble {
 
 const char* NameOf(Trouble trouble)
 {
-    static const char* const names[] = {"first input unreadable", "middle input unreadable",
-                                        "last input unreadable", "output unwritable", "stop at the first row",
-                                        "closing at the first row", "none"};
+    static const char* const names[] = {"first input unreadable",
+                                        "middle input unreadable",
+                                        "last input unreadable",
+                                        "output unwritable",
+                                        "stop at the first row",
+                                        "closing at the first row",
+                                        "none"};
     return names[static_cast<int>(trouble)];
 }
 
@@ -376,9 +380,9 @@ TEST_F(RowOutcomeTest, APasswordThatCannotBeCarriedFailsEveryRow)
 
         const std::string code = "F " + std::to_string(DM_ERROR_ARGUMENT);
         EXPECT_EQ(CellsInRunOrder(), std::vector<std::string>(3, kFailed));
-        EXPECT_EQ(Log(), ExpectedRunLog(IsMerged(driver) ? std::vector<std::string>{code, code, code}
-                                                         : std::vector<std::string>{"C b", code, "C e", code,
-                                                                                    "C g", code}));
+        EXPECT_EQ(Log(),
+                  ExpectedRunLog(IsMerged(driver) ? std::vector<std::string>{code, code, code}
+                                                  : std::vector<std::string>{"C b", code, "C e", code, "C g", code}));
         EXPECT_TRUE(testsupport::ListFolder(out).empty());
     }
 }

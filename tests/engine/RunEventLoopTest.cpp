@@ -30,8 +30,7 @@ public:
 private:
     void OnStatus(GaGridCellRenderCommandEvent& event)
     {
-        seen.push_back({1, event.GetRow(), event.GetColumn(), event.GetKind(), event.GetInt(),
-                        wxThread::IsMain()});
+        seen.push_back({1, event.GetRow(), event.GetColumn(), event.GetKind(), event.GetInt(), wxThread::IsMain()});
     }
     void OnStarted(wxCommandEvent& event)
     {

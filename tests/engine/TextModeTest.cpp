@@ -32,10 +32,10 @@ struct FakeTextmill {
     int created = 0;
     int freed = 0;
     std::vector<SeenConvert> converts;
-    std::vector<int> results;                  // convert's answer per call (then 0)
-    std::function<void(int call)> during;      // runs inside each convert call
+    std::vector<int> results;              // convert's answer per call (then 0)
+    std::function<void(int call)> during;  // runs inside each convert call
     std::vector<int> progressAnswers;
-    int leftOut = -1;                          // reported as not read (0 done)
+    int leftOut = -1;  // reported as not read (0 done)
 };
 FakeTextmill* g_fake = nullptr;
 
@@ -162,9 +162,9 @@ struct TextRunCase {
     int closeAtCall = -1;
     std::vector<std::string> log;
     std::vector<std::string> events;
-    std::vector<std::string> outputs;   // convert calls' outputs, in order
-    bool closeAtQuestion = false;       // the window closed while a replace question is open
-    int leftOut = -1;                   // the input textmill reports it could not read
+    std::vector<std::string> outputs;  // convert calls' outputs, in order
+    bool closeAtQuestion = false;      // the window closed while a replace question is open
+    int leftOut = -1;                  // the input textmill reports it could not read
 };
 
 // A merged run of rows 1, 4, 6: every row starts as its input is added, then each shows
@@ -304,8 +304,8 @@ TEST_F(TextModeTest, StopRequestedBeforeARowMarksItStopped)
     TextMode::ConvertEach(Rows());
     PromptService::Install(&prompt);
     // Yes replaced row 4; the stop is seen after its conversion.
-    EXPECT_EQ(Log(), (LogLines{kSeparator, OutputDirLine(), Converting("b.txt"), "# Finished [] [0]",
-                               Converting("e.txt")}));
+    EXPECT_EQ(Log(),
+              (LogLines{kSeparator, OutputDirLine(), Converting("b.txt"), "# Finished [] [0]", Converting("e.txt")}));
     EXPECT_EQ(RowEvents(), (std::vector<std::string>{"started 1", "percent 1 100", "started 4", "stopped 4 0"}));
     EXPECT_EQ(fake.converts.size(), 2u);
 }
@@ -439,6 +439,6 @@ TEST_F(TextModePdfTest, ADeletedInputWritesNoPdfAndKeepsTheOlderOne)
     std::map<std::string, std::string> last;
     for (const std::string& event : RowEvents())
         last[event.substr(event.find(' ') + 1, 1)] = event;
-    EXPECT_EQ(last, (std::map<std::string, std::string>{{"1", "percent 1 100"}, {"4", "failed 4 0"},
-                                                        {"6", "percent 6 100"}}));
+    EXPECT_EQ(last, (std::map<std::string, std::string>{
+                        {"1", "percent 1 100"}, {"4", "failed 4 0"}, {"6", "percent 6 100"}}));
 }

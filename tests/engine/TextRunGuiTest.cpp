@@ -31,12 +31,11 @@ protected:
         wxTheApp->SetTopWindow(frame);
         frame->Bind(EVT_CONVERT_FINISHED, [this](wxCommandEvent&) { ++finished; });
         list = new wxWindow(frame, ID_FILE_LIST);
-        list->Bind(EVT_ROW_STARTED, [this](wxCommandEvent& event) {
-            events.push_back("started " + std::to_string(event.GetInt()));
-        });
+        list->Bind(EVT_ROW_STARTED,
+                   [this](wxCommandEvent& event) { events.push_back("started " + std::to_string(event.GetInt())); });
         list->Bind(EVT_ROW_STATUS, [this](GaGridCellRenderCommandEvent& event) {
-            events.push_back("status " + std::to_string(event.GetRow()) + " " + std::to_string(event.GetKind()) +
-                             " " + std::to_string(event.GetInt()));
+            events.push_back("status " + std::to_string(event.GetRow()) + " " + std::to_string(event.GetKind()) + " " +
+                             std::to_string(event.GetInt()));
         });
         for (const char* name : {"b", "e", "g"})
             testsupport::WriteFile(inDir / (std::string(name) + ".txt"), std::string("words of ") + name + "\n");
@@ -78,10 +77,7 @@ protected:
         EXPECT_EQ(RunState, RUN_FINISHED);
     }
 
-    std::string PdfText(const std::string& name)
-    {
-        return testsupport::PdfText(outDir / name);
-    }
+    std::string PdfText(const std::string& name) { return testsupport::PdfText(outDir / name); }
 
     testsupport::TempHome home;
     testsupport::TempDir inDir;

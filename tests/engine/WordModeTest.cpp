@@ -63,8 +63,7 @@ int FakeAddInput(DocmillService* self, const char* path)
 // two flag-1 calls as its two blocks are laid out; -2 stops with code 10. A document that
 // cannot be read is told with its code once it is opened and left out; the PDF is written
 // when any document was laid out, else convert answers the first document's code.
-int FakeConvert(DocmillService* self, const char* workFolder, const char* outputPath, DrProgressFn progress,
-                void* data)
+int FakeConvert(DocmillService* self, const char* workFolder, const char* outputPath, DrProgressFn progress, void* data)
 {
     auto* fake = reinterpret_cast<FakeService*>(self);
     SeenConvert seen;
@@ -240,8 +239,8 @@ TEST_F(WordModeTest, APasswordThatCannotGoOverFailsTheRowInsteadOfDroppingIt)
     WordMode::ConvertEach(Rows());
     EXPECT_TRUE(fake.converts.empty());
     EXPECT_EQ(Log(), ExpectedLog({"C b", "F 101", "C e", "F 101", "C g", "F 101"}));
-    EXPECT_EQ(RowEvents(), (std::vector<std::string>{"started 1", "failed 1 0", "started 4", "failed 4 0",
-                                                     "started 6", "failed 6 0"}));
+    EXPECT_EQ(RowEvents(), (std::vector<std::string>{"started 1", "failed 1 0", "started 4", "failed 4 0", "started 6",
+                                                     "failed 6 0"}));
     EXPECT_EQ(fake.freed, fake.created);
 }
 
@@ -255,13 +254,13 @@ struct WordRunCase {
     std::vector<std::string> existing;  // outputs already there
     std::vector<int> answers;           // the replace questions' answers
     std::vector<FakeDocmill::Failure> failures;
-    int stopAtCall = -1;                // stop pressed as this call begins
-    int stopAfterCall = -1;             // stop pressed once this call's progress is done
+    int stopAtCall = -1;     // stop pressed as this call begins
+    int stopAfterCall = -1;  // stop pressed once this call's progress is done
     int closeAtCall = -1;
     std::vector<std::string> log;
     std::vector<std::string> events;
-    std::vector<std::string> outputs;   // convert calls' outputs, in order
-    std::string title;                  // of the merged record
+    std::vector<std::string> outputs;  // convert calls' outputs, in order
+    std::string title;                 // of the merged record
 };
 
 // Each row started, then its document's two blocks: one row after another, in a per-file
@@ -381,8 +380,8 @@ TEST_F(WordModeTest, Runs)
         // An existing PDF is replaced only by a conversion that succeeded.
         for (const std::string& name : c.existing) {
             const std::string base = name.substr(0, name.size() - 4);
-            const bool replaced = std::find(c.outputs.begin(), c.outputs.end(), base) != c.outputs.end() &&
-                                  c.failures.empty();
+            const bool replaced =
+                std::find(c.outputs.begin(), c.outputs.end(), base) != c.outputs.end() && c.failures.empty();
             EXPECT_EQ(testsupport::ReadFile(outDir / name), replaced ? "new" : "old");
         }
         EXPECT_EQ(top.Count(), 0u);
@@ -531,8 +530,7 @@ TEST_F(WordModeTest, OnlyFoldersTheConversionMadeAreRemovedFromTheWorkFolder)
         auto view = std::make_shared<RunSnapshot>();
         int row = 0;
         for (const std::string& name : c.rowNames)
-            view->AddRow(row++, wxString::FromUTF8(in + "/b.docx"), wxString::FromUTF8(name),
-                         wxString::FromUTF8(out));
+            view->AddRow(row++, wxString::FromUTF8(in + "/b.docx"), wxString::FromUTF8(name), wxString::FromUTF8(out));
         view->SetStatusColumn(5);
         view->SetHandlers(&list, &top, ID_MAIN_FRAME);
         view->SetMergedName("merged");

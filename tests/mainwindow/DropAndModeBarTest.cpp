@@ -43,10 +43,10 @@ protected:
 
 struct DropCase {
     const char* name;
-    std::vector<std::string> dropped;     // relative to the test folder
-    bool taken;                           // the drop's answer: names were taken
-    std::vector<std::string> rows;        // relative to the test folder
-    std::vector<std::string> messages;    // relative paths written as {path}
+    std::vector<std::string> dropped;   // relative to the test folder
+    bool taken;                         // the drop's answer: names were taken
+    std::vector<std::string> rows;      // relative to the test folder
+    std::vector<std::string> messages;  // relative paths written as {path}
 };
 
 TEST_F(DropTest, DroppedFilesAndFoldersBecomeRows)

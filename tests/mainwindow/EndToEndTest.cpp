@@ -55,8 +55,7 @@ TEST(EndToEnd, StagedProgramConvertsDroppedTextFilesAndClosesAfterTheWorker)
     WriteFile(work / "long.txt", longText);
 
     int status = -1;
-    const std::string facts =
-        RunCommand("timeout 90 " + ShellQuote(program) + " " + ShellQuote(work.path()), &status);
+    const std::string facts = RunCommand("timeout 90 " + ShellQuote(program) + " " + ShellQuote(work.path()), &status);
     ASSERT_EQ(0, status) << facts;
     SCOPED_TRACE(facts);
     EXPECT_EQ(0, Count(facts, "FAIL"));
@@ -76,14 +75,16 @@ TEST(EndToEnd, StagedProgramConvertsDroppedTextFilesAndClosesAfterTheWorker)
     ASSERT_NE(std::string::npos, charlie) << merged;
     EXPECT_LT(alpha, bravo);
     EXPECT_LT(bravo, charlie);
-    EXPECT_EQ(1, Count(facts, "rows 3\n"
-                              "row 0 a.txt cell \"Not Converted\" not done\n"
-                              "row 1 b.txt cell \"Not Converted\" not done\n"
-                              "row 2 c.txt cell \"Not Converted\" not done\n"));
-    EXPECT_EQ(1, Count(facts, "rows 3\n"
-                              "row 0 a.txt cell \" \" done\n"
-                              "row 1 b.txt cell \" \" done\n"
-                              "row 2 c.txt cell \" \" done\n"));
+    EXPECT_EQ(1, Count(facts,
+                       "rows 3\n"
+                       "row 0 a.txt cell \"Not Converted\" not done\n"
+                       "row 1 b.txt cell \"Not Converted\" not done\n"
+                       "row 2 c.txt cell \"Not Converted\" not done\n"));
+    EXPECT_EQ(1, Count(facts,
+                       "rows 3\n"
+                       "row 0 a.txt cell \" \" done\n"
+                       "row 1 b.txt cell \" \" done\n"
+                       "row 2 c.txt cell \" \" done\n"));
 
     // Another mode with rows: Cancel keeps them, OK empties the list and switches.
     const std::string modeQuestion =
@@ -102,15 +103,17 @@ TEST(EndToEnd, StagedProgramConvertsDroppedTextFilesAndClosesAfterTheWorker)
     EXPECT_EQ("old file", ReadFile(work / "b.pdf"));
     EXPECT_FALSE(Exists(work / "c.pdf"));
     // The declined row keeps what it showed.
-    EXPECT_EQ(1, Count(facts, "rows 2\n"
-                              "row 0 a.txt cell \" \" done\n"
-                              "row 1 b.txt cell \"Not Converted\" not done\n"));
+    EXPECT_EQ(1, Count(facts,
+                       "rows 2\n"
+                       "row 0 a.txt cell \" \" done\n"
+                       "row 1 b.txt cell \"Not Converted\" not done\n"));
 
     // Closed during the long file's run: asked, hidden at once; the finished event came
     // while hidden, and the program ended after the worker.
-    EXPECT_EQ(1, Count(facts, "merge 0\nrows 1\nrow 0 long.txt cell \"Not Converted\" not done\n"
-                              "box \"The file is converting, do you want to exit this program?\"\n"
-                              "closing shown 0 worker idle 0\n"));
+    EXPECT_EQ(1, Count(facts,
+                       "merge 0\nrows 1\nrow 0 long.txt cell \"Not Converted\" not done\n"
+                       "box \"The file is converting, do you want to exit this program?\"\n"
+                       "closing shown 0 worker idle 0\n"));
     EXPECT_EQ(1, Count(facts, "finished while hidden\n"));
     const std::string last = "exit worker idle 1\n";
     EXPECT_TRUE(facts.size() > last.size() && facts.substr(facts.size() - last.size()) == last);
@@ -132,8 +135,7 @@ TEST(EndToEnd, StagedProgramConvertsDroppedTextFilesAndClosesAfterTheWorker)
 
     // The program ended through its own shutdown, which saves the settings.
     const std::string settings = ReadFile(home.documents() + "/Brivexa files/Brivexa Folionix/FOLIONIX_BRIVEXA.cfg");
-    EXPECT_NE(std::string::npos, settings.find("<last-convert-dir>" + work.path() + "</last-convert-dir>"))
-        << settings;
+    EXPECT_NE(std::string::npos, settings.find("<last-convert-dir>" + work.path() + "</last-convert-dir>")) << settings;
 }
 
 }  // namespace

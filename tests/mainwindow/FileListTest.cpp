@@ -236,7 +236,8 @@ TEST_F(FileListTest, StatusEventsDrawKindColourAndLabel)
     List()->GetEventHandler()->ProcessEvent(started);
     EXPECT_EQ(" ", Cell(1, 4));
     EXPECT_EQ("Not Converted", Cell(0, 4));
-    EXPECT_TRUE(SameImage(Expected(*grid, 1, white, "Converting...", 0), DrawCell(*grid, *grid->GetRenderer(1, COLUMN_STATUS), 1)));
+    EXPECT_TRUE(SameImage(Expected(*grid, 1, white, "Converting...", 0),
+                          DrawCell(*grid, *grid->GetRenderer(1, COLUMN_STATUS), 1)));
 
     struct StatusCase {
         int kind;
@@ -247,12 +248,9 @@ TEST_F(FileListTest, StatusEventsDrawKindColourAndLabel)
     };
     // Each row follows the one before: a kind that changes nothing keeps what came earlier.
     const StatusCase cases[] = {
-        {STATUS_PERCENT, 40, orange, "40%", 40},
-        {STATUS_CONVERTING, 0, white, "Converting...", 40},
-        {STATUS_PERCENT, 100, orange, "100%", 100},
-        {STATUS_FAILED, 7, orange, "Failed", 100},
-        {STATUS_STOPPED, 3, orange, "Stop", 100},
-        {9, 55, orange, "Stop", 100},
+        {STATUS_PERCENT, 40, orange, "40%", 40},    {STATUS_CONVERTING, 0, white, "Converting...", 40},
+        {STATUS_PERCENT, 100, orange, "100%", 100}, {STATUS_FAILED, 7, orange, "Failed", 100},
+        {STATUS_STOPPED, 3, orange, "Stop", 100},   {9, 55, orange, "Stop", 100},
     };
     testsupport::EventCounter statusSeen(List()->GetEventHandler(), EVT_ROW_STATUS);
     for (const StatusCase& c : cases) {
@@ -312,8 +310,7 @@ TEST_F(FileListTest, FortyPercentBarOnScreen)
                 ++width;
         return width;
     };
-    const wxImage shot = testsupport::CaptureWhen(
-        cell, [&](const wxImage& image) { return orangeWidth(image) > 0; });
+    const wxImage shot = testsupport::CaptureWhen(cell, [&](const wxImage& image) { return orangeWidth(image) > 0; });
     ASSERT_TRUE(shot.IsOk());
     const int expected = 40 * cell.width / 100;
     EXPECT_NEAR(expected, orangeWidth(shot), 3) << "cell width " << cell.width;

@@ -60,7 +60,8 @@ TEST_F(ImageRunTest, TheFrameHandsItsPdfRecordToTheDriverAndTakesItBack)
 TEST_F(ImageRunTest, DroppedPicturesOneEachWithHonestStatuses)
 {
     const std::string bad = MakeFile("bad.png", std::string(500, '\x5a'));
-    const std::string xbm = MakeFile("mark.xbm", "#define m_width 1\n#define m_height 1\nstatic char m_bits[] = {0};\n");
+    const std::string xbm =
+        MakeFile("mark.xbm", "#define m_width 1\n#define m_height 1\nstatic char m_bits[] = {0};\n");
     Drop({MakePicture("a.png", wxBITMAP_TYPE_PNG), MakePicture("b.jpg", wxBITMAP_TYPE_JPEG), bad,
           MakePicture("c.bmp", wxBITMAP_TYPE_BMP), xbm});
     ASSERT_EQ(5, List()->GetRowCount());
@@ -103,7 +104,8 @@ TEST_F(ImageRunTest, DroppedPicturesMergeIntoOnePdf)
 
     ASSERT_TRUE(testsupport::PumpUntil([this] { return m_dialogs.Shown().size() == 2; }, 5000));
     EXPECT_EQ("unknown format: bad.gif", m_dialogs.Shown()[1]);
-    EXPECT_EQ((std::vector<std::string>{"1 60x40 rgb image", "2 60x40 rgb jpeg", "3 60x40 rgb image"}), testsupport::PdfImages(m_dir / "album.pdf"));
+    EXPECT_EQ((std::vector<std::string>{"1 60x40 rgb image", "2 60x40 rgb jpeg", "3 60x40 rgb image"}),
+              testsupport::PdfImages(m_dir / "album.pdf"));
     for (int row : {0, 2, 3})
         EXPECT_TRUE(ShowsDone(row)) << row;
     // The refused picture fails its own row, with its line in the log.

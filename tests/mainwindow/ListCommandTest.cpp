@@ -390,17 +390,22 @@ TEST_F(ListCommandTest, PopupMenuOffersTheCommandsAndIsRefusedDuringARun)
         wxTEST_DIALOG(
             {
                 testsupport::UiScript script;
-                script.Do("right-click row 3", [&] {
-                    m_sim.MouseMove(CellOnScreen(3, 1));
-                    m_sim.MouseClick(wxMOUSE_BTN_RIGHT);
-                })
-                    .When("menu open", [&] { return opened == 1; }, [&] {})
-                    .Do("choose Delete", [&] {
-                        for (int i = 0; i < 3; ++i)
-                            m_sim.Char(WXK_DOWN);
-                        m_sim.Char(WXK_RETURN);
-                    })
-                    .When("row deleted", [&] { return List()->GetRowCount() == 3; }, [] {});
+                script
+                    .Do("right-click row 3",
+                        [&] {
+                            m_sim.MouseMove(CellOnScreen(3, 1));
+                            m_sim.MouseClick(wxMOUSE_BTN_RIGHT);
+                        })
+                    .When(
+                        "menu open", [&] { return opened == 1; }, [&] {})
+                    .Do("choose Delete",
+                        [&] {
+                            for (int i = 0; i < 3; ++i)
+                                m_sim.Char(WXK_DOWN);
+                            m_sim.Char(WXK_RETURN);
+                        })
+                    .When(
+                        "row deleted", [&] { return List()->GetRowCount() == 3; }, [] {});
                 EXPECT_TRUE(script.Run()) << script.Failure();
             },
             ExpectMessage(kDeleteQuestion));

@@ -68,9 +68,10 @@ TEST_F(FrameTest, OpensWithEveryPanelInPlace)
         int id;
         const char* path;
     };
-    for (const PanelCase& c : {PanelCase{ID_TITLE_BAR, "titlebar"}, PanelCase{ID_MENU_BAR, "menubar"}, PanelCase{ID_MODE_BAR, "radiobar"},
-                               PanelCase{ID_FILE_LIST, "selectwidow"}, PanelCase{ID_TOOL_BAR, "toolbar"},
-                               PanelCase{ID_OUTPUT_PANEL, "outputwindow"}, PanelCase{ID_START_PANEL, "startwinow"}}) {
+    for (const PanelCase& c :
+         {PanelCase{ID_TITLE_BAR, "titlebar"}, PanelCase{ID_MENU_BAR, "menubar"}, PanelCase{ID_MODE_BAR, "radiobar"},
+          PanelCase{ID_FILE_LIST, "selectwidow"}, PanelCase{ID_TOOL_BAR, "toolbar"},
+          PanelCase{ID_OUTPUT_PANEL, "outputwindow"}, PanelCase{ID_START_PANEL, "startwinow"}}) {
         SCOPED_TRACE(c.path);
         wxWindow* panel = Panel(c.id);
         ASSERT_NE(nullptr, panel);
@@ -126,9 +127,9 @@ TEST_F(FrameTest, ModeSwitchResetsRowsAndFollowsMerge)
         int mode;
         bool merge;
     };
-    for (const SwitchCase& c : {SwitchCase{MODE_MOBI, false}, SwitchCase{MODE_IMAGE, true},
-                                SwitchCase{MODE_MOBI, false}, SwitchCase{MODE_WORD, true},
-                                SwitchCase{MODE_TEXT, true}}) {
+    for (const SwitchCase& c :
+         {SwitchCase{MODE_MOBI, false}, SwitchCase{MODE_IMAGE, true}, SwitchCase{MODE_MOBI, false},
+          SwitchCase{MODE_WORD, true}, SwitchCase{MODE_TEXT, true}}) {
         SCOPED_TRACE(c.mode);
         SwitchTo(c.mode);
         EXPECT_EQ(c.mode, ConvertMode::GetModeId());
@@ -159,10 +160,10 @@ std::map<int, bool> MenuItemStates(MainFrameFOLIONIX* frame, int commands = -1)
     for (wxMenu* menu : {bar->GetFileMenu(), bar->GetEditMenu()})
         for (wxMenuItem* item : menu->GetMenuItems())
             if (!item->IsSeparator())
-                states[item->GetId()] = commands < 0 ? item->IsEnabled()
-                                                     : (item->GetId() == ID_ITEM_OPEN_LOG_FOLDER ||
-                                                        item->GetId() == ID_ITEM_EXIT ||
-                                                        item->GetId() == ID_ITEM_PREFERENCE || commands == 1);
+                states[item->GetId()] =
+                    commands < 0 ? item->IsEnabled()
+                                 : (item->GetId() == ID_ITEM_OPEN_LOG_FOLDER || item->GetId() == ID_ITEM_EXIT ||
+                                    item->GetId() == ID_ITEM_PREFERENCE || commands == 1);
     return states;
 }
 
@@ -176,8 +177,8 @@ TEST_F(FrameTest, RunLocksPanelsAtOnceAndFinishUnlocks)
     // Tool bar buttons, mode bar; the output panel's radios, Browse and merge box; the menu
     // bar's file-list commands (the bar itself stays usable: Exit, Help).
     for (int id : {int(ID_TOOL_ADD_FILE), int(ID_TOOL_ADD_FOLDER), int(ID_TOOL_DELETE), int(ID_TOOL_CLEAR_ALL),
-                   int(MODE_TEXT), int(MODE_IMAGE), int(MODE_WORD), int(MODE_MOBI),
-                   int(ID_SOURCE_RADIO), int(ID_CUSTOM_RADIO), int(ID_BROWSE), int(ID_MERGE_BOX)})
+                   int(MODE_TEXT), int(MODE_IMAGE), int(MODE_WORD), int(MODE_MOBI), int(ID_SOURCE_RADIO),
+                   int(ID_CUSTOM_RADIO), int(ID_BROWSE), int(ID_MERGE_BOX)})
         EXPECT_FALSE(Panel(id)->IsEnabled()) << id;
     EXPECT_EQ(MenuItemStates(m_frame, 0), MenuItemStates(m_frame));
 

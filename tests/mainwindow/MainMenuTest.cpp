@@ -122,10 +122,10 @@ protected:
     {
         std::vector<std::string> labels;
         for (wxMenuItem* item : menu->GetMenuItems())
-            labels.push_back(item->IsSeparator() ? "-"
-                                                 : std::to_string(item->GetId()) + " " +
-                                                       item->GetItemLabelText().utf8_string() +
-                                                       (item->IsEnabled() ? "" : " (off)"));
+            labels.push_back(item->IsSeparator()
+                                 ? "-"
+                                 : std::to_string(item->GetId()) + " " + item->GetItemLabelText().utf8_string() +
+                                       (item->IsEnabled() ? "" : " (off)"));
         return labels;
     }
 
@@ -162,21 +162,27 @@ TEST_F(MainMenuTest, MenusOpenSlideAndCloseWithThePointerAndKeys)
     testsupport::UiScript script;
     // Inside the script the pointer and keys are only sent: the script's steps wait.
     script.Do("click File", [&] { Click(ID_MENU_FILE); })
-        .When("File open", [&] { return OnlyOpen(ID_MENU_FILE); }, [&] { m_sim.MouseMove(Centre(ID_MENU_EDIT)); })
-        .When("Edit open", [&] { return OnlyOpen(ID_MENU_EDIT); }, [&] { m_sim.Char(WXK_ESCAPE); })
-        .When("closed", [&] { return OnlyOpen(-1); },
-              [&] { Click(ID_MENU_EDIT); })
-        .When("Edit open again", [&] { return OnlyOpen(ID_MENU_EDIT); },
-              [&] {
-                  // Delete, Clear All, Select All.
-                  for (int i = 0; i < 3; ++i)
-                      m_sim.Char(WXK_DOWN);
-                  m_sim.Char(WXK_RETURN);
-              })
-        .When("every row selected", [&] {
-            wxArrayInt rows;
-            return OnlyOpen(-1) && List()->GetSelectedRows(rows) == 3;
-        }, [] {});
+        .When(
+            "File open", [&] { return OnlyOpen(ID_MENU_FILE); }, [&] { m_sim.MouseMove(Centre(ID_MENU_EDIT)); })
+        .When(
+            "Edit open", [&] { return OnlyOpen(ID_MENU_EDIT); }, [&] { m_sim.Char(WXK_ESCAPE); })
+        .When(
+            "closed", [&] { return OnlyOpen(-1); }, [&] { Click(ID_MENU_EDIT); })
+        .When(
+            "Edit open again", [&] { return OnlyOpen(ID_MENU_EDIT); },
+            [&] {
+                // Delete, Clear All, Select All.
+                for (int i = 0; i < 3; ++i)
+                    m_sim.Char(WXK_DOWN);
+                m_sim.Char(WXK_RETURN);
+            })
+        .When(
+            "every row selected",
+            [&] {
+                wxArrayInt rows;
+                return OnlyOpen(-1) && List()->GetSelectedRows(rows) == 3;
+            },
+            [] {});
     EXPECT_TRUE(script.Run()) << script.Failure();
 }
 
@@ -351,7 +357,7 @@ TEST_F(MainMenuTest, SetProxyShowsItsDialogCentredOverTheWindow)
 
 TEST_F(MainMenuTest, PreferenceFollowsTheMode)
 {
-    const std::pair<int, bool> modes[] = {{MODE_MOBI, false}, {MODE_WORD, true}, {MODE_MOBI, false},
+    const std::pair<int, bool> modes[] = {{MODE_MOBI, false}, {MODE_WORD, true},  {MODE_MOBI, false},
                                           {MODE_IMAGE, true}, {MODE_MOBI, false}, {MODE_TEXT, true}};
     for (const auto& [mode, enabled] : modes) {
         SCOPED_TRACE(mode);
@@ -389,8 +395,8 @@ TEST_F(MainMenuTest, StartUpCheckOnALocalServerOffersTheNewVersion)
     TheDomainOption->SetPath(m_dir / "option.cfg");
     TheDomainOption->Load();
 
-    const wxString offer = "A new version of " + ProductInfo::GetProductName() +
-                           "(99.0.1) is available. Click Yes to open download page.";
+    const wxString offer =
+        "A new version of " + ProductInfo::GetProductName() + "(99.0.1) is available. Click Yes to open download page.";
     Bar()->GetHelpMenu()->Enable(ID_ITEM_CHECK_UPDATE, false);
     static wxString winmain = "winmain";
     wxTEST_DIALOG(
@@ -427,14 +433,15 @@ TEST_F(MainMenuTest, ClosingTheWindowDuringACheckIsNotLost)
     m_dialogs.Answer(wxID_NONE);  // the update dialog shows for real
     testsupport::UiScript script;
     script
-        .When("the check waits for the server",
-              [&] {
-                  wxWindow* update = wxWindow::FindWindowById(ID_UPDATE_DIALOG);
-                  return update && update->IsShownOnScreen() && !server.Requests().empty();
-              },
-              [&] { testsupport::AskToCloseAsWindowManager(m_frame); }, 10000)
-        .When("the dialog is gone", [] { return wxWindow::FindWindowById(ID_UPDATE_DIALOG) == nullptr; }, [] {},
-              1000);
+        .When(
+            "the check waits for the server",
+            [&] {
+                wxWindow* update = wxWindow::FindWindowById(ID_UPDATE_DIALOG);
+                return update && update->IsShownOnScreen() && !server.Requests().empty();
+            },
+            [&] { testsupport::AskToCloseAsWindowManager(m_frame); }, 10000)
+        .When(
+            "the dialog is gone", [] { return wxWindow::FindWindowById(ID_UPDATE_DIALOG) == nullptr; }, [] {}, 1000);
     // A dialog still open when the script has failed is closed, so the test cannot hang.
     wxTimer bound;
     bound.Bind(wxEVT_TIMER, [](wxTimerEvent&) {

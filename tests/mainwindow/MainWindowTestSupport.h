@@ -98,10 +98,10 @@ protected:
 // A conversion mode like the text mode whose driver blocks until the test lets it go, so
 // that a test can act while a run lives.
 struct FakeRun {
-    static std::atomic<bool> entered;   // the driver has started
-    static std::atomic<bool> release;   // let the driver end
-    static std::atomic<int> answer;     // what the driver's question got (ask mode)
-    static std::atomic<bool> ask;       // the driver asks a question before it waits
+    static std::atomic<bool> entered;      // the driver has started
+    static std::atomic<bool> release;      // let the driver end
+    static std::atomic<int> answer;        // what the driver's question got (ask mode)
+    static std::atomic<bool> ask;          // the driver asks a question before it waits
     static std::atomic<int> workerThread;  // the system thread id of the driver's thread
     static void Reset();
     static const ConvertModeInfo& Mode();

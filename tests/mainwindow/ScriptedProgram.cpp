@@ -190,7 +190,8 @@ private:
         }
         m_frame->Raise();
         testsupport::Settle();
-        testsupport::MoveMouse(m_sim, window->ClientToScreen(wxPoint(window->GetSize().x / 2, window->GetSize().y / 2)));
+        testsupport::MoveMouse(m_sim,
+                               window->ClientToScreen(wxPoint(window->GetSize().x / 2, window->GetSize().y / 2)));
         testsupport::ClickLeft(m_sim);
     }
 
@@ -265,11 +266,11 @@ private:
 int main(int argc, char** argv)
 {
     // Warnings from the toolkit are no failure of the script; dialog expectations are.
-    wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& cond,
-                          const wxString& message) {
-        std::fprintf(stderr, "wx assertion %s:%d %s %s\n", file.utf8_str().data(), line, cond.utf8_str().data(),
-                     message.utf8_str().data());
-    });
+    wxSetAssertHandler(
+        [](const wxString& file, int line, const wxString&, const wxString& cond, const wxString& message) {
+            std::fprintf(stderr, "wx assertion %s:%d %s %s\n", file.utf8_str().data(), line, cond.utf8_str().data(),
+                         message.utf8_str().data());
+        });
     wxApp::SetInstance(new ScriptedApp);
     return wxEntry(argc, argv);
 }

@@ -151,7 +151,8 @@ TEST_F(TextRunTest, PasswordAndNoCopySetInPreferenceReachTheNextRun)
     const std::string lines = CopyLines(pdf, "reader");
     EXPECT_NE(std::string::npos, lines.find("User password = reader")) << lines;
     EXPECT_NE(std::string::npos, lines.find("extract for any purpose: not allowed")) << lines;
-    EXPECT_NE(std::string::npos, testsupport::PdfText(pdf, testsupport::UserPasswordOption("reader")).find("alpha line"));
+    EXPECT_NE(std::string::npos,
+              testsupport::PdfText(pdf, testsupport::UserPasswordOption("reader")).find("alpha line"));
 }
 
 // Passwords stored before the rule held (an old or hand-made page.xml): a run that would

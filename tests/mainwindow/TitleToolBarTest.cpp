@@ -156,7 +156,7 @@ struct IconCase {
 TEST_F(TitleBarTest, AnyIconIsShownAtSixteenBySixteen)
 {
     const IconCase cases[] = {
-        {"larger", wxSize(48, 48)}, {"smaller", wxSize(8, 8)}, {"not square", wxSize(32, 16)},
+        {"larger", wxSize(48, 48)}, {"smaller", wxSize(8, 8)},  {"not square", wxSize(32, 16)},
         {"exact", wxSize(16, 16)},  {"no image", wxSize(0, 0)},
     };
     for (const IconCase& c : cases) {
@@ -320,8 +320,8 @@ protected:
 
 struct LayoutCase {
     const char* name;
-    bool mainWindow;    // the main window's bar, or one with the class defaults
-    wxPoint first;      // where the first button sits
+    bool mainWindow;  // the main window's bar, or one with the class defaults
+    wxPoint first;    // where the first button sits
     int gap;
 };
 

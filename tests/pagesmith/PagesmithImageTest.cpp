@@ -21,7 +21,8 @@ const Rgb kWhite{255, 255, 255};
 
 // A picture page 200 x 200 points without margins, so a 100 x 50 picture sits at
 // (50, 75) from the top left, drawn 1 pixel to 1 point.
-Settings SquarePage() {
+Settings SquarePage()
+{
     Settings settings;
     settings.width = settings.height = 200;
     settings.left = settings.right = settings.top = settings.bottom = 0;
@@ -32,7 +33,8 @@ enum class Kind { Jpeg, Png, Rgb };
 
 // Writes one picture page; answers the image call's result.
 int WritePicture(const std::string& pdf, Kind kind, const std::string& path, const Settings& settings,
-                 const std::vector<unsigned char>& rgb = {}, int width = 0, int height = 0) {
+                 const std::vector<unsigned char>& rgb = {}, int width = 0, int height = 0)
+{
     ServicePtr service = MakeService();
     service->setOutput(service.get(), pdf.c_str());
     Store(service.get(), settings);
@@ -40,31 +42,28 @@ int WritePicture(const std::string& pdf, Kind kind, const std::string& path, con
     EXPECT_EQ(service->begin(service.get()), 0);
     int result = -1;
     switch (kind) {
-    case Kind::Jpeg:
-        result = service->addJpegFile(service.get(), path.c_str(), width, height);
-        break;
-    case Kind::Png:
-        result = service->addPngFile(service.get(), path.c_str(), width, height);
-        break;
-    case Kind::Rgb:
-        result = service->addRgbImage(service.get(), rgb.data(), width, height);
-        break;
+    case Kind::Jpeg: result = service->addJpegFile(service.get(), path.c_str(), width, height); break;
+    case Kind::Png: result = service->addPngFile(service.get(), path.c_str(), width, height); break;
+    case Kind::Rgb: result = service->addRgbImage(service.get(), rgb.data(), width, height); break;
     }
     EXPECT_EQ(service->finish(service.get()), 0);
     return result;
 }
 
-bool Near(Rgb actual, Rgb expected, int tolerance) {
+bool Near(Rgb actual, Rgb expected, int tolerance)
+{
     return std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
            std::abs(actual.b - expected.b) <= tolerance;
 }
 
-std::string Show(Rgb c) {
+std::string Show(Rgb c)
+{
     return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
 }
 
 // The 100 x 50 two-halves picture, drawn at its place on the square page.
-void ExpectTwoHalvesDrawn(const std::string& pdf, int tolerance, Rgb left = kRed, Rgb right = kBlue) {
+void ExpectTwoHalvesDrawn(const std::string& pdf, int tolerance, Rgb left = kRed, Rgb right = kBlue)
+{
     const pngdecode::PngPixels page = Render(pdf, 1);
     ASSERT_EQ(page.width, 200);
     struct Probe {
@@ -72,7 +71,7 @@ void ExpectTwoHalvesDrawn(const std::string& pdf, int tolerance, Rgb left = kRed
         Rgb expected;
     };
     const Probe probes[] = {
-        {60, 100, left}, {95, 85, left}, {105, 120, right}, {145, 100, right},
+        {60, 100, left},   {95, 85, left},     {105, 120, right}, {145, 100, right},
         {45, 100, kWhite}, {155, 100, kWhite}, {100, 70, kWhite}, {100, 130, kWhite},
     };
     for (const Probe& probe : probes) {
@@ -84,7 +83,8 @@ void ExpectTwoHalvesDrawn(const std::string& pdf, int tolerance, Rgb left = kRed
 
 }  // namespace
 
-TEST(PagesmithImage, JpegIsEmbeddedByteForByte) {
+TEST(PagesmithImage, JpegIsEmbeddedByteForByte)
+{
     TempDir dir;
     const std::string jpeg = dir / "pic.jpg";
     WriteJpeg(jpeg, 100, 50, TwoHalves(100, kRed, kBlue));
@@ -99,7 +99,8 @@ TEST(PagesmithImage, JpegIsEmbeddedByteForByte) {
 
 // The image's dictionary is written from the frame: gray and CMYK JPEGs keep their colour
 // space, CMYK read with Adobe's inverted inks, and all go in unchanged.
-TEST(PagesmithImage, GrayAndCmykJpegsAreDrawnRight) {
+TEST(PagesmithImage, GrayAndCmykJpegsAreDrawnRight)
+{
     const Rgb kGray{90, 90, 90};
     const Rgb kLight{200, 200, 200};
     // Inks that a viewer's CMYK conversion keeps near their RGB: magenta and yellow, black.
@@ -127,7 +128,8 @@ TEST(PagesmithImage, GrayAndCmykJpegsAreDrawnRight) {
     }
 }
 
-TEST(PagesmithImage, EveryPngKindIsDrawnRight) {
+TEST(PagesmithImage, EveryPngKindIsDrawnRight)
+{
     struct Case {
         const char* name;
         PngFixture fixture;
@@ -195,7 +197,8 @@ TEST(PagesmithImage, EveryPngKindIsDrawnRight) {
     }
 }
 
-TEST(PagesmithImage, GrayPngKindsKeepTheirLevels) {
+TEST(PagesmithImage, GrayPngKindsKeepTheirLevels)
+{
     struct Case {
         const char* name;
         int bitDepth, colorType;
@@ -227,7 +230,8 @@ TEST(PagesmithImage, GrayPngKindsKeepTheirLevels) {
     }
 }
 
-TEST(PagesmithImage, RgbDataIsDrawnAsGiven) {
+TEST(PagesmithImage, RgbDataIsDrawnAsGiven)
+{
     TempDir dir;
     std::vector<unsigned char> rgb;
     for (int y = 0; y < 50; ++y)
@@ -240,7 +244,8 @@ TEST(PagesmithImage, RgbDataIsDrawnAsGiven) {
     ExpectTwoHalvesDrawn(pdf, 3);
 }
 
-TEST(PagesmithImage, LargePictureIsScaledIntoTheMarginsSmallOneIsNotEnlarged) {
+TEST(PagesmithImage, LargePictureIsScaledIntoTheMarginsSmallOneIsNotEnlarged)
+{
     struct Case {
         const char* name;
         int width, height;
@@ -274,7 +279,8 @@ TEST(PagesmithImage, LargePictureIsScaledIntoTheMarginsSmallOneIsNotEnlarged) {
     }
 }
 
-TEST(PagesmithImage, UnreadablePictureIsRefusedAndTheDocumentStaysGood) {
+TEST(PagesmithImage, UnreadablePictureIsRefusedAndTheDocumentStaysGood)
+{
     TempDir dir;
     const std::string jpeg = dir / "good.jpg";
     WriteJpeg(jpeg, 40, 20, TwoHalves(40, kRed, kBlue));
@@ -300,7 +306,8 @@ TEST(PagesmithImage, UnreadablePictureIsRefusedAndTheDocumentStaysGood) {
     SetJpegFrameSize(huge, 65535, 65535);
     WriteFile(dir / "huge.jpg", huge);
     // A progressive frame (SOF6) of size 0 x 0 and the end: 17 bytes.
-    WriteFile(dir / "empty.jpg", std::string("\xFF\xD8\xFF\xC6\x00\x0B\x08\x00\x00\x00\x00\x01\x01\x11\x00\xFF\xD9", 17));
+    WriteFile(dir / "empty.jpg",
+              std::string("\xFF\xD8\xFF\xC6\x00\x0B\x08\x00\x00\x00\x00\x01\x01\x11\x00\xFF\xD9", 17));
     // A real picture whose frame is marked lossless (SOF3), a kind viewers do not decode.
     std::string lossless = ReadFile(jpeg);
     ASSERT_NE(lossless.find("\xFF\xC0"), std::string::npos);
@@ -319,7 +326,8 @@ TEST(PagesmithImage, UnreadablePictureIsRefusedAndTheDocumentStaysGood) {
     EXPECT_NE(service->addPngFile(service.get(), (dir / "damaged.png").c_str(), 40, 20), 0);
     EXPECT_NE(service->addPngFile(service.get(), (dir / "cut.png").c_str(), 40, 20), 0);
     EXPECT_NE(service->addJpegFile(service.get(), (dir / "missing.jpg").c_str(), 40, 20), 0);
-    EXPECT_EQ(service->addJpegFile(service.get(), (dir / "huge.jpg").c_str(), 65535, 65535), PAGESMITH_ERROR_UNREADABLE);
+    EXPECT_EQ(service->addJpegFile(service.get(), (dir / "huge.jpg").c_str(), 65535, 65535),
+              PAGESMITH_ERROR_UNREADABLE);
     EXPECT_EQ(service->addJpegFile(service.get(), (dir / "empty.jpg").c_str(), 1, 1), PAGESMITH_ERROR_UNREADABLE);
     EXPECT_EQ(service->addJpegFile(service.get(), (dir / "lossless.jpg").c_str(), 40, 20), PAGESMITH_ERROR_UNREADABLE);
     EXPECT_NE(service->addRgbImage(service.get(), nullptr, 40, 20), 0);
@@ -337,7 +345,8 @@ TEST(PagesmithImage, UnreadablePictureIsRefusedAndTheDocumentStaysGood) {
 namespace {
 
 // Every image stream of the PDF is packed: pdfimages gives each a ratio below 100 %.
-void ExpectEveryImagePacked(const std::string& pdf) {
+void ExpectEveryImagePacked(const std::string& pdf)
+{
     const std::string list = PdfImagesList(pdf);
     std::istringstream lines(list);
     std::string line;
@@ -354,7 +363,8 @@ void ExpectEveryImagePacked(const std::string& pdf) {
 
 }  // namespace
 
-TEST(PagesmithImage, TransparentPngRoundTripsPixelExactFromPackedStreams) {
+TEST(PagesmithImage, TransparentPngRoundTripsPixelExactFromPackedStreams)
+{
     TempDir dir;
     PngFixture rgba(100, 50, 8, 6);
     // Blocks of 10 x 10 pixels, each its own colour and opaque, clear or half clear, so the
@@ -386,8 +396,8 @@ TEST(PagesmithImage, TransparentPngRoundTripsPixelExactFromPackedStreams) {
             const size_t at = static_cast<size_t>(y * 100 + x);
             const Rgb c = pixel(x, y);
             const unsigned char* got = &colour.data[at * colour.channels];
-            wrong += got[0] != c.r || got[1] != c.g || got[2] != c.b ||
-                     mask.data[at * mask.channels] != rgba.alpha(x, y);
+            wrong +=
+                got[0] != c.r || got[1] != c.g || got[2] != c.b || mask.data[at * mask.channels] != rgba.alpha(x, y);
         }
     EXPECT_EQ(wrong, 0);
 
@@ -409,7 +419,8 @@ TEST(PagesmithImage, TransparentPngRoundTripsPixelExactFromPackedStreams) {
                 }
 }
 
-TEST(PagesmithImage, RgbDataAndEveryPngKindArePacked) {
+TEST(PagesmithImage, RgbDataAndEveryPngKindArePacked)
+{
     TempDir dir;
     const PixelFn pattern = Pattern();
     std::vector<unsigned char> rgb;
@@ -437,8 +448,10 @@ TEST(PagesmithImage, RgbDataAndEveryPngKindArePacked) {
 namespace {
 
 // JPEG bytes with an EXIF block holding the orientation tag, right after the start marker.
-std::string WithOrientation(const std::string& jpeg, int orientation, bool littleEndian) {
-    std::string tiff = littleEndian ? std::string("II\x2A\x00\x08\x00\x00\x00", 8) : std::string("MM\x00\x2A\x00\x00\x00\x08", 8);
+std::string WithOrientation(const std::string& jpeg, int orientation, bool littleEndian)
+{
+    std::string tiff =
+        littleEndian ? std::string("II\x2A\x00\x08\x00\x00\x00", 8) : std::string("MM\x00\x2A\x00\x00\x00\x08", 8);
     const auto put16 = [&](unsigned value) {
         const char high = static_cast<char>(value >> 8), low = static_cast<char>(value & 0xFF);
         tiff += littleEndian ? std::string{low, high} : std::string{high, low};
@@ -460,7 +473,8 @@ std::string WithOrientation(const std::string& jpeg, int orientation, bool littl
 
 }  // namespace
 
-TEST(PagesmithImage, JpegShowsUprightForEveryExifOrientation) {
+TEST(PagesmithImage, JpegShowsUprightForEveryExifOrientation)
+{
     const Rgb red{220, 30, 30}, green{30, 200, 30}, blue{30, 30, 220}, yellow{230, 220, 30};
     // Stored 80 x 40: red and green across the top, blue and yellow across the bottom.
     const PixelFn quarters = [&](int x, int y) { return y < 20 ? (x < 40 ? red : green) : (x < 40 ? blue : yellow); };
@@ -469,11 +483,11 @@ TEST(PagesmithImage, JpegShowsUprightForEveryExifOrientation) {
         bool littleEndian;
         Rgb topLeft, topRight, bottomLeft, bottomRight;  // as the picture is seen upright
     } rows[] = {
-        {1, false, red, green, blue, yellow},  {2, true, green, red, yellow, blue},
-        {3, false, yellow, blue, green, red},  {4, true, blue, yellow, red, green},
-        {5, false, red, blue, green, yellow},  {6, false, blue, red, yellow, green},
-        {6, true, blue, red, yellow, green},   {7, true, yellow, green, blue, red},
-        {8, false, green, yellow, red, blue},  {9, false, red, green, blue, yellow},
+        {1, false, red, green, blue, yellow}, {2, true, green, red, yellow, blue},
+        {3, false, yellow, blue, green, red}, {4, true, blue, yellow, red, green},
+        {5, false, red, blue, green, yellow}, {6, false, blue, red, yellow, green},
+        {6, true, blue, red, yellow, green},  {7, true, yellow, green, blue, red},
+        {8, false, green, yellow, red, blue}, {9, false, red, green, blue, yellow},
     };
     TempDir dir;
     WriteJpeg(dir / "plain.jpg", 80, 40, quarters);

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-
 using namespace pdftest;
 using namespace testsupport;
 using testsupport::Exists;
@@ -16,10 +15,10 @@ using testsupport::WriteFile;
 
 namespace {
 
-
 }  // namespace
 
-TEST(PagesmithOutput, FailedDocumentLeavesNoFile) {
+TEST(PagesmithOutput, FailedDocumentLeavesNoFile)
+{
     TempDir dir;
     const Settings settings;
     // The output folder does not exist.
@@ -33,7 +32,8 @@ TEST(PagesmithOutput, FailedDocumentLeavesNoFile) {
     EXPECT_EQ(testsupport::ListFolder(dir.path()), (std::vector<std::string>{"taken.pdf"}));
 }
 
-TEST(PagesmithOutput, FinishWithoutBeginWritesNothing) {
+TEST(PagesmithOutput, FinishWithoutBeginWritesNothing)
+{
     TempDir dir;
     ServicePtr service = MakeService();
     WriteFile(dir / "old.pdf", "previous");
@@ -46,7 +46,8 @@ TEST(PagesmithOutput, FinishWithoutBeginWritesNothing) {
     EXPECT_FALSE(Exists(dir / "new.pdf"));
 }
 
-TEST(PagesmithOutput, OneRecordServesManyDocuments) {
+TEST(PagesmithOutput, OneRecordServesManyDocuments)
+{
     TempDir dir;
     ServicePtr service = MakeService();
     Settings settings;
@@ -76,7 +77,8 @@ TEST(PagesmithOutput, OneRecordServesManyDocuments) {
     EXPECT_EQ(testsupport::ListFolder(dir.path()).size(), 3u);
 }
 
-TEST(PagesmithOutput, EmptyDocumentHasOnePage) {
+TEST(PagesmithOutput, EmptyDocumentHasOnePage)
+{
     TempDir dir;
     const std::string pdf = dir / "empty.pdf";
     ASSERT_EQ(WriteLines(pdf, Settings(), {}), 0);

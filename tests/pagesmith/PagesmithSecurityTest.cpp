@@ -12,12 +12,14 @@ using testsupport::TempDir;
 
 namespace {
 
-std::string Line(const std::string& right, bool allowed) {
+std::string Line(const std::string& right, bool allowed)
+{
     return right + ": " + (allowed ? "allowed" : "not allowed") + "\n";
 }
 
 // A page of "secret text" locked with these passwords; answers finish's result.
-int WriteLocked(const std::string& pdf, const std::string& owner, const std::string& user, int print = 1) {
+int WriteLocked(const std::string& pdf, const std::string& owner, const std::string& user, int print = 1)
+{
     Settings settings;
     settings.owner = owner;
     settings.user = user;
@@ -27,7 +29,8 @@ int WriteLocked(const std::string& pdf, const std::string& owner, const std::str
 
 }  // namespace
 
-TEST(PagesmithSecurity, PermissionsAreExactlyTheOnesAsked) {
+TEST(PagesmithSecurity, PermissionsAreExactlyTheOnesAsked)
+{
     for (int bits = 0; bits < 8; ++bits) {
         const bool copy = bits & 1, print = bits & 2, edit = bits & 4;
         SCOPED_TRACE("copy " + std::to_string(copy) + " print " + std::to_string(print) + " edit " +
@@ -57,7 +60,8 @@ TEST(PagesmithSecurity, PermissionsAreExactlyTheOnesAsked) {
     }
 }
 
-TEST(PagesmithSecurity, NoPasswordCombinationLeavesTheFileOpen) {
+TEST(PagesmithSecurity, NoPasswordCombinationLeavesTheFileOpen)
+{
     struct Case {
         const char* name;
         std::string owner, user;
@@ -97,10 +101,11 @@ TEST(PagesmithSecurity, NoPasswordCombinationLeavesTheFileOpen) {
     }
 }
 
-TEST(PagesmithSecurity, PasswordsAreWrittenInPdfDocEncoding) {
+TEST(PagesmithSecurity, PasswordsAreWrittenInPdfDocEncoding)
+{
     struct Case {
         const char* name;
-        std::string owner, user;          // UTF-8, as the program hands them over
+        std::string owner, user;            // UTF-8, as the program hands them over
         std::string ownerBytes, userBytes;  // what a reader hashes; empty: no file
     };
     const std::string ownerForty = "owner-" + std::string(34, 'k');
@@ -138,7 +143,8 @@ TEST(PagesmithSecurity, PasswordsAreWrittenInPdfDocEncoding) {
 
 // Every character a password may hold is written as qpdf, which follows the standard,
 // encodes what its user types.
-TEST(PagesmithSecurity, EveryPasswordCharacterIsEncodedAsReadersEncodeIt) {
+TEST(PagesmithSecurity, EveryPasswordCharacterIsEncodedAsReadersEncodeIt)
+{
     std::vector<std::string> passwords;
     size_t characters = 0;
     for (char32_t c = 0; c < 0x10000; ++c) {
@@ -173,7 +179,8 @@ TEST(PagesmithSecurity, EveryPasswordCharacterIsEncodedAsReadersEncodeIt) {
     }
 }
 
-TEST(PagesmithSecurity, Utf8InformationReadsBack) {
+TEST(PagesmithSecurity, Utf8InformationReadsBack)
+{
     struct Case {
         const char* name;
         std::string owner;
@@ -196,7 +203,8 @@ TEST(PagesmithSecurity, Utf8InformationReadsBack) {
     }
 }
 
-TEST(PagesmithSecurity, MalformedUtf8InformationStillGivesAGoodFile) {
+TEST(PagesmithSecurity, MalformedUtf8InformationStillGivesAGoodFile)
+{
     TempDir dir;
     const std::string pdf = dir / "bad-info.pdf";
     Settings settings;
@@ -206,8 +214,9 @@ TEST(PagesmithSecurity, MalformedUtf8InformationStillGivesAGoodFile) {
     EXPECT_EQ(PdfInfoField(pdf, "Title"), "bad \xEF\xBF\xBD byte \xEF\xBF\xBD end");
     // Each byte that cannot continue a sequence starts afresh: four replacements for the
     // overlong form as for the surrogate's three.
-    EXPECT_EQ(PdfInfoField(pdf, "Author"), "overlong \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD and surrogate "
-                                           "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD here");
+    EXPECT_EQ(PdfInfoField(pdf, "Author"),
+              "overlong \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD and surrogate "
+              "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD here");
     int status = -1;
     Qpdf("--check", pdf, &status);
     EXPECT_EQ(status, 0);

@@ -14,12 +14,14 @@ using testsupport::TempDir;
 
 namespace {
 
-std::string Markup(int indent, const std::string& text) {
+std::string Markup(int indent, const std::string& text)
+{
     return "<margin left=\"" + std::to_string(indent) + "\"><font size=\"10\" type=\"Courier\">" + text +
            "</font></margin>";
 }
 
-std::vector<std::string> TextLines(const std::string& text) {
+std::vector<std::string> TextLines(const std::string& text)
+{
     std::vector<std::string> lines;
     size_t start = 0;
     while (start < text.size()) {
@@ -37,7 +39,8 @@ std::vector<std::string> TextLines(const std::string& text) {
 
 }  // namespace
 
-TEST(PagesmithText, LinesComeOutAsTyped) {
+TEST(PagesmithText, LinesComeOutAsTyped)
+{
     struct Case {
         const char* name;
         std::string markup;
@@ -72,7 +75,8 @@ TEST(PagesmithText, LinesComeOutAsTyped) {
     }
 }
 
-TEST(PagesmithText, IndentWiderThanThePageStillDrawsTheText) {
+TEST(PagesmithText, IndentWiderThanThePageStillDrawsTheText)
+{
     TempDir dir;
     const std::string pdf = dir / "far.pdf";
     const std::vector<std::string> lines = {
@@ -86,7 +90,8 @@ TEST(PagesmithText, IndentWiderThanThePageStillDrawsTheText) {
     EXPECT_EQ(joined, "farx");  // at least one character a line at the right margin, no mark-up shown
 }
 
-TEST(PagesmithText, LongLineWrapsAndKeepsItsIndent) {
+TEST(PagesmithText, LongLineWrapsAndKeepsItsIndent)
+{
     TempDir dir;
     const std::string pdf = dir / "wrap.pdf";
     Settings settings;
@@ -115,7 +120,8 @@ TEST(PagesmithText, LongLineWrapsAndKeepsItsIndent) {
 
 // Lines are cut between characters, never inside the bytes of one, in Courier and in the
 // Unicode font alike.
-TEST(PagesmithText, WordLongerThanTheLineIsCut) {
+TEST(PagesmithText, WordLongerThanTheLineIsCut)
+{
     const struct {
         const char* name;
         std::string character;  // UTF-8
@@ -146,7 +152,8 @@ TEST(PagesmithText, WordLongerThanTheLineIsCut) {
 
 // A line Windows-1252 can carry is drawn in Courier as ever; only a line beyond it loads
 // FreeMono from the install's font folder, embedded as a subset.
-TEST(PagesmithText, FreeMonoOnlyForLinesBeyondWindows1252) {
+TEST(PagesmithText, FreeMonoOnlyForLinesBeyondWindows1252)
+{
     const struct {
         const char* name;
         std::vector<std::string> lines;
@@ -154,7 +161,8 @@ TEST(PagesmithText, FreeMonoOnlyForLinesBeyondWindows1252) {
     } rows[] = {
         {"ASCII and Windows-1252 letters", {Markup(0, "plain"), Markup(0, "caf\xC3\xA9 \xE2\x82\xAC")}, false},
         {"one Cyrillic line among others",
-         {Markup(0, "plain"), Markup(0, "\xD0\x96\xD0\xB6 caf\xC3\xA9"), Markup(0, "after")}, true},
+         {Markup(0, "plain"), Markup(0, "\xD0\x96\xD0\xB6 caf\xC3\xA9"), Markup(0, "after")},
+         true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -168,7 +176,8 @@ TEST(PagesmithText, FreeMonoOnlyForLinesBeyondWindows1252) {
     }
 }
 
-TEST(PagesmithText, NewPageAtTheBottomMargin) {
+TEST(PagesmithText, NewPageAtTheBottomMargin)
+{
     TempDir dir;
     const std::string pdf = dir / "pages.pdf";
     Settings settings;
@@ -185,7 +194,8 @@ TEST(PagesmithText, NewPageAtTheBottomMargin) {
         EXPECT_GE(word.yMin, 19.5) << word.text;  // below the top margin
 }
 
-TEST(PagesmithText, EveryLineProgressesWhateverTheMargins) {
+TEST(PagesmithText, EveryLineProgressesWhateverTheMargins)
+{
     struct Case {
         const char* name;
         float left, right, top, bottom;
@@ -220,7 +230,8 @@ TEST(PagesmithText, EveryLineProgressesWhateverTheMargins) {
     }
 }
 
-TEST(PagesmithText, EmptyStringIsOneEmptyLine) {
+TEST(PagesmithText, EmptyStringIsOneEmptyLine)
+{
     TempDir dir;
     const std::string pdf = dir / "empty.pdf";
     ASSERT_EQ(WriteLines(pdf, Settings(), {Markup(0, "top"), "", "", Markup(0, "after")}), 0);
@@ -229,7 +240,8 @@ TEST(PagesmithText, EmptyStringIsOneEmptyLine) {
     EXPECT_NEAR(words[1].yMin - words[0].yMin, 36.0, 0.5);  // two empty lines of 12 points between
 }
 
-TEST(PagesmithText, MorePagesThanOneLibharuPageListHolds) {
+TEST(PagesmithText, MorePagesThanOneLibharuPageListHolds)
+{
     TempDir dir;
     const std::string pdf = dir / "long.pdf";
     Settings settings;

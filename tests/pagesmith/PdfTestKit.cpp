@@ -5,17 +5,18 @@
 
 #include <gtest/gtest.h>
 
-
 namespace pdftest {
 
 using testsupport::RunCommand;
 using testsupport::ShellQuote;
 
-ServicePtr MakeService() {
+ServicePtr MakeService()
+{
     return ServicePtr(CreatePdf2Service());
 }
 
-void Store(PagesmithService* service, const Settings& s) {
+void Store(PagesmithService* service, const Settings& s)
+{
     service->author = s.author.c_str();
     service->creator = s.creator.c_str();
     service->producer = s.producer.c_str();
@@ -33,7 +34,8 @@ void Store(PagesmithService* service, const Settings& s) {
     service->marginBottom = s.bottom;
 }
 
-int WriteLines(const std::string& output, const Settings& settings, const std::vector<std::string>& lines) {
+int WriteLines(const std::string& output, const Settings& settings, const std::vector<std::string>& lines)
+{
     ServicePtr service = MakeService();
     service->setOutput(service.get(), output.c_str());
     Store(service.get(), settings);
@@ -45,13 +47,13 @@ int WriteLines(const std::string& output, const Settings& settings, const std::v
     return service->finish(service.get());
 }
 
-pngdecode::PngPixels Render(const std::string& pdf, int page) {
+pngdecode::PngPixels Render(const std::string& pdf, int page)
+{
     testsupport::TempDir dir;
     const std::string base = dir / "page";
     const std::string p = std::to_string(page);
     int status = -1;
-    RunCommand("pdftoppm -r 72 -png -singlefile -f " + p + " -l " + p + " " + ShellQuote(pdf) + " " +
-                   ShellQuote(base),
+    RunCommand("pdftoppm -r 72 -png -singlefile -f " + p + " -l " + p + " " + ShellQuote(pdf) + " " + ShellQuote(base),
                &status);
     EXPECT_EQ(status, 0);
     pngdecode::PngPixels pixels;
@@ -60,14 +62,16 @@ pngdecode::PngPixels Render(const std::string& pdf, int page) {
     return pixels;
 }
 
-testsupport::Rgb PixelAt(const pngdecode::PngPixels& raster, int x, int y) {
+testsupport::Rgb PixelAt(const pngdecode::PngPixels& raster, int x, int y)
+{
     if (x < 0 || y < 0 || x >= raster.width || y >= raster.height)
         return testsupport::Rgb{1, 2, 3};
     const unsigned char* at = &raster.data[(static_cast<size_t>(y) * raster.width + x) * raster.channels];
     return testsupport::Rgb{at[0], at[1], at[2]};
 }
 
-bool Contains(const std::string& haystack, const std::string& needle) {
+bool Contains(const std::string& haystack, const std::string& needle)
+{
     return haystack.find(needle) != std::string::npos;
 }
 

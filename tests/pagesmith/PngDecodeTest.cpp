@@ -11,7 +11,8 @@ using namespace testsupport;
 using testsupport::TempDir;
 using testsupport::WriteFile;
 
-TEST(PngDecode, HeaderDecidesWhoDecodes) {
+TEST(PngDecode, HeaderDecidesWhoDecodes)
+{
     struct Case {
         const char* name;
         int bitDepth, colorType;
@@ -78,7 +79,8 @@ TEST(PngDecode, HeaderDecidesWhoDecodes) {
     }
 }
 
-TEST(PngDecode, NotAPngIsRefused) {
+TEST(PngDecode, NotAPngIsRefused)
+{
     TempDir dir;
     struct Case {
         const char* name;
@@ -106,7 +108,8 @@ TEST(PngDecode, NotAPngIsRefused) {
     }
 }
 
-TEST(PngDecode, DamagedImageDataIsFound) {
+TEST(PngDecode, DamagedImageDataIsFound)
+{
     TempDir dir;
     PngFixture fixture;
     fixture.width = 64;
@@ -146,7 +149,8 @@ TEST(PngDecode, DamagedImageDataIsFound) {
 
 // A header may claim any size; the image data says how much can really be there. What
 // deflate cannot pack into the data is refused before anything is set aside for it.
-TEST(PngDecode, SizeBeyondWhatTheDataCanHoldIsRefused) {
+TEST(PngDecode, SizeBeyondWhatTheDataCanHoldIsRefused)
+{
     TempDir dir;
     struct Case {
         const char* name;
@@ -155,8 +159,8 @@ TEST(PngDecode, SizeBeyondWhatTheDataCanHoldIsRefused) {
         unsigned long long decodedBytes;
     };
     const std::vector<Case> cases = {
-        {"11585 x 11585 16-bit RGBA interlaced in 69 bytes",
-         PngClaimingSize(11585, 11585, 16, 6, true, 12), false, 11585ull * 11585 * 4},
+        {"11585 x 11585 16-bit RGBA interlaced in 69 bytes", PngClaimingSize(11585, 11585, 16, 6, true, 12), false,
+         11585ull * 11585 * 4},
         {"8000 x 8000 RGB with 1 KB of data", PngClaimingSize(8000, 8000, 8, 2, false, 1024), false,
          8000ull * 8000 * 3},
         // 8000 x 8000 gray is 64 MB of rows; 62,016 bytes of deflate data can just hold them.

@@ -10,21 +10,31 @@ using pdfsafe::JpegFitsPdf;
 
 namespace {
 
-bool Fits(const std::string& bytes) {
+bool Fits(const std::string& bytes)
+{
     return JpegFitsPdf(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
 // A scan header for one component, then count bytes of scan data.
-std::string Scan(size_t count) {
+std::string Scan(size_t count)
+{
     return std::string("\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00", 10) + std::string(count, '\x55');
 }
 
 // A frame segment of `marker` for a width x height picture of `components` components,
 // 8-bit samples unless `precision` says otherwise.
-std::string Frame(unsigned char marker, int width, int height, int components = 3, int precision = 8) {
-    std::string frame = {'\xFF', static_cast<char>(marker), 0, static_cast<char>(8 + 3 * components),
-                         static_cast<char>(precision), static_cast<char>(height >> 8), static_cast<char>(height),
-                         static_cast<char>(width >> 8), static_cast<char>(width), static_cast<char>(components)};
+std::string Frame(unsigned char marker, int width, int height, int components = 3, int precision = 8)
+{
+    std::string frame = {'\xFF',
+                         static_cast<char>(marker),
+                         0,
+                         static_cast<char>(8 + 3 * components),
+                         static_cast<char>(precision),
+                         static_cast<char>(height >> 8),
+                         static_cast<char>(height),
+                         static_cast<char>(width >> 8),
+                         static_cast<char>(width),
+                         static_cast<char>(components)};
     for (int i = 1; i <= components; ++i)
         frame += {static_cast<char>(i), '\x11', 0};
     return frame;
@@ -38,14 +48,16 @@ const std::string kEnd("\xFF\xD9", 2);
 // Only Huffman-coded baseline, extended and progressive frames go into a PDF unchanged;
 // lossless, hierarchical and arithmetic-coded frames, and the markers in between that are
 // no frames at all, leave the picture without one.
-TEST(JpegFrame, OnlyTheFrameKindsViewersDrawPass) {
+TEST(JpegFrame, OnlyTheFrameKindsViewersDrawPass)
+{
     for (int marker = 0xC0; marker <= 0xCF; ++marker) {
         SCOPED_TRACE("SOF" + std::to_string(marker - 0xC0));
         const std::string bytes = kStart + Frame(static_cast<unsigned char>(marker), 16, 16) + Scan(4) + kEnd;
         EXPECT_EQ(Fits(bytes), marker <= 0xC2);
         pdfsafe::JpegFrame frame;
         if (marker <= 0xC2) {
-            ASSERT_TRUE(pdfsafe::ReadJpegFrame(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), frame));
+            ASSERT_TRUE(
+                pdfsafe::ReadJpegFrame(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), frame));
             EXPECT_EQ(frame.width, 16u);
             EXPECT_EQ(frame.height, 16u);
             EXPECT_EQ(frame.components, 3);
@@ -53,7 +65,8 @@ TEST(JpegFrame, OnlyTheFrameKindsViewersDrawPass) {
     }
 }
 
-TEST(JpegFrame, FrameHeadersThatCannotBeDrawnAreRefused) {
+TEST(JpegFrame, FrameHeadersThatCannotBeDrawnAreRefused)
+{
     const std::string scan = Scan(4) + kEnd;
     struct Row {
         const char* name;
@@ -71,22 +84,22 @@ TEST(JpegFrame, FrameHeadersThatCannotBeDrawnAreRefused) {
         {"five components", kStart + Frame(0xC0, 16, 16, 5) + scan, false},
         {"frame shorter than its components",
          kStart + std::string("\xFF\xC0\x00\x0B\x08\x00\x10\x00\x10\x03\x01\x11\x00", 13) + scan, false},
-        {"sampling factor 0",
-         kStart + std::string("\xFF\xC0\x00\x0B\x08\x00\x10\x00\x10\x01\x01\x01\x00", 13) + scan, false},
+        {"sampling factor 0", kStart + std::string("\xFF\xC0\x00\x0B\x08\x00\x10\x00\x10\x01\x01\x01\x00", 13) + scan,
+         false},
         {"two frames before the scan", kStart + Frame(0xC0, 16, 16) + Frame(0xC2, 64, 64) + scan, false},
         {"frame without a scan", kStart + Frame(0xC0, 16, 16) + kEnd, false},
-        {"scan of more components than the frame", kStart + Frame(0xC0, 16, 16, 1) +
-             std::string("\xFF\xDA\x00\x0C\x03\x01\x00\x02\x11\x03\x11\x00\x3F\x00", 14) + "\x55" + kEnd,
+        {"scan of more components than the frame",
+         kStart + Frame(0xC0, 16, 16, 1) + std::string("\xFF\xDA\x00\x0C\x03\x01\x00\x02\x11\x03\x11\x00\x3F\x00", 14) +
+             "\x55" + kEnd,
          false},
         {"arithmetic conditioning before the frame",
          kStart + std::string("\xFF\xCC\x00\x06\x00\x10\x01\x10", 8) + Frame(0xC0, 16, 16) + scan, false},
         {"JPEG-LS frame", kStart + Frame(0xF7, 16, 16) + scan, false},
-        {"hierarchical expansion marker",
-         kStart + std::string("\xFF\xDF\x00\x03\x11", 5) + Frame(0xC0, 16, 16) + scan, false},
+        {"hierarchical expansion marker", kStart + std::string("\xFF\xDF\x00\x03\x11", 5) + Frame(0xC0, 16, 16) + scan,
+         false},
         {"a second start of picture", kStart + kStart + Frame(0xC0, 16, 16) + scan, false},
         {"tables, restart interval and comment before the frame",
-         kStart + std::string("\xFF\xDD\x00\x04\x00\x10\xFF\xFE\x00\x05hey", 13) + Frame(0xC0, 16, 16) + scan,
-         true},
+         kStart + std::string("\xFF\xDD\x00\x04\x00\x10\xFF\xFE\x00\x05hey", 13) + Frame(0xC0, 16, 16) + scan, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -94,8 +107,10 @@ TEST(JpegFrame, FrameHeadersThatCannotBeDrawnAreRefused) {
     }
 }
 
-TEST(JpegFrame, MarkerStructure) {
-    const std::string frame16("\xFF\xD8\xFF\xC0\x00\x11\x08\x00\x10\x00\x10\x03\x01\x11\x00\x02\x11\x00\x03\x11\x00", 21);
+TEST(JpegFrame, MarkerStructure)
+{
+    const std::string frame16("\xFF\xD8\xFF\xC0\x00\x11\x08\x00\x10\x00\x10\x03\x01\x11\x00\x02\x11\x00\x03\x11\x00",
+                              21);
     struct Row {
         const char* name;
         std::string bytes;
@@ -114,8 +129,8 @@ TEST(JpegFrame, MarkerStructure) {
          false},
         {"frame cut short", std::string("\xFF\xD8\xFF\xC0\x00\x0B\x08\x00", 8), false},
         {"segment longer than the file", std::string("\xFF\xD8\xFF\xE1\xFF\xFF\x00", 7), false},
-        {"huffman table is not a frame",
-         std::string("\xFF\xD8\xFF\xC4\x00\x0B\x08\x00\x10\x00\x10\x01", 12) + Scan(1), false},
+        {"huffman table is not a frame", std::string("\xFF\xD8\xFF\xC4\x00\x0B\x08\x00\x10\x00\x10\x01", 12) + Scan(1),
+         false},
         {"not a JPEG", "hello world", false},
         {"empty", "", false},
     };
@@ -127,7 +142,8 @@ TEST(JpegFrame, MarkerStructure) {
 
 // A 64 x 48 picture is about a kilobyte; its frame may claim what that kilobyte can hold
 // (at least a bit per 8 x 8 block) and never more than viewers draw.
-TEST(JpegFrame, FrameSizeAgainstDataAndViewerLimit) {
+TEST(JpegFrame, FrameSizeAgainstDataAndViewerLimit)
+{
     testsupport::TempDir dir;
     testsupport::WriteJpeg(dir / "real.jpg", 64, 48, testsupport::Pattern());
     const std::string real = testsupport::ReadFile(dir / "real.jpg");

@@ -5,7 +5,8 @@
 
 using namespace pdfsafe;
 
-TEST(PdfSecurity, PermissionValue) {
+TEST(PdfSecurity, PermissionValue)
+{
     struct Row {
         const char* name;
         unsigned flags;
@@ -25,7 +26,8 @@ TEST(PdfSecurity, PermissionValue) {
     }
 }
 
-TEST(PdfSecurity, PasswordsCompareInTheirFirst32Bytes) {
+TEST(PdfSecurity, PasswordsCompareInTheirFirst32Bytes)
+{
     const std::string x32(32, 'x');
     struct Row {
         const char* name;
@@ -45,7 +47,8 @@ TEST(PdfSecurity, PasswordsCompareInTheirFirst32Bytes) {
     }
 }
 
-TEST(PdfSecurity, PasswordsGoOverInPdfDocEncoding) {
+TEST(PdfSecurity, PasswordsGoOverInPdfDocEncoding)
+{
     struct Row {
         const char* name;
         std::string utf8;
@@ -91,7 +94,8 @@ TEST(PdfSecurity, PasswordsGoOverInPdfDocEncoding) {
     EXPECT_EQ(PdfDocByte(0x0000), -1);
 }
 
-TEST(PdfSecurity, RandomHexIsFreshEachTime) {
+TEST(PdfSecurity, RandomHexIsFreshEachTime)
+{
     const std::string first = RandomHex(32);
     ASSERT_EQ(first.size(), 32u);
     EXPECT_EQ(first.find_first_not_of("0123456789abcdef"), std::string::npos);

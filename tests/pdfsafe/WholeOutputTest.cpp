@@ -85,10 +85,10 @@ int SettingsSave(const std::string& output, const TempDir&)
 
 struct Writer {
     const char* name;
-    const char* output;                                        // its name in an empty folder
-    size_t limit;                                              // bytes a file may grow to
+    const char* output;                                            // its name in an empty folder
+    size_t limit;                                                  // bytes a file may grow to
     std::function<int(const std::string&, const TempDir&)> write;  // the writer's answer
-    std::string earlier;                                       // a file at the output before
+    std::string earlier;                                           // a file at the output before
 };
 
 }  // namespace
@@ -151,10 +151,11 @@ TEST(WholeOutput, APictureTheDiskWillNotTakeFailsTheDocument)
     TempDir inputs;
     TempDir out;
     docxfixture::DocxContent docx;
-    docx.body = "<w:p><w:r><w:drawing><wp:inline><wp:extent cx=\"914400\" cy=\"914400\"/><a:graphic><a:graphicData>"
-                "<pic:pic><pic:blipFill><a:blip r:embed=\"rId5\"/></pic:blipFill></pic:pic></a:graphicData>"
-                "</a:graphic></wp:inline></w:drawing></w:r></w:p>" +
-                docxfixture::P("after the picture");
+    docx.body =
+        "<w:p><w:r><w:drawing><wp:inline><wp:extent cx=\"914400\" cy=\"914400\"/><a:graphic><a:graphicData>"
+        "<pic:pic><pic:blipFill><a:blip r:embed=\"rId5\"/></pic:blipFill></pic:pic></a:graphicData>"
+        "</a:graphic></wp:inline></w:drawing></w:r></w:p>" +
+        docxfixture::P("after the picture");
     docx.relationships = {{"rId5", "image", "media/image1.png", false}};
     docx.extraParts = {{"word/media/image1.png", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(8192, 'p')}};
     docxfixture::WriteDocx(inputs / "in.docx", docx);

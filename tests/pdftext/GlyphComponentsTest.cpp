@@ -33,7 +33,7 @@ std::string TinyFont()
     glyphs[1] = glyphs[2] = simple;
     std::string& built = glyphs[3];
     built = std::string("\xFF\xFF", 2) + std::string(8, '\0');
-    Put16(built, 0x0021), Put16(built, 1), Put32(built, 0);  // word arguments, more follow
+    Put16(built, 0x0021), Put16(built, 1), Put32(built, 0);                        // word arguments, more follow
     Put16(built, 0x0008), Put16(built, 2), Put16(built, 0), Put16(built, 0x4000);  // byte arguments, a scale
     std::string& loop = glyphs[4];
     loop = std::string("\xFF\xFF", 2) + std::string(8, '\0');
@@ -50,7 +50,8 @@ std::string TinyFont()
     std::string font;
     Put32(font, 0x00010000), Put16(font, 3), Put16(font, 0), Put16(font, 0), Put16(font, 0);
     size_t offset = 12 + 3 * 16;
-    for (const auto& table : {std::make_pair("glyf", &glyf), std::make_pair("head", &head), std::make_pair("loca", &loca)}) {
+    for (const auto& table :
+         {std::make_pair("glyf", &glyf), std::make_pair("head", &head), std::make_pair("loca", &loca)}) {
         font += table.first;
         Put32(font, 0), Put32(font, offset), Put32(font, table.second->size());
         offset += table.second->size();

@@ -52,7 +52,7 @@ TEST(UnicodeFont, LettersBuiltFromPartsAreDrawnWholeInEveryFace)
     // nested up to three deep: "ü" of "u" and a diaeresis of two dots, the bold "”" of a
     // "“" made of two "‘", each a turned comma.
     const std::vector<std::pair<std::string, std::string>> pairs = {
-        {"\u00FC", "u"}, {"\u00F6", "o"}, {"\u00C5", "A"}, {"\u00C9", "E"},
+        {"\u00FC", "u"},      {"\u00F6", "o"},      {"\u00C5", "A"},        {"\u00C9", "E"},
         {"\u03AC", "\u03B1"}, {"\u0451", "\u0435"}, {"\u201Cx\u201D", "x"}, {"\u2018x\u2019", "x"},
     };
     for (const char* face : {"FreeSans", "FreeSansBold", "FreeSansOblique", "FreeSansBoldOblique"}) {
@@ -67,8 +67,9 @@ TEST(UnicodeFont, LettersBuiltFromPartsAreDrawnWholeInEveryFace)
         HPDF_Page_SetFontAndSize(page, font.Font(), 40);
         float y = 780;
         for (const auto& [accented, plain] : pairs) {
-            EXPECT_EQ(font.ShowAt(page, 60, y, pdftext::DecodeUtf8(accented + "   " + plain, pdftext::BadBytes::Replace)),
-                      HPDF_OK);
+            EXPECT_EQ(
+                font.ShowAt(page, 60, y, pdftext::DecodeUtf8(accented + "   " + plain, pdftext::BadBytes::Replace)),
+                HPDF_OK);
             y -= 60;
         }
         HPDF_Page_EndText(page);
@@ -105,8 +106,10 @@ TEST(UnicodeFont, TextReadsBackAndWidthsMatchTheDrawing)
         std::string utf8;
         std::string readBack;
     } rows[] = {
-        {"Western", "M\u00FCller \u00C5ngstr\u00F6m K\u00F6ln \u201Cq\u201D", "M\u00FCller \u00C5ngstr\u00F6m K\u00F6ln \u201Cq\u201D"},
-        {"Greek and Cyrillic", "\u0391\u03B8\u03AE\u03BD\u03B1 \u0451\u0436", "\u0391\u03B8\u03AE\u03BD\u03B1 \u0451\u0436"},
+        {"Western", "M\u00FCller \u00C5ngstr\u00F6m K\u00F6ln \u201Cq\u201D",
+         "M\u00FCller \u00C5ngstr\u00F6m K\u00F6ln \u201Cq\u201D"},
+        {"Greek and Cyrillic", "\u0391\u03B8\u03AE\u03BD\u03B1 \u0451\u0436",
+         "\u0391\u03B8\u03AE\u03BD\u03B1 \u0451\u0436"},
         // What libharu cannot address draws as the missing glyph and reads back as U+FFFD.
         {"beyond U+FFFF", "alpha \U0001F600 beta", "alpha \uFFFD beta"},
         {"a bad byte", "alpha \xFF beta", "alpha \uFFFD beta"},

@@ -46,7 +46,8 @@ TEST(Utf8Decode, ValidAndBadSequencesUnderBothChoices)
 {
     const DecodeCase rows[] = {
         {"ASCII and U+0000", std::string("a\0b", 3), std::u32string(U"a\0b", 3), std::u32string(U"a\0b", 3)},
-        {"valid 2-byte, lowest and highest", "\xC2\x80 \xC3\xA9 \xDF\xBF", U"\u0080 \u00E9 \u07FF", U"\u0080 \u00E9 \u07FF"},
+        {"valid 2-byte, lowest and highest", "\xC2\x80 \xC3\xA9 \xDF\xBF", U"\u0080 \u00E9 \u07FF",
+         U"\u0080 \u00E9 \u07FF"},
         {"valid 3-byte, around the surrogates", "\xE0\xA0\x80 \xE2\x82\xAC \xED\x9F\xBF \xEE\x80\x80 \xEF\xBF\xBF",
          U"\u0800 \u20AC \uD7FF \uE000 \uFFFF", U"\u0800 \u20AC \uD7FF \uE000 \uFFFF"},
         {"valid 4-byte, lowest, emoji, highest", "\xF0\x90\x80\x80 \xF0\x9F\x98\x80 \xF4\x8F\xBF\xBF",
@@ -62,13 +63,13 @@ TEST(Utf8Decode, ValidAndBadSequencesUnderBothChoices)
         // The longest start that could have been valid is one bad sequence; what follows is
         // read afresh.
         {"truncated 3-byte before a letter", "\xE2\x82z", U"\uFFFDz", U"\u00E2\u201Az"},
-        {"truncated 4-byte before a valid 2-byte", "\xF0\x9F\x98\xC3\xA9", U"\uFFFD\u00E9", U"\u00F0\u0178\u02DC\u00E9"},
+        {"truncated 4-byte before a valid 2-byte", "\xF0\x9F\x98\xC3\xA9", U"\uFFFD\u00E9",
+         U"\u00F0\u0178\u02DC\u00E9"},
         {"truncated at the end", "ok\xF0\x9F\x98", U"ok\uFFFD", U"ok\u00F0\u0178\u02DC"},
         {"lead byte after a lead byte", "\xC3\xC3\xA9", U"\uFFFD\u00E9", U"\u00C3\u00E9"},
         // A Windows-1252 text read as UTF-8 keeps its letters under the Windows-1252 choice.
         {"Windows-1252 text", "caf\xE9 na\xEFve \x93quoted\x94 \x80 5",
-         U"caf\uFFFD na\uFFFDve \uFFFDquoted\uFFFD \uFFFD 5",
-         U"caf\u00E9 na\u00EFve \u201Cquoted\u201D \u20AC 5"},
+         U"caf\uFFFD na\uFFFDve \uFFFDquoted\uFFFD \uFFFD 5", U"caf\u00E9 na\u00EFve \u201Cquoted\u201D \u20AC 5"},
         {"the five undefined Windows-1252 bytes", "\x81\x8D\x8F\x90\x9D", U"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD",
          U"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
         {"empty", "", U"", U""},
@@ -152,7 +153,9 @@ TEST(Utf8Encode, BackToUtf8AndToLibharusTextStrings)
         {"lone surrogate and a value past U+10FFFF", std::u32string{0xD800, 0x110000}, "\xEF\xBF\xBD\xEF\xBF\xBD",
          "\xEF\xBF\xBD\xEF\xBF\xBD"},
         // U+0000 would end libharu's string.
-        {"U+0000", std::u32string(U"a\0b", 3), std::string("a\0b", 3), "a\xEF\xBF\xBD" "b"},
+        {"U+0000", std::u32string(U"a\0b", 3), std::string("a\0b", 3),
+         "a\xEF\xBF\xBD"
+         "b"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

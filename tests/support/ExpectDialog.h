@@ -45,8 +45,8 @@ private:
 };
 
 // Runs `code` and fails the test if it shows any modal dialog.
-#define EXPECT_NO_DIALOG(code)                                   \
-    {                                                            \
-        GTestModalHook wx_hook(__FILE__, __LINE__, __func__);    \
-        code;                                                    \
+#define EXPECT_NO_DIALOG(code)                                \
+    {                                                         \
+        GTestModalHook wx_hook(__FILE__, __LINE__, __func__); \
+        code;                                                 \
     }

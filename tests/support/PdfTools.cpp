@@ -126,8 +126,9 @@ std::vector<std::string> PdfImages(const std::string& pdf)
 std::vector<PdfWord> PdfWords(const std::string& pdf)
 {
     const std::string html = RunCommand("pdftotext -bbox " + ShellQuote(pdf) + " - 2>/dev/null");
-    static const std::regex tag("<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
-                                "yMax=\"([0-9.]+)\">([^<]*)</word>");
+    static const std::regex tag(
+        "<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+        "yMax=\"([0-9.]+)\">([^<]*)</word>");
     std::vector<PdfWord> words;
     int page = 0;
     for (std::sregex_iterator it(html.begin(), html.end(), tag), end; it != end; ++it) {

@@ -36,8 +36,7 @@ std::string PdfText(const std::string& pdf, const std::string& options = std::st
 // the report lacks is empty.
 std::string PdfInfo(const std::string& pdf, const std::string& options = std::string());
 std::string InfoField(const std::string& info, const std::string& field);
-std::string PdfInfoField(const std::string& pdf, const std::string& field,
-                         const std::string& options = std::string());
+std::string PdfInfoField(const std::string& pdf, const std::string& field, const std::string& options = std::string());
 int PageCount(const std::string& pdf);
 
 // pdfimages -list: a header of two lines, then one line per picture.

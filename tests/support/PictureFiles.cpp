@@ -118,7 +118,9 @@ void WriteJpeg(const std::string& path, int width, int height, const PixelFn& pi
     info.image_height = static_cast<JDIMENSION>(height);
     const int components = colours == JpegColours::Gray ? 1 : colours == JpegColours::Cmyk ? 4 : 3;
     info.input_components = components;
-    info.in_color_space = colours == JpegColours::Gray ? JCS_GRAYSCALE : colours == JpegColours::Cmyk ? JCS_CMYK : JCS_RGB;
+    info.in_color_space = colours == JpegColours::Gray   ? JCS_GRAYSCALE
+                          : colours == JpegColours::Cmyk ? JCS_CMYK
+                                                         : JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 95, TRUE);
     jpeg_start_compress(&info, TRUE);

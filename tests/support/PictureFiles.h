@@ -53,8 +53,7 @@ void WritePng(const std::string& path, const PngFixture& fixture, const PixelFn&
 // The bytes of a PNG that claims width x height but holds dataBytes zero bytes of image data:
 // every chunk well formed, the pixels themselves unreadable. For the size checks, which must
 // refuse or accept it before any decoding.
-std::string PngClaimingSize(int width, int height, int bitDepth, int colorType, bool interlaced,
-                            size_t dataBytes);
+std::string PngClaimingSize(int width, int height, int bitDepth, int colorType, bool interlaced, size_t dataBytes);
 
 // Sets the picture size in the frame header of JPEG bytes (the first SOF marker).
 void SetJpegFrameSize(std::string& jpeg, int width, int height);

@@ -48,8 +48,8 @@ WorkingFolder::~WorkingFolder()
     fs::current_path(m_saved, ec);
 }
 
-static const char* const kHomeVars[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
-                                        "XDG_CACHE_HOME", "XDG_DOCUMENTS_DIR"};
+static const char* const kHomeVars[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
+                                        "XDG_DOCUMENTS_DIR"};
 
 TempHome::TempHome()
 {

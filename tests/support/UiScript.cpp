@@ -20,8 +20,7 @@ UiScript::~UiScript()
         timer->Stop();
 }
 
-UiScript& UiScript::When(const std::string& what, std::function<bool()> ready, std::function<void()> act,
-                         int timeoutMs)
+UiScript& UiScript::When(const std::string& what, std::function<bool()> ready, std::function<void()> act, int timeoutMs)
 {
     m_steps.push_back({what, std::move(ready), std::move(act), timeoutMs});
     return *this;
@@ -29,7 +28,8 @@ UiScript& UiScript::When(const std::string& what, std::function<bool()> ready, s
 
 UiScript& UiScript::Do(const std::string& what, std::function<void()> act)
 {
-    return When(what, [] { return true; }, std::move(act));
+    return When(
+        what, [] { return true; }, std::move(act));
 }
 
 bool UiScript::Run(int timeoutMs)

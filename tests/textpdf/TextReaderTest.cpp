@@ -21,12 +21,13 @@ using testsupport::WriteFile;
 namespace {
 
 struct Reading {
-    std::string encoding;  // which reader took the file, and how it reads it
+    std::string encoding;            // which reader took the file, and how it reads it
     std::vector<std::string> lines;  // as the conversion loop reads them, closing line left out
 };
 
 // Reads a file the way textmill's conversion loop does.
-Reading ReadStream(TextFile* file) {
+Reading ReadStream(TextFile* file)
+{
     Utf8Reader utf8;
     UnicodeReader unicode;
     AsciiReader ascii;
@@ -50,7 +51,8 @@ Reading ReadStream(TextFile* file) {
     return reading;
 }
 
-Reading ReadBytes(const std::string& bytes, size_t bufferSize) {
+Reading ReadBytes(const std::string& bytes, size_t bufferSize)
+{
     TempDir dir;
     WriteFile(dir / "in.txt", bytes);
     TextFile file(::open((dir / "in.txt").c_str(), O_RDONLY), bufferSize);
@@ -58,7 +60,8 @@ Reading ReadBytes(const std::string& bytes, size_t bufferSize) {
 }
 
 // UTF-16 bytes of a UTF-16 text, with the mark in front when asked.
-std::string Utf16(const std::u16string& text, bool bigEndian = false, bool mark = true) {
+std::string Utf16(const std::u16string& text, bool bigEndian = false, bool mark = true)
+{
     std::string bytes;
     auto put = [&](char16_t unit) {
         const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
@@ -83,7 +86,8 @@ struct ReaderCase {
 
 // Every case reads the same whatever the file buffer's size, so refills that fall inside a
 // mark, a character or a line end change nothing.
-void CheckReading(const ReaderCase& c) {
+void CheckReading(const ReaderCase& c)
+{
     SCOPED_TRACE(c.name);
     for (size_t bufferSize : {size_t{1}, size_t{2}, size_t{3}, size_t{7}, size_t{33}, TextFile::kDefaultBuffer}) {
         SCOPED_TRACE("buffer of " + std::to_string(bufferSize));
@@ -95,7 +99,8 @@ void CheckReading(const ReaderCase& c) {
 
 }  // namespace
 
-TEST(TextReader, EncodingsByMarkOrByContent) {
+TEST(TextReader, EncodingsByMarkOrByContent)
+{
     const std::vector<ReaderCase> cases = {
         // clang-format off
         {"no mark, ASCII", "ab\ncd\n", "UTF-8", {"ab", "cd", ""}},
@@ -131,7 +136,8 @@ TEST(TextReader, EncodingsByMarkOrByContent) {
         CheckReading(c);
 }
 
-TEST(TextReader, EveryLineEndEndsALineAndKeepsWhatFollows) {
+TEST(TextReader, EveryLineEndEndsALineAndKeepsWhatFollows)
+{
     const std::string forty(40, 'x');
     const std::vector<ReaderCase> cases = {
         {"no line end, longer than a chunk", forty, "UTF-8", {forty}},
@@ -139,22 +145,24 @@ TEST(TextReader, EveryLineEndEndsALineAndKeepsWhatFollows) {
         {"CR", "a\rb\r", "UTF-8", {"a", "b", ""}},
         {"CR LF", "a\r\nb\r\n", "UTF-8", {"a", "b", ""}},
         {"CR at the end of the file", "a\r", "UTF-8", {"a", ""}},
-        {"lone CR in a CR LF file", "a\r\nwhether\rdocumentation\r\n", "UTF-8",
-         {"a", "whether", "documentation", ""}},
+        {"lone CR in a CR LF file", "a\r\nwhether\rdocumentation\r\n", "UTF-8", {"a", "whether", "documentation", ""}},
         {"CR in an LF file", "a\nb\rc\n", "UTF-8", {"a", "b", "c", ""}},
         {"LF in a CR file", "a\rb\nc\r", "UTF-8", {"a", "b", "c", ""}},
         {"LF CR is two line ends", "a\n\rb", "UTF-8", {"a", "", "b"}},
         {"CR CR LF is two line ends", "a\r\r\nb", "UTF-8", {"a", "", "b"}},
         {"UTF-16LE lone CR in a CR LF file", Utf16(u"a\r\nb\rc"), "UTF-16LE", {"a", "b", "c"}},
         // Whole units are compared: a unit whose low or high byte is CR or LF ends nothing.
-        {"UTF-16 units with a CR or LF byte", Utf16(u"\u010D\u0A0D\u0D0A\n\u0A00"), "UTF-16LE",
+        {"UTF-16 units with a CR or LF byte",
+         Utf16(u"\u010D\u0A0D\u0D0A\n\u0A00"),
+         "UTF-16LE",
          {"\u010D\u0A0D\u0D0A", "\u0A00"}},
     };
     for (const ReaderCase& c : cases)
         CheckReading(c);
 }
 
-TEST(TextReader, TabsAndControlCharacters) {
+TEST(TextReader, TabsAndControlCharacters)
+{
     const std::string c40(40, 'c');
     const std::vector<ReaderCase> cases = {
         // clang-format off
@@ -176,7 +184,8 @@ TEST(TextReader, TabsAndControlCharacters) {
         CheckReading(c);
 }
 
-TEST(TextReader, CharactersAndLineEndsSplitBetweenReads) {
+TEST(TextReader, CharactersAndLineEndsSplitBetweenReads)
+{
     const size_t chunk = TxtReader::kChunk;
     const std::string head(chunk - 1, 'x');
     const std::u16string head16((chunk - 2) / 2, u'x');  // the text starts after a 2-byte mark
@@ -184,17 +193,22 @@ TEST(TextReader, CharactersAndLineEndsSplitBetweenReads) {
         {"CR LF", head + "\r\ny", "UTF-8", {head, "y"}},
         {"UTF-8 character, no mark", head + "\xC3\xA9z", "UTF-8", {head + "\u00E9z"}},
         {"UTF-8 character after the mark", kUtf8Mark + head + "\xE2\x82\xAC", "UTF-8 mark", {head + "\u20AC"}},
-        {"four-byte UTF-8 character", std::string(chunk - 2, 'x') + "\xF0\x9F\x98\x80", "UTF-8",
+        {"four-byte UTF-8 character",
+         std::string(chunk - 2, 'x') + "\xF0\x9F\x98\x80",
+         "UTF-8",
          {std::string(chunk - 2, 'x') + "\U0001F600"}},
         {"UTF-16 CR LF", Utf16(head16 + u"\r\ny"), "UTF-16LE", {std::string(head16.size(), 'x'), "y"}},
-        {"UTF-16 surrogate pair", Utf16(head16 + u"\U0001F600", true), "UTF-16BE",
+        {"UTF-16 surrogate pair",
+         Utf16(head16 + u"\U0001F600", true),
+         "UTF-16BE",
          {std::string(head16.size(), 'x') + "\U0001F600"}},
     };
     for (const ReaderCase& c : cases)
         CheckReading(c);
 }
 
-TEST(TextReader, ReadErrorEndsTheFile) {
+TEST(TextReader, ReadErrorEndsTheFile)
+{
     // A folder opens on Linux, but every read fails without reaching the end.
     TempDir dir;
     TextFile file(::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY));
@@ -206,7 +220,8 @@ TEST(TextReader, ReadErrorEndsTheFile) {
     EXPECT_EQ(TextFile::OpenRegular(dir / "missing.txt"), nullptr);
 }
 
-TEST(LineMarkup, ExactStrings) {
+TEST(LineMarkup, ExactStrings)
+{
     struct Case {
         const char* name;
         std::string line;
@@ -219,7 +234,8 @@ TEST(LineMarkup, ExactStrings) {
         {"plain", "abc", "<margin left=\"0\">" + open + "abc</font></margin>"},
         {"leading blanks stay and set the margin", "   a b ", "<margin left=\"3\">" + open + "   a b </font></margin>"},
         {"blanks from a tab", "        x", "<margin left=\"8\">" + open + "        x</font></margin>"},
-        {"UTF-8 text as it is", "  \u0436 caf\u00E9", "<margin left=\"2\">" + open + "  \u0436 caf\u00E9</font></margin>"},
+        {"UTF-8 text as it is", "  \u0436 caf\u00E9",
+         "<margin left=\"2\">" + open + "  \u0436 caf\u00E9</font></margin>"},
         {"mark-up look-alikes are not escaped", "a</font>b <b>&amp; \"q\"",
          "<margin left=\"0\">" + open + "a</font>b <b>&amp; \"q\"</font></margin>"},
     };
@@ -235,7 +251,8 @@ TEST(LineMarkup, ExactStrings) {
     }
 }
 
-TEST(TextFile, AnswersAsStdioDoes) {
+TEST(TextFile, AnswersAsStdioDoes)
+{
     // The same reads, tells and seeks on stdio and on the buffered file give the same bytes,
     // positions and indicators, for buffers smaller and larger than the file.
     TempDir dir;
@@ -248,9 +265,9 @@ TEST(TextFile, AnswersAsStdioDoes) {
         long count;
     };
     const std::vector<Step> steps = {
-        {'r', 32}, {'s', 3},  {'r', 5},   {'r', 40}, {'s', 290}, {'r', 32}, {'r', 32}, {'s', 0},
-        {'r', 1},  {'s', 299}, {'r', 1},  {'r', 1},  {'s', 400}, {'r', 10}, {'s', -1}, {'r', 4},
-        {'s', 100}, {'r', 250}, {'s', 64}, {'r', 2},
+        {'r', 32}, {'s', 3}, {'r', 5},   {'r', 40},  {'s', 290}, {'r', 32},  {'r', 32},
+        {'s', 0},  {'r', 1}, {'s', 299}, {'r', 1},   {'r', 1},   {'s', 400}, {'r', 10},
+        {'s', -1}, {'r', 4}, {'s', 100}, {'r', 250}, {'s', 64},  {'r', 2},
     };
     for (size_t bufferSize : {size_t{1}, size_t{5}, size_t{64}, size_t{1000}}) {
         SCOPED_TRACE("buffer of " + std::to_string(bufferSize));

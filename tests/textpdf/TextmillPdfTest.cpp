@@ -28,7 +28,8 @@ struct TextmillDeleter {
 };
 using TextmillPtr = std::unique_ptr<TextmillService, TextmillDeleter>;
 
-std::string Utf16(const std::u16string& text, bool bigEndian = false) {
+std::string Utf16(const std::u16string& text, bool bigEndian = false)
+{
     std::string bytes;
     for (char16_t unit : u"\uFEFF" + text) {
         const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
@@ -38,7 +39,8 @@ std::string Utf16(const std::u16string& text, bool bigEndian = false) {
     return bytes;
 }
 
-std::vector<std::string> Words(const std::string& text) {
+std::vector<std::string> Words(const std::string& text)
+{
     std::vector<std::string> words;
     std::istringstream in(text);
     std::string word;
@@ -48,7 +50,8 @@ std::vector<std::string> Words(const std::string& text) {
 }
 
 // The non-empty lines pdftotext finds, page breaks dropped.
-std::vector<std::string> PdfLines(const std::string& pdf) {
+std::vector<std::string> PdfLines(const std::string& pdf)
+{
     const std::string text = testsupport::PdfText(pdf);
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -65,7 +68,8 @@ struct Settings {
     std::string author = "Ann", creator = "Brivexa Folionix", title = "Merged", empty;
 };
 
-void Fill(TextmillService* service, const Settings& s) {
+void Fill(TextmillService* service, const Settings& s)
+{
     service->author = s.author.c_str();
     service->creator = s.creator.c_str();
     service->producer = s.creator.c_str();
@@ -79,7 +83,8 @@ void Fill(TextmillService* service, const Settings& s) {
 }
 
 // Converts one file of the given bytes with the default settings; answers the PDF's path.
-std::string ConvertBytes(const TempDir& dir, const std::string& bytes) {
+std::string ConvertBytes(const TempDir& dir, const std::string& bytes)
+{
     WriteFile(dir / "in.txt", bytes);
     TextmillPtr service(CreateT2PService());
     const Settings settings;
@@ -94,7 +99,8 @@ std::string ConvertBytes(const TempDir& dir, const std::string& bytes) {
 
 // Every character of the file comes back, in every encoding; a line beyond Windows-1252
 // brings FreeMono into the PDF, and only such a line.
-TEST(TextmillPdf, EveryEncodingGivesItsTextBack) {
+TEST(TextmillPdf, EveryEncodingGivesItsTextBack)
+{
     const struct {
         const char* name;
         std::string bytes;
@@ -142,7 +148,8 @@ TEST(TextmillPdf, EveryEncodingGivesItsTextBack) {
 
 // A plain ASCII file is drawn exactly as before text outside ASCII could be drawn: the page
 // content below is what the writer gave for this file then.
-TEST(TextmillPdf, PlainAsciiPageContentIsUnchanged) {
+TEST(TextmillPdf, PlainAsciiPageContentIsUnchanged)
+{
     TempDir dir;
     const std::string pdf = ConvertBytes(dir,
                                          "Plain ASCII text, drawn as it always was.\n"
@@ -172,15 +179,16 @@ TEST(TextmillPdf, PlainAsciiPageContentIsUnchanged) {
 }
 
 // Tabs stop every 8 columns of 6 points from the left margin at 40 points.
-TEST(TextmillPdf, TabsLineUpInColumns) {
+TEST(TextmillPdf, TabsLineUpInColumns)
+{
     TempDir dir;
     const std::string pdf = ConvertBytes(dir, "name\tvalue\tnote\n\tx\tcaf\xC3\xA9\n12345678\ty\n");
     std::map<std::string, double> left;
     for (const testsupport::PdfWord& word : testsupport::PdfWords(pdf))
         left[word.text] = word.xMin;
     const std::map<std::string, double> expected = {
-        {"name", 40}, {"value", 40 + 8 * 6}, {"note", 40 + 16 * 6}, {"x", 40 + 8 * 6},
-        {"caf\u00E9", 40 + 16 * 6}, {"12345678", 40}, {"y", 40 + 16 * 6},
+        {"name", 40},     {"value", 40 + 8 * 6}, {"note", 40 + 16 * 6}, {"x", 40 + 8 * 6}, {"caf\u00E9", 40 + 16 * 6},
+        {"12345678", 40}, {"y", 40 + 16 * 6},
     };
     ASSERT_EQ(left.size(), expected.size());
     for (const auto& [word, x] : expected)
@@ -189,7 +197,8 @@ TEST(TextmillPdf, TabsLineUpInColumns) {
 
 // The characters are drawn, not only named: every word of Cyrillic, Windows-1252 accents
 // and CJK (the font's missing-glyph box) puts ink on the page.
-TEST(TextmillPdf, CharactersOutsideAsciiAreDrawn) {
+TEST(TextmillPdf, CharactersOutsideAsciiAreDrawn)
+{
     TempDir dir;
     const std::string pdf = ConvertBytes(dir,
                                          "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xD0\xBC\xD0\xB8\xD1\x80\n"
@@ -202,10 +211,13 @@ TEST(TextmillPdf, CharactersOutsideAsciiAreDrawn) {
         EXPECT_GT(page.DarkPixels(word.xMin, word.yMin, word.xMax, word.yMax), 20) << word.text;
 }
 
-TEST(TextmillPdf, ThreeEncodingsMergedInOrder) {
+TEST(TextmillPdf, ThreeEncodingsMergedInOrder)
+{
     TempDir dir;
     WriteFile(dir / "utf16.txt", Utf16(u"UTF-16 first line\r\nUTF-16 second line\r\n"));
-    WriteFile(dir / "utf8.txt", "\xEF\xBB\xBF" "UTF-8 line one\nUTF-8 line two caf\xC3\xA9\n");
+    WriteFile(dir / "utf8.txt",
+              "\xEF\xBB\xBF"
+              "UTF-8 line one\nUTF-8 line two caf\xC3\xA9\n");
     WriteFile(dir / "ascii.txt", "ASCII alpha\nASCII <b> & \"beta\"\n    ASCII indented\n");
     TextmillPtr service(CreateT2PService());
     const Settings settings;
@@ -215,14 +227,14 @@ TEST(TextmillPdf, ThreeEncodingsMergedInOrder) {
     const std::string pdf = dir / "merged.pdf";
     ASSERT_EQ(service->convert(service.get(), pdf.c_str(), nullptr, nullptr), 0);
 
-    EXPECT_EQ(PdfLines(pdf),
-              (std::vector<std::string>{"UTF-16 first line", "UTF-16 second line", "UTF-8 line one",
-                                        "UTF-8 line two caf\u00E9", "ASCII alpha", "ASCII <b> & \"beta\"",
-                                        "ASCII indented"}));
+    EXPECT_EQ(PdfLines(pdf), (std::vector<std::string>{"UTF-16 first line", "UTF-16 second line", "UTF-8 line one",
+                                                       "UTF-8 line two caf\u00E9", "ASCII alpha",
+                                                       "ASCII <b> & \"beta\"", "ASCII indented"}));
     EXPECT_EQ(testsupport::PdfInfoField(pdf, "Title"), "Merged");
 }
 
-TEST(TextmillPdf, MissingInputGivesAPdfOfTheOthersAndAFailure) {
+TEST(TextmillPdf, MissingInputGivesAPdfOfTheOthersAndAFailure)
+{
     TempDir dir;
     WriteFile(dir / "a.txt", "kept text\n");
     TextmillPtr service(CreateT2PService());
@@ -237,7 +249,8 @@ TEST(TextmillPdf, MissingInputGivesAPdfOfTheOthersAndAFailure) {
 
 // One input that cannot be read writes no PDF: no blank page stands under the output name,
 // and a file there from before is left as it was.
-TEST(TextmillPdf, AnInputThatCannotBeReadWritesNoPdf) {
+TEST(TextmillPdf, AnInputThatCannotBeReadWritesNoPdf)
+{
     struct Case {
         const char* name;
         std::function<std::string(const TempDir&)> input;  // makes the input, answers its path
@@ -276,7 +289,8 @@ TEST(TextmillPdf, AnInputThatCannotBeReadWritesNoPdf) {
     }
 }
 
-TEST(TextmillPdf, UnwritableOutputIsAFailureAndLeavesNoFile) {
+TEST(TextmillPdf, UnwritableOutputIsAFailureAndLeavesNoFile)
+{
     TempDir dir;
     WriteFile(dir / "a.txt", "text\n");
     TextmillPtr service(CreateT2PService());
@@ -289,14 +303,16 @@ TEST(TextmillPdf, UnwritableOutputIsAFailureAndLeavesNoFile) {
 }
 
 // The page limit of every document, pagesmith's, unless a test lowers it.
-TEST(TextmillPdf, PageLimitIsAHundredThousand) {
+TEST(TextmillPdf, PageLimitIsAHundredThousand)
+{
     EXPECT_EQ(GetPdf2Limits().maxPages, 100000);
 }
 
 // A file of line feeds makes a page a line when a page holds one line; the document may have
 // as many pages as the limit (50 here) and no more. The file that passes the limit fails at
 // once and leaves nothing.
-TEST(TextmillPdf, PageLimit) {
+TEST(TextmillPdf, PageLimit)
+{
     const PagesmithLimits fifty = {50};
     const testsupport::ScopedLimits<PagesmithLimits, &GetPdf2Limits, &SetPdf2Limits> limits(fifty);
     struct Row {

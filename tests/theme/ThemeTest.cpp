@@ -115,9 +115,18 @@ TEST_F(ThemeTest, EveryEntryDecodesWithItsSizeAndEdgeRules)
 TEST_F(ThemeTest, EveryLayoutPathExistsAsListed)
 {
     const char* const required[] = {
-        "titlebar", "menubar", "radiobar", "selectwidow", "toolbar", "outputwindow", "startwinow",
-        "outputwindow:statictext", "outputwindow:sourceradio", "outputwindow:customizeradio",
-        "outputwindow:textctrl", "outputwindow:browsebutton",
+        "titlebar",
+        "menubar",
+        "radiobar",
+        "selectwidow",
+        "toolbar",
+        "outputwindow",
+        "startwinow",
+        "outputwindow:statictext",
+        "outputwindow:sourceradio",
+        "outputwindow:customizeradio",
+        "outputwindow:textctrl",
+        "outputwindow:browsebutton",
     };
     std::set<std::string> listed;
     for (const auto& entry : themecatalog::kLayout) {
@@ -184,8 +193,8 @@ TEST_F(ThemeTest, MainWindowPiecesFitWhereTheyArePlaced)
     ASSERT_EQ(wxSize(themecatalog::kFrameWidth, themecatalog::kFrameHeight), screen);
     const wxRect frame(wxPoint(0, 0), screen);
 
-    const char* const panels[] = {"titlebar", "menubar", "radiobar", "toolbar", "selectwidow", "outputwindow",
-                                  "startwinow"};
+    const char* const panels[] = {"titlebar",    "menubar",      "radiobar",  "toolbar",
+                                  "selectwidow", "outputwindow", "startwinow"};
     for (const char* a : panels) {
         EXPECT_TRUE(Inside(ToRect(Rect(a)), frame)) << a;
         for (const char* b : panels) {
@@ -226,8 +235,8 @@ TEST_F(ThemeTest, MainWindowPiecesFitWhereTheyArePlaced)
          {"image/radiobar/text-to-pdf-normal.png", "image/radiobar/image-to-pdf-normal.png",
           "image/radiobar/word-to-pdf-normal.png", "image/radiobar/mobi-to-pdf-normal.png"}},
         {"toolbar",
-         {"image/toolbar/add-file-normal.png", "image/toolbar/add-folder-normal.png",
-          "image/toolbar/delete-normal.png", "image/toolbar/clear-all-normal.png"}},
+         {"image/toolbar/add-file-normal.png", "image/toolbar/add-folder-normal.png", "image/toolbar/delete-normal.png",
+          "image/toolbar/clear-all-normal.png"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.panel);

@@ -9,8 +9,7 @@ std::string FontFolder()
 }
 
 Conversion ConvertFiles(const testsupport::TempDir& dir, const std::vector<std::string>& inputs,
-                        const std::function<void(DocmillService*)>& adjust, DrProgressFn progress,
-                        void* progressData)
+                        const std::function<void(DocmillService*)>& adjust, DrProgressFn progress, void* progressData)
 {
     Conversion conversion;
     conversion.pdf = dir / "out.pdf";
@@ -53,8 +52,10 @@ std::string Styles(const std::string& extra)
 std::string Heading(int level)
 {
     std::string id = "Heading" + std::to_string(level);
-    return "<w:style w:type=\"paragraph\" w:styleId=\"" + id + "\"><w:basedOn w:val=\"Normal\"/><w:pPr>"
-           "<w:outlineLvl w:val=\"" + std::to_string(level - 1) + "\"/></w:pPr><w:rPr><w:sz w:val=\"32\"/></w:rPr></w:style>";
+    return "<w:style w:type=\"paragraph\" w:styleId=\"" + id +
+           "\"><w:basedOn w:val=\"Normal\"/><w:pPr>"
+           "<w:outlineLvl w:val=\"" +
+           std::to_string(level - 1) + "\"/></w:pPr><w:rPr><w:sz w:val=\"32\"/></w:rPr></w:style>";
 }
 
 std::string OutlineTree(const std::string& pdf)
@@ -75,7 +76,8 @@ std::string Cell(const std::string& paragraphs)
 
 std::string Drawing(const std::string& id, long long cx, long long cy)
 {
-    std::string extent = cx > 0 ? "<wp:extent cx=\"" + std::to_string(cx) + "\" cy=\"" + std::to_string(cy) + "\"/>" : "";
+    std::string extent =
+        cx > 0 ? "<wp:extent cx=\"" + std::to_string(cx) + "\" cy=\"" + std::to_string(cy) + "\"/>" : "";
     return "<w:p><w:r><w:drawing><wp:inline>" + extent +
            "<a:graphic><a:graphicData><pic:pic><pic:blipFill><a:blip r:embed=\"" + id +
            "\"/></pic:blipFill></pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p>";

@@ -34,8 +34,8 @@ struct Conversion {
 // Converts the given .docx files (merged) to dir/out.pdf; adjust may change the record's
 // settings before convert.
 Conversion ConvertFiles(const testsupport::TempDir& dir, const std::vector<std::string>& inputs,
-                        const std::function<void(DocmillService*)>& adjust = nullptr,
-                        DrProgressFn progress = nullptr, void* progressData = nullptr);
+                        const std::function<void(DocmillService*)>& adjust = nullptr, DrProgressFn progress = nullptr,
+                        void* progressData = nullptr);
 // Writes docx as dir/in.docx and converts it.
 Conversion ConvertDocx(const testsupport::TempDir& dir, const docxfixture::DocxContent& docx,
                        const std::function<void(DocmillService*)>& adjust = nullptr);

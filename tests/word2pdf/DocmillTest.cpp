@@ -24,7 +24,10 @@ const char* kUser32 = "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxreader";
 DocxContent WesternText()
 {
     DocxContent docx;
-    docx.body = P("Caf\xC3\xA9 au lait") + P("Gr\xC3\xBC\xC3\x9F" "e aus M\xC3\xBCnchen") + P("Preis: 5 \xE2\x82\xAC");
+    docx.body = P("Caf\xC3\xA9 au lait") +
+                P("Gr\xC3\xBC\xC3\x9F"
+                  "e aus M\xC3\xBCnchen") +
+                P("Preis: 5 \xE2\x82\xAC");
     return docx;
 }
 
@@ -73,7 +76,10 @@ TEST(DocmillConvert, WesternTextPageSizeAndMetadata)
     ASSERT_EQ(conversion.result, 0);
     std::string text = PdfText(conversion.pdf);
     EXPECT_NE(text.find("Caf\xC3\xA9 au lait"), std::string::npos) << text;
-    EXPECT_NE(text.find("Gr\xC3\xBC\xC3\x9F" "e aus M\xC3\xBCnchen"), std::string::npos) << text;
+    EXPECT_NE(text.find("Gr\xC3\xBC\xC3\x9F"
+                        "e aus M\xC3\xBCnchen"),
+              std::string::npos)
+        << text;
     EXPECT_NE(text.find("Preis: 5 \xE2\x82\xAC"), std::string::npos) << text;
 
     std::string info = PdfInfo(conversion.pdf);
@@ -182,10 +188,13 @@ void CheckEncryption(const EncryptionCase& row)
 
 TEST(DocmillConvert, EncryptionAndPermissions)
 {
-    const std::vector<std::string> allAllowed = {
-        "extract for any purpose: allowed", "print low resolution: allowed", "print high resolution: allowed",
-        "modify document assembly: allowed", "modify forms: allowed", "modify annotations: allowed",
-        "modify other: allowed"};
+    const std::vector<std::string> allAllowed = {"extract for any purpose: allowed",
+                                                 "print low resolution: allowed",
+                                                 "print high resolution: allowed",
+                                                 "modify document assembly: allowed",
+                                                 "modify forms: allowed",
+                                                 "modify annotations: allowed",
+                                                 "modify other: allowed"};
     const EncryptionCase rows[] = {
         // clang-format off
         {"no passwords: no encryption", nullptr, nullptr, 1, 1, 1, false, {}},
@@ -217,11 +226,18 @@ TEST(DocmillConvert, PasswordsAreWrittenInPdfDocEncoding)
 {
     testsupport::TempDir dir;
     Conversion conversion = ConvertDocx(dir, WesternText(), [](DocmillService* service) {
-        service->ownerPassword = "\xC3\xBCn\xC3\xAF" "c\xC3\xB8" "d\xC3\xA9 \xC5\x92uvre";
+        service->ownerPassword =
+            "\xC3\xBCn\xC3\xAF"
+            "c\xC3\xB8"
+            "d\xC3\xA9 \xC5\x92uvre";
         service->userPassword = "Zo\xC3\xAB\xE2\x82\xAC\xE2\x80\xA6";
     });
     ASSERT_EQ(conversion.result, 0);
-    EXPECT_EQ(PasswordOpensAs(conversion.pdf, "\xFCn\xEF" "c\xF8" "d\xE9 \x96uvre"), "owner");
+    EXPECT_EQ(PasswordOpensAs(conversion.pdf,
+                              "\xFCn\xEF"
+                              "c\xF8"
+                              "d\xE9 \x96uvre"),
+              "owner");
     EXPECT_EQ(PasswordOpensAs(conversion.pdf, "Zo\xEB\xA0\x83"), "user");
     EXPECT_EQ(PasswordOpensAs(conversion.pdf, "Zo\xC3\xAB\xE2\x82\xAC\xE2\x80\xA6"), "nothing");
 }
@@ -257,7 +273,8 @@ TEST(DocmillConvert, FailuresLeaveNoPdf)
         testsupport::TempDir dir;
         testsupport::WriteFile(dir / "out.pdf", "an older PDF");
         std::string path = dir.path();
-        Conversion conversion = ConvertDocx(dir, WesternText(), [&](DocmillService* service) { row.adjust(service, path); });
+        Conversion conversion =
+            ConvertDocx(dir, WesternText(), [&](DocmillService* service) { row.adjust(service, path); });
         EXPECT_EQ(conversion.result, row.expected);
         EXPECT_EQ(testsupport::ReadFile(dir / "out.pdf"), "an older PDF");
         EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 3);
@@ -269,9 +286,8 @@ TEST(DocmillConvert, FontFileMissingInFolder)
     testsupport::TempDir dir;
     testsupport::MakeDirs(dir / "font");
     std::string fonts = dir / "font";
-    Conversion conversion = ConvertDocx(dir, WesternText(), [&](DocmillService* service) {
-        service->fontFolder = fonts.c_str();
-    });
+    Conversion conversion =
+        ConvertDocx(dir, WesternText(), [&](DocmillService* service) { service->fontFolder = fonts.c_str(); });
     EXPECT_EQ(conversion.result, DM_ERROR_FONT);
     EXPECT_FALSE(testsupport::Exists(conversion.pdf));
 }
@@ -407,9 +423,9 @@ TEST(DocmillConvert, PandocDocumentOfPlainParagraphs)
                            "the page when it is laid out at the default size of the document.\n\n"
                            "Dernier paragraphe: co\xC3\xBBt 10 \xE2\x82\xAC.\n");
     int status = -1;
-    std::string log = Command("pandoc " + testsupport::ShellQuote(dir / "in.md") + " -o " +
-                                  testsupport::ShellQuote(dir / "in.docx"),
-                              &status);
+    std::string log =
+        Command("pandoc " + testsupport::ShellQuote(dir / "in.md") + " -o " + testsupport::ShellQuote(dir / "in.docx"),
+                &status);
     ASSERT_EQ(status, 0) << "pandoc is needed (scripts/packages.txt): " << log;
     Conversion conversion = ConvertFiles(dir, {dir / "in.docx"});
     ASSERT_EQ(conversion.result, 0);

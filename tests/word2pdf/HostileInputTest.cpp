@@ -19,9 +19,9 @@ struct HostileCase {
     const char* name;
     std::function<DocxContent(const testsupport::TempDir& dir)> make;
     int expected;
-    int images;          // pictures in the PDF
-    int boxes;           // pictures drawn as their box
-    const char* logged;  // part of the line on standard error; null for none
+    int images;                // pictures in the PDF
+    int boxes;                 // pictures drawn as their box
+    const char* logged;        // part of the line on standard error; null for none
     bool smallLimits = false;  // converted under kSmallPictureBudget and kSmallElementCap
 };
 
@@ -116,7 +116,8 @@ TEST(DocmillHostile, BoundedAndClear)
          0, 1, 0, nullptr},
         {"a 69-byte PNG claiming 11585 x 11585 16-bit interlaced",
          [](const testsupport::TempDir& dir) {
-             DocxContent docx = WithPicture("media/claims.png", testsupport::PngClaimingSize(11585, 11585, 16, 6, true, 12));
+             DocxContent docx =
+                 WithPicture("media/claims.png", testsupport::PngClaimingSize(11585, 11585, 16, 6, true, 12));
              AddSmallPicture(dir, docx);
              return docx;
          },

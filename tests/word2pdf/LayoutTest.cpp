@@ -67,8 +67,9 @@ TEST(DocmillLayout, DecimalStyleListCountsAndRestarts)
 {
     testsupport::TempDir dir;
     DocxContent docx;
-    docx.styles = Styles("<w:style w:type=\"paragraph\" w:styleId=\"Steps\"><w:pPr><w:numPr><w:numId w:val=\"1\"/>"
-                         "</w:numPr></w:pPr></w:style>");
+    docx.styles = Styles(
+        "<w:style w:type=\"paragraph\" w:styleId=\"Steps\"><w:pPr><w:numPr><w:numId w:val=\"1\"/>"
+        "</w:numPr></w:pPr></w:style>");
     docx.numbering = kNumbering;
     docx.body = P("alpha", "Steps") + P("beta", "Steps") + P("gamma", "Steps") + P("between") + P("delta", "Steps");
     Conversion conversion = ConvertDocx(dir, docx);
@@ -100,11 +101,12 @@ TEST(DocmillLayout, ExternalLinkIsUnderlinedAnnotation)
     testsupport::TempDir dir;
     DocxContent docx;
     docx.relationships = {{"rId9", "hyperlink", "https://example.com/a?b=c", true}};
-    docx.body = "<w:p><w:r><w:t xml:space=\"preserve\">Visit </w:t></w:r><w:hyperlink r:id=\"rId9\"><w:r>"
-                "<w:t>our site</w:t></w:r></w:hyperlink></w:p>"
-                // No relationship and only an anchor: plain text, no annotation.
-                "<w:p><w:hyperlink r:id=\"rId404\"><w:r><w:t>broken</w:t></w:r></w:hyperlink>"
-                "<w:hyperlink w:anchor=\"top\"><w:r><w:t>anchor</w:t></w:r></w:hyperlink></w:p>";
+    docx.body =
+        "<w:p><w:r><w:t xml:space=\"preserve\">Visit </w:t></w:r><w:hyperlink r:id=\"rId9\"><w:r>"
+        "<w:t>our site</w:t></w:r></w:hyperlink></w:p>"
+        // No relationship and only an anchor: plain text, no annotation.
+        "<w:p><w:hyperlink r:id=\"rId404\"><w:r><w:t>broken</w:t></w:r></w:hyperlink>"
+        "<w:hyperlink w:anchor=\"top\"><w:r><w:t>anchor</w:t></w:r></w:hyperlink></w:p>";
     Conversion conversion = ConvertDocx(dir, docx);
     ASSERT_EQ(conversion.result, 0);
     std::string urls = PdfTool("pdfinfo -url", conversion.pdf);
@@ -135,13 +137,11 @@ TEST(DocmillLayout, PicturesPngJpegAndTheKindsLibharuMisdraws)
     wovenPng.interlaced = true;
     WritePng(dir / "woven.png", wovenPng);
     DocxContent docx;
-    docx.relationships = {{"rIdPng", "image", "media/Plain.PNG", false},
-                          {"rIdDeep", "image", "media/deep.png", false},
-                          {"rIdClear", "image", "media/clear.png", false},
-                          {"rIdJpg", "image", "media/photo.jpeg", false},
-                          {"rIdBmp", "image", "media/picture.bmp", false},
-                          {"rIdWoven", "image", "media/woven.png", false},
-                          {"rIdOut", "image", "../../escape.png", false}};
+    docx.relationships = {
+        {"rIdPng", "image", "media/Plain.PNG", false},   {"rIdDeep", "image", "media/deep.png", false},
+        {"rIdClear", "image", "media/clear.png", false}, {"rIdJpg", "image", "media/photo.jpeg", false},
+        {"rIdBmp", "image", "media/picture.bmp", false}, {"rIdWoven", "image", "media/woven.png", false},
+        {"rIdOut", "image", "../../escape.png", false}};
     docx.extraParts = {{"word/media/Plain.PNG", testsupport::ReadFile(dir / "plain.png")},
                        {"word/media/deep.png", testsupport::ReadFile(dir / "deep.png")},
                        {"word/media/clear.png", testsupport::ReadFile(dir / "clear.png")},
@@ -151,8 +151,8 @@ TEST(DocmillLayout, PicturesPngJpegAndTheKindsLibharuMisdraws)
     // 914400 EMU is one inch: the 64-pixel picture drawn 1 inch wide shows at 64 ppi; the
     // others have no extent and are drawn at their pixel size (72 ppi).
     docx.body = Drawing("rIdPng", 914400, 457200) + Drawing("rIdDeep", 0, 0) + Drawing("rIdClear", 0, 0) +
-                Drawing("rIdJpg", 0, 0) + Drawing("rIdWoven", 0, 0) + Drawing("rIdBmp", 914400, 914400) + Drawing("rIdOut", 914400, 914400) +
-                Drawing("rIdMissing", 914400, 914400) +
+                Drawing("rIdJpg", 0, 0) + Drawing("rIdWoven", 0, 0) + Drawing("rIdBmp", 914400, 914400) +
+                Drawing("rIdOut", 914400, 914400) + Drawing("rIdMissing", 914400, 914400) +
                 // Twenty inches wide: scaled down to the text box width (507.276 points).
                 Drawing("rIdPng", 914400 * 20, 914400 * 10) + P("after the pictures");
     Conversion conversion = ConvertDocx(dir, docx);
@@ -195,14 +195,14 @@ TEST(DocmillLayout, JpegsViewersCannotDrawAreSkippedBeforeLibharu)
     // Starts like a JPEG but has no frame: libharu would embed it with no size.
     const std::string noFrame("\xFF\xD8\xFF\xE0\x00\x04\x00\x00\xFF\xD9", 10);
     // A 1 x 1 frame of two components and its scan, a kind no PDF colour space takes.
-    const std::string twoComponents("\xFF\xD8\xFF\xC0\x00\x0E\x08\x00\x01\x00\x01\x02\x01\x11\x00\x02\x11\x00"
-                                    "\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00\x00\xFF\xD9",
-                                    31);
+    const std::string twoComponents(
+        "\xFF\xD8\xFF\xC0\x00\x0E\x08\x00\x01\x00\x01\x02\x01\x11\x00\x02\x11\x00"
+        "\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00\x00\xFF\xD9",
+        31);
     // 17 bytes: a progressive frame (SOF6) of size 0 x 0, and the end.
     const std::string empty("\xFF\xD8\xFF\xC6\x00\x0B\x08\x00\x00\x00\x00\x01\x01\x11\x00\xFF\xD9", 17);
-    docx.extraParts = {{"word/media/noframe.jpg", noFrame},
-                       {"word/media/two.jpg", twoComponents},
-                       {"word/media/empty.jpg", empty}};
+    docx.extraParts = {
+        {"word/media/noframe.jpg", noFrame}, {"word/media/two.jpg", twoComponents}, {"word/media/empty.jpg", empty}};
     docx.body = P("before the pictures") + Drawing("rIdNoFrame", 914400, 914400) +
                 Drawing("rIdTwoComponents", 914400, 914400) + Drawing("rIdEmpty", 914400, 914400) +
                 P("after the pictures");
@@ -229,7 +229,8 @@ TEST(DocmillLayout, TableRowSplittingOverTwoPagesHasBordersOnBoth)
 {
     testsupport::TempDir dir;
     DocxContent docx;
-    docx.styles = Styles("<w:style w:type=\"paragraph\" w:styleId=\"Red\"><w:rPr><w:color w:val=\"FF0000\"/></w:rPr></w:style>");
+    docx.styles =
+        Styles("<w:style w:type=\"paragraph\" w:styleId=\"Red\"><w:rPr><w:color w:val=\"FF0000\"/></w:rPr></w:style>");
     std::string longCell;
     for (int i = 1; i <= 45; ++i)
         longCell += P("line " + std::to_string(i));
@@ -238,9 +239,14 @@ TEST(DocmillLayout, TableRowSplittingOverTwoPagesHasBordersOnBoth)
         filler += P("filler paragraph " + std::to_string(i), "Red");
     docx.body = filler +
                 "<w:tbl><w:tblGrid><w:gridCol w:w=\"3000\"/><w:gridCol w:w=\"4000\"/></w:tblGrid>"
-                "<w:tr>" + Cell(P("head a")) + Cell(P("head b")) + "</w:tr>"
-                "<w:tr>" + Cell(longCell) + Cell(P("short")) + "</w:tr>"
-                "<w:tr>" + Cell(P("last a")) + Cell(P("last b")) + Cell(P("extra cell")) + "</w:tr></w:tbl>" +
+                "<w:tr>" +
+                Cell(P("head a")) + Cell(P("head b")) +
+                "</w:tr>"
+                "<w:tr>" +
+                Cell(longCell) + Cell(P("short")) +
+                "</w:tr>"
+                "<w:tr>" +
+                Cell(P("last a")) + Cell(P("last b")) + Cell(P("extra cell")) + "</w:tr></w:tbl>" +
                 P("after the table");
     Conversion conversion = ConvertDocx(dir, docx);
     ASSERT_EQ(conversion.result, 0);
@@ -381,8 +387,9 @@ TEST(DocmillLayout, TableRowsNeverOverlapEachOtherOrTheParagraphAbove)
         SCOPED_TRACE(c.name);
         testsupport::TempDir dir;
         DocxContent docx;
-        docx.styles = std::string("<w:docDefaults><w:rPrDefault><w:rPr><w:sz w:val=\"24\"/></w:rPr></w:rPrDefault>"
-                                  "<w:pPrDefault><w:pPr>") +
+        docx.styles = std::string(
+                          "<w:docDefaults><w:rPrDefault><w:rPr><w:sz w:val=\"24\"/></w:rPr></w:rPrDefault>"
+                          "<w:pPrDefault><w:pPr>") +
                       c.defaults + "</w:pPr></w:pPrDefault></w:docDefaults>";
         docx.body = P("Paragraph above: gjpqy") +
                     Table({3000, 4000}, {{{"head gjpqy"}, {"head two"}},
@@ -543,11 +550,25 @@ TEST(DocmillLayout, AWordStartingARunMovesWholeToTheNextLine)
         run("\xCE\xA0\xCF\x81\xCE\xBF\xCF\x83\xCE\xBF\xCF\x87\xCE\xAE ", true) +
             run("\xCE\xB5\xCE\xBE\xCE\xB1\xCE\xB9\xCF\x81\xCE\xB5\xCF\x84\xCE\xB9\xCE\xBA\xCE\xAC"),
     };
-    std::set<std::string> known = {"Warning:", "Extraordinarily", "careful", "shoppers", "do", "not", "buy", "Do",
-                                   "Visit", "greenlane.example.org", "greenlane.", "example.org", "greenlane.example.",
-                                   "org", "\xCE\xA0\xCF\x81\xCE\xBF\xCF\x83\xCE\xBF\xCF\x87\xCE\xAE",
+    std::set<std::string> known = {"Warning:",
+                                   "Extraordinarily",
+                                   "careful",
+                                   "shoppers",
+                                   "do",
+                                   "not",
+                                   "buy",
+                                   "Do",
+                                   "Visit",
+                                   "greenlane.example.org",
+                                   "greenlane.",
+                                   "example.org",
+                                   "greenlane.example.",
+                                   "org",
+                                   "\xCE\xA0\xCF\x81\xCE\xBF\xCF\x83\xCE\xBF\xCF\x87\xCE\xAE",
                                    "\xCE\xB5\xCE\xBE\xCE\xB1\xCE\xB9\xCF\x81\xCE\xB5\xCF\x84\xCE\xB9\xCE\xBA\xCE\xAC",
-                                   "a", "lead", "Start"};
+                                   "a",
+                                   "lead",
+                                   "Start"};
     // Each paragraph leads in by one more short word, so the runs start at every place
     // near the line's end.
     std::string body;
@@ -568,7 +589,8 @@ TEST(DocmillLayout, AWordStartingARunMovesWholeToTheNextLine)
     std::map<std::string, int> lineStarts;
     for (std::string line; std::getline(extracted, line);) {
         std::istringstream split(line);
-        std::vector<std::string> tokens{std::istream_iterator<std::string>(split), std::istream_iterator<std::string>()};
+        std::vector<std::string> tokens{std::istream_iterator<std::string>(split),
+                                        std::istream_iterator<std::string>()};
         if (!tokens.empty())
             ++lineStarts[tokens[0]];
         for (const std::string& token : tokens) {
@@ -602,12 +624,14 @@ TEST(DocmillLayout, TabsAndListParagraphsWithoutANumberingPart)
 {
     testsupport::TempDir dir;
     DocxContent docx;
-    docx.styles = Styles("<w:style w:type=\"paragraph\" w:styleId=\"Listed\"><w:pPr><w:numPr><w:numId w:val=\"1\"/>"
-                         "</w:numPr></w:pPr></w:style>");
+    docx.styles = Styles(
+        "<w:style w:type=\"paragraph\" w:styleId=\"Listed\"><w:pPr><w:numPr><w:numId w:val=\"1\"/>"
+        "</w:numPr></w:pPr></w:style>");
     // No numbering part: list paragraphs come out as plain text.
-    docx.body = "<w:p><w:r><w:t>left</w:t><w:tab/><w:t>right</w:t></w:r></w:p>"
-                "<w:p><w:r><w:tab/><w:t>indented</w:t></w:r></w:p>" +
-                NumberedParagraph("ownlist", 1) + P("stylelist", "Listed");
+    docx.body =
+        "<w:p><w:r><w:t>left</w:t><w:tab/><w:t>right</w:t></w:r></w:p>"
+        "<w:p><w:r><w:tab/><w:t>indented</w:t></w:r></w:p>" +
+        NumberedParagraph("ownlist", 1) + P("stylelist", "Listed");
     Conversion conversion = ConvertDocx(dir, docx);
     ASSERT_EQ(conversion.result, 0);
     auto spans = WordSpans(conversion.pdf);
@@ -659,9 +683,10 @@ TEST(DocmillLayout, HostileDocumentConvertsSafely)
         "<w:style w:type=\"paragraph\" w:styleId=\"A\"><w:basedOn w:val=\"B\"/><w:rPr><w:color w:val=\"FF0000FF\"/>"
         "</w:rPr></w:style><w:style w:type=\"paragraph\" w:styleId=\"B\"><w:basedOn w:val=\"A\"/>"
         "<w:pPr><w:numPr><w:numId w:val=\"7\"/></w:numPr></w:pPr></w:style>");
-    docx.numbering = "<w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:numFmt w:val=\"decimal\"/>"
-                     "<w:lvlText w:val=\"%s%n%x%1%\"/><w:pPr><w:ind w:left=\"720\"/></w:pPr></w:lvl></w:abstractNum>"
-                     "<w:num w:numId=\"7\"><w:abstractNumId w:val=\"0\"/></w:num>";
+    docx.numbering =
+        "<w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:numFmt w:val=\"decimal\"/>"
+        "<w:lvlText w:val=\"%s%n%x%1%\"/><w:pPr><w:ind w:left=\"720\"/></w:pPr></w:lvl></w:abstractNum>"
+        "<w:num w:numId=\"7\"><w:abstractNumId w:val=\"0\"/></w:num>";
     docx.body = P("cyclic", "A") +
                 "<w:p><w:r><w:rPr><w:sz w:val=\"99999\"/><w:color w:val=\"12345678\"/></w:rPr><w:t>huge</w:t></w:r>"
                 "<w:r><w:rPr><w:sz w:val=\"-4\"/><w:color w:val=\"zz\"/></w:rPr><w:t>tiny</w:t></w:r></w:p>" +
@@ -708,15 +733,14 @@ TEST(DocmillLayout, PandocDocumentWithHeadingsListsLinkTableAndImage)
     Conversion conversion = ConvertFiles(dir, {dir / "in.docx"});
     ASSERT_EQ(conversion.result, 0);
     std::string text = TextLines(conversion.pdf);
-    std::regex order("Main Heading\\s+Intro with a link in it\\.\\s+Sub heading\\s+1\\.\\s+first item\\s+2\\.\\s+"
-                     "second item\\s+3\\.\\s+third item\\s+\xC2\xB7\\s+bullet one\\s+\xC2\xB7\\s+bullet two[\\s\\S]*"
-                     "alpha[\\s\\S]*Final paragraph\\.");
+    std::regex order(
+        "Main Heading\\s+Intro with a link in it\\.\\s+Sub heading\\s+1\\.\\s+first item\\s+2\\.\\s+"
+        "second item\\s+3\\.\\s+third item\\s+\xC2\xB7\\s+bullet one\\s+\xC2\xB7\\s+bullet two[\\s\\S]*"
+        "alpha[\\s\\S]*Final paragraph\\.");
     EXPECT_TRUE(std::regex_search(text, order)) << text;
     EXPECT_EQ(OutlineTree(conversion.pdf), "Main Heading(Sub heading)");
-    EXPECT_NE(PdfTool("pdfinfo -url", conversion.pdf).find("https://example.com/page"),
-              std::string::npos);
-    EXPECT_NE(PdfImagesList(conversion.pdf).find("   64    48  rgb"),
-              std::string::npos);
+    EXPECT_NE(PdfTool("pdfinfo -url", conversion.pdf).find("https://example.com/page"), std::string::npos);
+    EXPECT_NE(PdfImagesList(conversion.pdf).find("   64    48  rgb"), std::string::npos);
 }
 
 TEST(DocmillLayout, PictureUsedTwiceIsStoredOnceAndMergedDocumentsKeepTheirOwn)
@@ -871,10 +895,11 @@ TEST(DocmillLayout, PictureSizesThatAreNotNumbersFallBackToPixels)
     docx.relationships = {{"rIdPic", "image", "media/pic.png", false}};
     docx.extraParts = {{"word/media/pic.png", testsupport::ReadFile(dir / "pic.png")}};
     auto vml = [](const std::string& style) {
-        return "<w:p><w:r><w:pict><v:shape style=\"" + style + "\"><v:imagedata r:id=\"rIdPic\"/></v:shape></w:pict></w:r></w:p>";
+        return "<w:p><w:r><w:pict><v:shape style=\"" + style +
+               "\"><v:imagedata r:id=\"rIdPic\"/></v:shape></w:pict></w:r></w:p>";
     };
-    docx.body = vml("width:inf;height:nan") + vml("width:1e400pt;height:1e400pt") + vml("width:-5pt;height:10pt") +
-                P("after");
+    docx.body =
+        vml("width:inf;height:nan") + vml("width:1e400pt;height:1e400pt") + vml("width:-5pt;height:10pt") + P("after");
     Conversion conversion = ConvertDocx(dir, docx);
     ASSERT_EQ(conversion.result, 0);
     int status = -1;

@@ -79,11 +79,10 @@ TEST(LineFitting, AccentedWordsAtTheLineEndStayWhole)
         unsigned char byte;
         bool letter;
     } bytes[] = {
-        {0xC0, true},  {0xD6, true},  {0xD8, true},  {0xDF, true},  {0xF6, true},  {0xF8, true},
-        {0xFF, true},  {0x8A, true},  {0x8C, true},  {0x8E, true},  {0x9A, true},  {0x9C, true},
-        {0x9E, true},  {0x9F, true},  {0xAA, true},  {0xB5, true},  {0xBA, true},  {0xD7, false},
-        {0xF7, false}, {0x80, false}, {0x92, false}, {0x96, false}, {0xA0, false}, {0xAB, false},
-        {0xBB, false}, {0xBF, false}, {0x8B, false}, {0x9B, false},
+        {0xC0, true},  {0xD6, true},  {0xD8, true},  {0xDF, true},  {0xF6, true},  {0xF8, true},  {0xFF, true},
+        {0x8A, true},  {0x8C, true},  {0x8E, true},  {0x9A, true},  {0x9C, true},  {0x9E, true},  {0x9F, true},
+        {0xAA, true},  {0xB5, true},  {0xBA, true},  {0xD7, false}, {0xF7, false}, {0x80, false}, {0x92, false},
+        {0x96, false}, {0xA0, false}, {0xAB, false}, {0xBB, false}, {0xBF, false}, {0x8B, false}, {0x9B, false},
     };
     for (const ByteRow& row : bytes) {
         std::string text = std::string("word ab") + static_cast<char>(row.byte) + "cdef";
@@ -111,14 +110,9 @@ TEST(ColourText, ExactlySixHexDigits)
         bool parsed;
         float red, green, blue;
     } rows[] = {
-        {"FF0000", true, 1, 0, 0},
-        {"00ff80", true, 0, 1, 128 / 255.0f},
-        {"auto", false, 0.5f, 0.5f, 0.5f},
-        {"FF00", false, 0.5f, 0.5f, 0.5f},
-        {"FF0000FF", false, 0.5f, 0.5f, 0.5f},
-        {"GG0000", false, 0.5f, 0.5f, 0.5f},
-        {"", false, 0.5f, 0.5f, 0.5f},
-        {nullptr, false, 0.5f, 0.5f, 0.5f},
+        {"FF0000", true, 1, 0, 0},         {"00ff80", true, 0, 1, 128 / 255.0f},  {"auto", false, 0.5f, 0.5f, 0.5f},
+        {"FF00", false, 0.5f, 0.5f, 0.5f}, {"FF0000FF", false, 0.5f, 0.5f, 0.5f}, {"GG0000", false, 0.5f, 0.5f, 0.5f},
+        {"", false, 0.5f, 0.5f, 0.5f},     {nullptr, false, 0.5f, 0.5f, 0.5f},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text ? row.text : "(null)");
@@ -138,13 +132,8 @@ TEST(ListMarker, LevelTextSubstitution)
         int counter;
         std::string expected;
     } rows[] = {
-        {"%1.", 3, "3."},
-        {"(%1)", 12, "(12)"},
-        {"%1.%2.", 2, "2.2."},
-        {"%s%n%d%%", 5, "%s%n%d%%"},
-        {"%", 1, "%"},
-        {"", 1, ""},
-        {nullptr, 1, ""},
+        {"%1.", 3, "3."}, {"(%1)", 12, "(12)"}, {"%1.%2.", 2, "2.2."}, {"%s%n%d%%", 5, "%s%n%d%%"},
+        {"%", 1, "%"},    {"", 1, ""},          {nullptr, 1, ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text ? row.text : "(null)");
@@ -181,7 +170,7 @@ TEST(Cp1252, ConvertsOrKeepsTheCharacters)
     struct Row {
         const char* utf8;
         bool unicode;
-        std::string bytes;        // CP1252 when it converts
+        std::string bytes;          // CP1252 when it converts
         std::u32string characters;  // otherwise
     } rows[] = {
         // clang-format off
@@ -232,8 +221,10 @@ TEST(LineFitting, CharactersBreakWholeAtNarrowWidths)
         float room;
         size_t expected;
     } rows[] = {
-        {"Greek words break at the space", U"\u0395\u03BB\u03BB\u03B7\u03BD\u03B9\u03BA\u03AC \u03BA\u03B5\u03AF\u03BC\u03B5\u03BD\u03BF", 11, 9},
-        {"Cyrillic words break at the space", U"\u0420\u0443\u0441\u0441\u043A\u0438\u0439 \u0442\u0435\u043A\u0441\u0442", 9, 8},
+        {"Greek words break at the space",
+         U"\u0395\u03BB\u03BB\u03B7\u03BD\u03B9\u03BA\u03AC \u03BA\u03B5\u03AF\u03BC\u03B5\u03BD\u03BF", 11, 9},
+        {"Cyrillic words break at the space",
+         U"\u0420\u0443\u0441\u0441\u043A\u0438\u0439 \u0442\u0435\u043A\u0441\u0442", 9, 8},
         {"a word longer than the room is cut between characters", U"\u0410\u0411\u0412\u0413\u0414\u0415", 4, 4},
         {"at least one character", U"\u03B1\u03B2", 0, 1},
         {"all fit", U"\u03B1\u03B2 \u03B3", 10, 4},

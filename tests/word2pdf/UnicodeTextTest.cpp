@@ -202,15 +202,14 @@ TEST(DocmillUnicodeText, GreekAndCyrillicReadAndExtractAsWritten)
     const std::string cell = "Ячейка таблицы";
     docx.body = P("Κεφάλαιο πρώτο", "Heading1") + P(greek) + P(cyrillic) + P(mixed) +
                 // A character FreeSans lacks (U+4E2D) and one beyond U+FFFF among Greek letters.
-                P("σύμβολο 中 και 😀 τέλος") +
-                "<w:tbl><w:tblGrid><w:gridCol w:w=\"4000\"/></w:tblGrid><w:tr>" + Cell(P(cell)) + "</w:tr></w:tbl>" +
-                P("Western after all: été");
+                P("σύμβολο 中 και 😀 τέλος") + "<w:tbl><w:tblGrid><w:gridCol w:w=\"4000\"/></w:tblGrid><w:tr>" +
+                Cell(P(cell)) + "</w:tr></w:tbl>" + P("Western after all: été");
     Conversion conversion = ConvertDocx(dir, docx);
     ASSERT_EQ(conversion.result, 0);
 
     int status = -1;
-    std::string warnings = Command("pdftotext -enc UTF-8 " + testsupport::ShellQuote(conversion.pdf) + " /dev/null",
-                                   &status);
+    std::string warnings =
+        Command("pdftotext -enc UTF-8 " + testsupport::ShellQuote(conversion.pdf) + " /dev/null", &status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(warnings, "");
     std::string text = PdfText(conversion.pdf);
