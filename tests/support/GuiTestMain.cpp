@@ -7,6 +7,16 @@
 
 namespace {
 
+// A failed wxASSERT (a GUI-thread-only entry reached from a worker, say) fails the test that
+// hit it, with its place, instead of waiting for a click in wxWidgets' assertion box.
+void FailOnAssert(const wxString& file, int line, const wxString& function, const wxString& condition,
+                  const wxString& message)
+{
+    ADD_FAILURE_AT(file.utf8_str().data(), line)
+        << "wxWidgets assertion \"" << condition.utf8_str().data() << "\" failed in " << function.utf8_str().data()
+        << ": " << message.utf8_str().data();
+}
+
 // Runs the tests from inside a running event loop, as the program's own code runs.
 class RunTestsApp : public wxApp {
 public:
@@ -38,6 +48,7 @@ int main(int argc, char** argv)
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
     wxLog::SetLogLevel(wxLOG_Warning);
+    wxSetAssertHandler(&FailOnAssert);
     auto* app = new RunTestsApp;
     wxApp::SetInstance(app);
     int rc = wxEntry(argc, argv);
