@@ -722,7 +722,7 @@ std::string RunLengthTga(bool topDown, bool rightToLeft)
     std::string tga;
     PutLittleEndian(tga, 0, 2);  // no image id, no colour map
     tga += '\x0A';               // run-length true colour
-    PutLittleEndian(tga, 0, 5);  // colour map specification
+    PutLittleEndian(tga, 0, 5);  // colour map: first entry, length, entry size
     PutLittleEndian(tga, 0, 4);  // x and y origin
     PutLittleEndian(tga, kWidth, 2);
     PutLittleEndian(tga, kHeight, 2);
