@@ -13,15 +13,12 @@
 #include <wx/timer.h>
 
 #include "AppGlobals.h"
-#include "DomainConfig.h"
-#include "DomainInterface.h"
-#include "DomainOption.h"
 #include "GuiServices.h"
 #include "GuiTestSupport.h"
-#include "ImageUtil.h"
 #include "MainFrame.h"
 #include "ProductInfo.h"
 #include "SelectWindowEPUB.h"
+#include "StagedSettings.h"
 #include "TestSupport.h"
 #include "WindowIds.h"
 
@@ -85,12 +82,7 @@ public:
         wxInitAllImageHandlers();
         SetExitOnFrameDelete(false);
         m_home = std::make_unique<testsupport::TempHome>();
-        const std::string stage = testsupport::StageDir();
-        ImageUtil::SetThemeArchivePath(stage + "/Themes/default.zip");
-        TheDomainConfig = new DomainConfig(ProductInfo::GetSettingsPath());
-        TheDomainOption = new DomainOption(stage + "/option.cfg");
-        TheDomainOption->Load();
-        TheDomainInterface = new DomainInterface(stage + "/Themes/face.xml");
+        testsupport::InstallStagedSettings();
         GuiServices::Install();
         m_frame = new MainFrameFOLIONIX;
         if (!m_frame->Create(ID_MAIN_FRAME, ProductInfo::GetWindowTitle()))

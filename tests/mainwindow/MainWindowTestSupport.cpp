@@ -11,15 +11,12 @@
 #include "AppGlobals.h"
 #include "ConvertRun.h"
 #include "DnDFile.h"
-#include "DomainConfig.h"
-#include "DomainInterface.h"
-#include "DomainOption.h"
 #include "FileUtil.h"
 #include "GuiTestSupport.h"
-#include "ImageUtil.h"
 #include "ProductInfo.h"
 #include "PromptService.h"
 #include "SelectWindowEPUB.h"
+#include "StagedSettings.h"
 #include "StatusCell.h"
 #include "WindowIds.h"
 
@@ -38,12 +35,7 @@ const testsupport::TempHome& AppGlobals()
     static std::unique_ptr<testsupport::TempHome> home;
     if (!home) {
         home = std::make_unique<testsupport::TempHome>();
-        const std::string stage = testsupport::StageDir();
-        ImageUtil::SetThemeArchivePath(stage + "/Themes/default.zip");
-        TheDomainConfig = new DomainConfig(ProductInfo::GetSettingsPath());
-        TheDomainOption = new DomainOption(stage + "/option.cfg");
-        TheDomainOption->Load();
-        TheDomainInterface = new DomainInterface(stage + "/Themes/face.xml");
+        testsupport::InstallStagedSettings();
     }
     return *home;
 }
