@@ -73,6 +73,10 @@ bool ReadJpegFrame(const unsigned char* data, size_t size, JpegFrame& frame)
             if (found.components != 0 || !ReadFrameHeader(data + at + 4, length, found))
                 return false;
         } else if (marker == 0xDA) {
+            // The component count is the scan header's first byte after its length; a header
+            // too short to hold it is a damaged picture.
+            if (length < 3)
+                return false;
             const int scanComponents = data[at + 4];
             if (found.components == 0 || scanComponents < 1 || scanComponents > found.components ||
                 length != 6 + 2 * static_cast<size_t>(scanComponents))

@@ -230,19 +230,26 @@ TEST(EbookrenderBooks, EachKindOfBookBecomesAReadablePdf)
         rows.push_back(row);
     }
     {
-        // A JPEG and a GIF cut short, bytes of no known kind, a JPEG of size 0 x 0 and one
-        // whose frame is arithmetic-coded (SOF9): the book converts without them.
+        // A JPEG and a GIF cut short, bytes of no known kind, a JPEG of size 0 x 0, one whose
+        // frame is arithmetic-coded (SOF9), and two that end in a scan header of length 2
+        // (6 bytes, and 10 with a comment in front): the book converts without them.
         GoodBook row{"broken pictures", "mobi", {}, {}, {}, 0, 0, "", ""};
         row.book.text =
             "<p>Before</p><img recindex=\"00001\"><img recindex=\"00002\"><img recindex=\"00003\">"
-            "<img recindex=\"00004\"><img recindex=\"00005\"><img recindex=\"00009\">"
-            "<p>After</p>";
+            "<img recindex=\"00004\"><img recindex=\"00005\"><img recindex=\"00006\"><img recindex=\"00007\">"
+            "<img recindex=\"00009\"><p>After</p>";
         const std::string gif =
             bookfixture::MakeGif(40, 40, std::string("\xFF\x00\x00\x00\x00\xFF", 6), [](int x, int) { return x & 1; });
         const std::string empty("\xFF\xD8\xFF\xC6\x00\x0B\x08\x00\x00\x00\x00\x01\x01\x11\x00\xFF\xD9", 17);
         std::string arithmetic = jpeg;
         arithmetic[arithmetic.find("\xFF\xC0") + 1] = '\xC9';
-        row.book.pictures = {jpeg.substr(0, 200), std::string(300, '\x42'), gif.substr(0, 30), empty, arithmetic};
+        row.book.pictures = {jpeg.substr(0, 200),
+                             std::string(300, '\x42'),
+                             gif.substr(0, 30),
+                             empty,
+                             arithmetic,
+                             std::string("\xFF\xD8\xFF\xDA\x00\x02", 6),
+                             std::string("\xFF\xD8\xFF\xFE\x00\x02\xFF\xDA\x00\x02", 10)};
         row.texts = {"Before", "After"};
         rows.push_back(row);
     }

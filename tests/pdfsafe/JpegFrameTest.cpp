@@ -6,13 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using pdfsafe::JpegFitsPdf;
 
 namespace {
 
+// The bytes go in a buffer of their own size, with nothing behind them (a string has its
+// terminator, a short one its object), so that AddressSanitizer sees a read past the end.
 bool Fits(const std::string& bytes)
 {
-    return JpegFitsPdf(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    const std::vector<unsigned char> exact(bytes.begin(), bytes.end());
+    return JpegFitsPdf(exact.data(), exact.size());
 }
 
 // A scan header for one component, then count bytes of scan data.
@@ -129,6 +134,11 @@ TEST(JpegFrame, MarkerStructure)
          false},
         {"frame cut short", std::string("\xFF\xD8\xFF\xC0\x00\x0B\x08\x00", 8), false},
         {"segment longer than the file", std::string("\xFF\xD8\xFF\xE1\xFF\xFF\x00", 7), false},
+        {"scan header of length 2 at the end, 6 bytes", std::string("\xFF\xD8\xFF\xDA\x00\x02", 6), false},
+        {"comment, then a scan header of length 2 at the end, 10 bytes",
+         std::string("\xFF\xD8\xFF\xFE\x00\x02\xFF\xDA\x00\x02", 10), false},
+        {"frame, then a scan header of length 2 at the end", frame16 + std::string("\xFF\xDA\x00\x02", 4), false},
+        {"frame, then a scan header holding only its count", frame16 + std::string("\xFF\xDA\x00\x03\x01", 5), false},
         {"huffman table is not a frame", std::string("\xFF\xD8\xFF\xC4\x00\x0B\x08\x00\x10\x00\x10\x01", 12) + Scan(1),
          false},
         {"not a JPEG", "hello world", false},

@@ -45,6 +45,17 @@ void AddSmallPicture(const testsupport::TempDir& dir, DocxContent& docx)
     docx.extraParts[0].second = testsupport::ReadFile(dir / "small.png");
 }
 
+// A row's document: the part's bytes beside the small ordinary picture.
+std::function<DocxContent(const testsupport::TempDir&)> BesideSmallPicture(const std::string& part,
+                                                                           const std::string& bytes)
+{
+    return [part, bytes](const testsupport::TempDir& dir) {
+        DocxContent docx = WithPicture(part, bytes);
+        AddSmallPicture(dir, docx);
+        return docx;
+    };
+}
+
 int Count(const std::string& text, const std::string& what)
 {
     int count = 0;
@@ -97,13 +108,8 @@ TEST(DocmillHostile, BoundedAndClear)
     // stops it.
     const std::string overBudget = testsupport::PngClaimingSize(1000, 1000, 8, 2, false, 3001000 / 1032 + 16);
     const HostileCase rows[] = {
-        {"a PNG whose pixels pass the picture budget",
-         [&](const testsupport::TempDir& dir) {
-             DocxContent docx = WithPicture("media/huge.png", overBudget);
-             AddSmallPicture(dir, docx);
-             return docx;
-         },
-         0, 1, 1, "more than 1 MB", true},
+        {"a PNG whose pixels pass the picture budget", BesideSmallPicture("media/huge.png", overBudget), 0, 1, 1,
+         "more than 1 MB", true},
         {"a JPEG frame of 65535 x 65535 on a kilobyte",
          [](const testsupport::TempDir& dir) {
              testsupport::WriteJpeg(dir / "real.jpg", 64, 48, testsupport::Pattern());
@@ -115,20 +121,15 @@ TEST(DocmillHostile, BoundedAndClear)
          },
          0, 1, 0, nullptr},
         {"a 69-byte PNG claiming 11585 x 11585 16-bit interlaced",
-         [](const testsupport::TempDir& dir) {
-             DocxContent docx =
-                 WithPicture("media/claims.png", testsupport::PngClaimingSize(11585, 11585, 16, 6, true, 12));
-             AddSmallPicture(dir, docx);
-             return docx;
-         },
-         0, 1, 0, nullptr},
-        {"a megabyte of zeros as an EMF picture",
-         [](const testsupport::TempDir& dir) {
-             DocxContent docx = WithPicture("media/zeros.emf", std::string(1 << 20, '\0'));
-             AddSmallPicture(dir, docx);
-             return docx;
-         },
-         0, 1, 0, nullptr},
+         BesideSmallPicture("media/claims.png", testsupport::PngClaimingSize(11585, 11585, 16, 6, true, 12)), 0, 1, 0,
+         nullptr},
+        {"a JPEG cut at a scan header of length 2, 6 bytes",
+         BesideSmallPicture("media/cut.jpg", std::string("\xFF\xD8\xFF\xDA\x00\x02", 6)), 0, 1, 0, nullptr},
+        {"a comment, then a JPEG cut at a scan header of length 2, 10 bytes",
+         BesideSmallPicture("media/cut.jpg", std::string("\xFF\xD8\xFF\xFE\x00\x02\xFF\xDA\x00\x02", 10)), 0, 1, 0,
+         nullptr},
+        {"a megabyte of zeros as an EMF picture", BesideSmallPicture("media/zeros.emf", std::string(1 << 20, '\0')), 0,
+         1, 0, nullptr},
         {"more empty paragraphs than the element cap",
          [](const testsupport::TempDir&) {
              DocxContent docx;
