@@ -695,24 +695,47 @@ unsigned long long Layout::PictureCost(const unsigned char* data, size_t size, b
     return size;
 }
 
+std::vector<float> Layout::ColumnWidths(const DrTable* table) const
+{
+    std::vector<float> widths;
+    for (const DrGridColumn* column = table->columns; column; column = column->next)
+        widths.push_back(column->width / 20.0f);
+    size_t widest = 0;
+    for (const DrRow* row = table->rows; row; row = row->next) {
+        size_t cells = 0;
+        for (const DrCell* cell = row->cells; cell; cell = cell->next)
+            ++cells;
+        widest = std::max(widest, cells);
+    }
+    if (widths.size() < widest)
+        widths.resize(widest, 0);
+    // A cell the grid gives no width (beyond its columns, or in one 0 wide) takes an even
+    // share of the text box, as if the widest row's cells had split it.
+    float total = 0;
+    for (size_t index = 0; index < widths.size(); ++index) {
+        if (!(widths[index] > 0))
+            widths[index] = index < widest ? m_boxWidth / static_cast<float>(widest) : 0;
+        total += widths[index];
+    }
+    // Columns wider than the text box together (a grid meant for a landscape page, or shares
+    // on top of a grid that fills the box) are scaled to it, each keeping its share, so every
+    // cell of every row lies on the page.
+    if (total > m_boxWidth && m_boxWidth > 0)
+        for (float& width : widths)
+            width *= m_boxWidth / total;
+    return widths;
+}
+
 int Layout::Table(DrTable* table)
 {
     TableRowLayout row;
     const float padding = m_cellPadding;
-    float gridWidth = 0;
-    for (DrGridColumn* column = table->columns; column; column = column->next) {
-        row.columnWidths.push_back(column->width / 20.0f);
-        if (row.columnWidths.back() > 0)
-            gridWidth += row.columnWidths.back();
-    }
-    // A grid wider than the text box (one meant for a landscape page, say) is scaled to it,
-    // each column keeping its share.
-    if (gridWidth > m_boxWidth && m_boxWidth > 0)
-        for (float& width : row.columnWidths)
-            width *= m_boxWidth / gridWidth;
-    std::vector<float> textWidths;
-    for (float width : row.columnWidths)
-        textWidths.push_back(width - (textWidths.empty() ? padding : 2 * padding));
+    row.columnWidths = ColumnWidths(table);
+    // The first cell's text starts at the left margin, the others' a padding inside their box.
+    auto textWidth = [&](size_t index) {
+        float width = row.columnWidths[index] - (index == 0 ? padding : 2 * padding);
+        return width > 1.0f ? width : 1.0f;
+    };
     const float gap = RowGap();
 
     m_x = m_left;
@@ -729,20 +752,6 @@ int Layout::Table(DrTable* table)
         float startY = m_y;
         row.lowestLine.assign(1, startY);
         row.topBorder.assign(1, startY + m_lineHeight + gap / 2);
-
-        // Cells beyond the grid (or with no width) share the text box evenly.
-        int cellCount = tableRow->cellCount > 0 ? tableRow->cellCount : 1;
-        auto columnWidth = [&](size_t index) {
-            if (index < row.columnWidths.size() && row.columnWidths[index] > 0)
-                return row.columnWidths[index];
-            return m_boxWidth / static_cast<float>(cellCount);
-        };
-        auto textWidth = [&](size_t index) {
-            float width = index < textWidths.size() && row.columnWidths[index] > 0
-                              ? textWidths[index]
-                              : columnWidth(index) - (index == 0 ? padding : 2 * padding);
-            return width > 1.0f ? width : 1.0f;
-        };
 
         float cellX = m_left;
         size_t index = 0;
@@ -783,7 +792,7 @@ int Layout::Table(DrTable* table)
                         return -1;
                 }
             }
-            cellX += columnWidth(index);
+            cellX += row.columnWidths[index];
         }
 
         for (int page = 0; page < row.pageSpan; ++page) {
@@ -794,7 +803,7 @@ int Layout::Table(DrTable* table)
             }
             float x = m_left;
             for (size_t cellIndex = 0; cellIndex < index; ++cellIndex) {
-                float width = columnWidth(cellIndex);
+                float width = row.columnWidths[cellIndex];
                 HPDF_Page_SetLineWidth(target, 0.5f);
                 HPDF_Page_SetRGBStroke(target, 0, 0, 0);
                 HPDF_Page_Rectangle(target, x - padding, row.lowestLine[page] - padding / 2, width,

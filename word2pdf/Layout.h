@@ -112,6 +112,9 @@ private:
     static unsigned long long PictureCost(const unsigned char* data, size_t size, bool png, float& pixelWidth,
                                           float& pixelHeight);
 
+    // A table's column widths in points, one for each grid column and each cell of its
+    // widest row, together no wider than the text box.
+    std::vector<float> ColumnWidths(const DrTable* table) const;
     int Table(DrTable* table);
     int RowPageCheck(TableRowLayout& row);
     int NextLineInCell(TableRowLayout& row);

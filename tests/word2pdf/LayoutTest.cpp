@@ -371,6 +371,81 @@ TEST(DocmillLayout, TableWiderThanTheTextBoxIsScaledToItColumnByColumn)
     }
 }
 
+// A cell the grid gives no width, beyond its columns or in one 0 wide, shares the text box
+// with the others: every row's boxes and every word of every cell stay inside it.
+TEST(DocmillLayout, CellsTheGridGivesNoWidthShareTheTextBox)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> grid;     // twips
+        std::vector<size_t> rows;  // cells in each row, the last row the widest
+    };
+    const Case cases[] = {
+        {"2 columns of 4,500 twips, 4 cells a row", {4500, 4500}, {4, 4}},
+        {"12,000 + 0 twips, 2 cells a row", {12000, 0}, {2, 2}},
+        {"2 columns of 4,500 twips, a row of 2 cells, then one of 3", {4500, 4500}, {2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        // Each cell's words name their row, cell and place, enough of them to wrap.
+        std::vector<std::vector<std::vector<std::string>>> rows;
+        std::map<std::string, std::pair<size_t, size_t>> cellOf;
+        for (size_t row = 0; row < c.rows.size(); ++row) {
+            rows.emplace_back();
+            for (size_t cell = 0; cell < c.rows[row]; ++cell) {
+                std::string text;
+                for (int word = 1; word <= 6; ++word) {
+                    const std::string label =
+                        "r" + std::to_string(row + 1) + "c" + std::to_string(cell + 1) + "w" + std::to_string(word);
+                    text += (text.empty() ? "" : " ") + label;
+                    cellOf[label] = {row, cell};
+                }
+                rows.back().push_back({text});
+            }
+        }
+        DocxContent docx;
+        docx.styles = Styles("");
+        docx.body = P("before") + Table(c.grid, rows) + P("after");
+        Conversion conversion = ConvertDocx(dir, docx);
+        ASSERT_EQ(conversion.result, 0);
+        std::vector<std::string> pages = PageContents(conversion.pdf);
+        ASSERT_EQ(pages.size(), 1u);
+        std::vector<DrawnRect> rects = Rectangles(pages[0]);
+        ASSERT_EQ(rects.size(), cellOf.size() / 6);
+        std::vector<std::vector<DrawnRect>> boxes;
+        for (size_t row = 0, next = 0; row < c.rows.size(); next += c.rows[row], ++row)
+            boxes.emplace_back(rects.begin() + next, rects.begin() + next + c.rows[row]);
+        const std::vector<DrawnRect>& widest = boxes.back();
+        // Each row's boxes side by side from the left margin to no further than the right one,
+        // a column as wide in every row.
+        for (size_t row = 0; row < c.rows.size(); ++row) {
+            double x = kMargin - kPadding;
+            for (size_t cell = 0; cell < c.rows[row]; ++cell) {
+                const DrawnRect& box = boxes[row][cell];
+                EXPECT_NEAR(box.x, x, 0.01) << "row " << row << " cell " << cell;
+                EXPECT_NEAR(box.width, widest[cell].width, 0.01) << "row " << row << " cell " << cell;
+                EXPECT_GT(box.width, 2 * kPadding) << "row " << row << " cell " << cell;
+                x += box.width;
+            }
+            EXPECT_LE(x, kPageWidth - kMargin - kPadding + 0.01) << "row " << row;
+        }
+        // Every word of every cell comes back, on the page and inside its cell's box.
+        std::map<std::string, PdfWord> words;
+        for (const PdfWord& word : PdfWords(conversion.pdf))
+            words[word.text] = word;
+        for (const auto& [label, place] : cellOf) {
+            ASSERT_EQ(words.count(label), 1u) << label;
+            const PdfWord& word = words[label];
+            const DrawnRect& box = boxes[place.first][place.second];
+            EXPECT_GE(word.xMin, box.x) << label;
+            EXPECT_LE(word.xMax, box.x + box.width) << label;
+            EXPECT_GE(word.yMin, 0) << label;
+            EXPECT_LE(word.yMax, kPageHeight) << label;
+        }
+    }
+}
+
 TEST(DocmillLayout, TableRowsNeverOverlapEachOtherOrTheParagraphAbove)
 {
     struct Case {
