@@ -14,11 +14,15 @@ namespace ebookrender {
 namespace {
 
 // What the signal handler removes; written before the file exists, cleared once it is
-// gone, so the handler only ever calls unlink and rmdir on fixed buffers.
-char g_tempPath[4096];
+// gone, so the handler only ever calls unlinkat and rmdir on fixed buffers. The temporary
+// file goes through the output folder as the writer holds it open: a folder moved during
+// the run keeps nothing of it.
+char g_tempName[256];
+int g_tempFolder = -1;
 char g_workPath[4096];
 
-bool Remember(char (&slot)[4096], const std::string& path)
+template <size_t Size>
+bool Remember(char (&slot)[Size], const std::string& path)
 {
     if (path.size() >= sizeof slot)
         return false;
@@ -49,8 +53,8 @@ private:
 
 extern "C" void OnSignal(int signal)
 {
-    if (g_tempPath[0])
-        unlink(g_tempPath);
+    if (g_tempName[0])
+        unlinkat(g_tempFolder, g_tempName, 0);
     if (g_workPath[0])
         rmdir(g_workPath);
     _exit(kExitSignalBase + signal);
@@ -72,8 +76,13 @@ void RunFiles::CatchSignals()
 
 RunFiles::~RunFiles()
 {
-    m_output.reset();
-    g_tempPath[0] = '\0';
+    {
+        // The file and its folder's descriptor go together: the handler never sees one
+        // without the other.
+        const EndingSignalsHeld held;
+        m_output.reset();
+        g_tempName[0] = '\0';
+    }
     m_work.Remove();
     g_workPath[0] = '\0';
 }
@@ -99,7 +108,8 @@ bool RunFiles::MakeTemporaryOutput(const std::string& output, std::string& error
     {
         const EndingSignalsHeld held;
         m_output = std::make_unique<platform::AtomicFile>(output);
-        made = m_output->IsOpen() && Remember(g_tempPath, m_output->TempPath());
+        g_tempFolder = m_output->FolderFd();
+        made = m_output->IsOpen() && Remember(g_tempName, m_output->TempName());
     }
     if (!made) {
         const int reason = m_output->Error() ? m_output->Error() : ENAMETOOLONG;
@@ -118,7 +128,7 @@ bool RunFiles::Commit(const std::string& output, std::string& error)
         error = "cannot write " + output + ": " + std::strerror(m_output ? m_output->Error() : EBADF);
         return false;
     }
-    g_tempPath[0] = '\0';
+    g_tempName[0] = '\0';
     return true;
 }
 

@@ -3,10 +3,6 @@
 // an interrupted save's temporary file and wait; a killed one leaves them behind unlocked.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <csignal>
 #include <string>
 #include <vector>
 
@@ -22,68 +18,27 @@ using testsupport::ListFolder;
 namespace {
 
 // A child process holding a locked work folder and an unfinished save in `folder`.
-class ProgramRun {
+class ProgramRun : public testsupport::WaitingChild {
 public:
     ProgramRun(const std::string& folder, const std::string& prefix)
+        : WaitingChild([&]() -> std::string {
+              // They live until the child is ended.
+              static platform::LockedFolder work;
+              static platform::AtomicFile save(folder + "/FOLIONIX_BRIVEXA.cfg", 0600);
+              const bool made = work.Create(folder, prefix) && save.IsOpen() && save.Write("<setting>", 9);
+              return made ? work.Path() + "\n" + save.TempPath() : std::string();
+          })
     {
-        int report[2], hold[2];
-        EXPECT_EQ(pipe(report), 0);
-        EXPECT_EQ(pipe(hold), 0);
-        m_pid = fork();
-        if (m_pid == 0) {
-            close(report[0]);
-            close(hold[1]);
-            platform::LockedFolder work;
-            platform::AtomicFile save(folder + "/FOLIONIX_BRIVEXA.cfg", 0600);
-            const bool made = work.Create(folder, prefix) && save.IsOpen() && save.Write("<setting>", 9);
-            const std::string names = made ? work.Path() + "\n" + save.TempPath() : std::string();
-            if (!platform::WriteAll(report[1], names.data(), names.size()))
-                _exit(1);
-            close(report[1]);
-            char byte;
-            while (read(hold[0], &byte, 1) < 0) {
-            }
-            _exit(0);
-        }
-        close(report[1]);
-        close(hold[0]);
-        m_hold = hold[1];
-        std::string names;
-        char buffer[4096];
-        ssize_t got;
-        while ((got = read(report[0], buffer, sizeof buffer)) > 0)
-            names.append(buffer, static_cast<size_t>(got));
-        close(report[0]);
-        const size_t line = names.find('\n');
+        const size_t line = Report().find('\n');
         EXPECT_NE(line, std::string::npos) << "the run could not make its files";
         if (line != std::string::npos) {
-            work = names.substr(0, line);
-            temporary = names.substr(line + 1);
+            work = Report().substr(0, line);
+            temporary = Report().substr(line + 1);
         }
-    }
-
-    ~ProgramRun()
-    {
-        if (m_pid > 0)
-            Kill();
-    }
-
-    // Ends the run as a crash does: no clean-up of its own.
-    void Kill()
-    {
-        close(m_hold);
-        kill(m_pid, SIGKILL);
-        int status;
-        waitpid(m_pid, &status, 0);
-        m_pid = -1;
     }
 
     std::string work;
     std::string temporary;
-
-private:
-    pid_t m_pid = -1;
-    int m_hold = -1;
 };
 
 }  // namespace

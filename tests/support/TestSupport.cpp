@@ -11,7 +11,10 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <linux/capability.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -111,14 +114,16 @@ void MakeDirs(const std::string& path)
     fs::create_directories(path);
 }
 
-int RunWithFileSizeLimit(size_t limit, const std::function<int()>& body)
+namespace {
+
+// Runs `body` in a forked child once `prepare` has set it up (254 when it could not);
+// answers the child's exit status as RunWithFileSizeLimit says.
+int RunInChild(const std::function<bool()>& prepare, const std::function<int()>& body)
 {
     std::fflush(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
-        signal(SIGXFSZ, SIG_IGN);
-        const struct rlimit bound = {limit, limit};
-        if (setrlimit(RLIMIT_FSIZE, &bound) != 0)
+        if (!prepare())
             _exit(254);
         const int answer = body();
         _exit(answer == 0 ? 0 : answer > 0 && answer < 256 ? answer : 255);
@@ -131,6 +136,93 @@ int RunWithFileSizeLimit(size_t limit, const std::function<int()>& body)
             return -1;
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Takes away what lets root past the modes of files and folders, from this process and
+// from every program it starts: the capabilities leave the bounding set, which is all a
+// program started by root gets, and the effective and permitted sets.
+bool DropModeOverrides()
+{
+    if (geteuid() != 0)
+        return true;
+    const int overrides[] = {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH};
+    for (int capability : overrides)
+        if (prctl(PR_CAPBSET_DROP, capability, 0, 0, 0) != 0)
+            return false;
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct sets[_LINUX_CAPABILITY_U32S_3] = {};
+    if (syscall(SYS_capget, &header, sets) != 0)
+        return false;
+    for (int capability : overrides) {
+        const unsigned bit = 1u << (capability % 32);
+        sets[capability / 32].effective &= ~bit;
+        sets[capability / 32].permitted &= ~bit;
+        sets[capability / 32].inheritable &= ~bit;
+    }
+    return syscall(SYS_capset, &header, sets) == 0;
+}
+
+}  // namespace
+
+int RunWithFileSizeLimit(size_t limit, const std::function<int()>& body)
+{
+    return RunInChild(
+        [limit] {
+            signal(SIGXFSZ, SIG_IGN);
+            const struct rlimit bound = {limit, limit};
+            return setrlimit(RLIMIT_FSIZE, &bound) == 0;
+        },
+        body);
+}
+
+int RunHeldToModes(const std::function<int()>& body)
+{
+    return RunInChild(&DropModeOverrides, body);
+}
+
+WaitingChild::WaitingChild(const std::function<std::string()>& start)
+{
+    int report[2], hold[2];
+    if (pipe(report) != 0 || pipe(hold) != 0)
+        throw std::runtime_error("pipe failed");
+    std::fflush(nullptr);
+    m_pid = fork();
+    if (m_pid == 0) {
+        close(report[0]);
+        close(hold[1]);
+        const std::string text = start();
+        if (!text.empty() && write(report[1], text.data(), text.size()) < 0)
+            _exit(1);
+        close(report[1]);
+        // Until the parent lets go of its end, which it does only as it ends the child.
+        char byte;
+        while (read(hold[0], &byte, 1) < 0) {
+        }
+        _exit(0);
+    }
+    close(report[1]);
+    close(hold[0]);
+    m_hold = hold[1];
+    char buffer[4096];
+    ssize_t got;
+    while ((got = read(report[0], buffer, sizeof buffer)) > 0)
+        m_report.append(buffer, static_cast<size_t>(got));
+    close(report[0]);
+}
+
+WaitingChild::~WaitingChild()
+{
+    if (m_pid > 0)
+        Kill();
+}
+
+void WaitingChild::Kill()
+{
+    close(m_hold);
+    kill(m_pid, SIGKILL);
+    int status;
+    waitpid(m_pid, &status, 0);
+    m_pid = -1;
 }
 
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs)

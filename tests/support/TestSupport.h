@@ -67,6 +67,31 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
 // exit status: body's answer, with answers outside 1 to 255 other than 0 as 255; -1 when
 // the child did not exit normally.
 int RunWithFileSizeLimit(size_t limit, const std::function<int()>& body);
+// Runs `body` in a forked child held to the modes of files and folders as any user is: when
+// the tests run as root (CI), the child and the programs it starts lose the rights that let
+// root read, write and list whatever it likes. Answers as RunWithFileSizeLimit.
+int RunHeldToModes(const std::function<int()>& body);
+
+// A forked child that runs `start`, hands its answer to the parent (Report()), and then
+// waits, holding whatever it opened or made, until it is ended as a crash ends a program:
+// by Kill() or when the object goes. What `start` makes must outlive it (static locals,
+// descriptors left open): the child ends without running any destructor.
+class WaitingChild {
+public:
+    explicit WaitingChild(const std::function<std::string()>& start);
+    ~WaitingChild();
+    WaitingChild(const WaitingChild&) = delete;
+    WaitingChild& operator=(const WaitingChild&) = delete;
+
+    const std::string& Report() const { return m_report; }
+    // SIGKILL, and waits until the child is gone.
+    void Kill();
+
+private:
+    int m_pid = -1;
+    int m_hold = -1;
+    std::string m_report;
+};
 
 // Runs a shell command, answers its standard output; *status gets the exit status.
 std::string RunCommand(const std::string& command, int* status = nullptr);
