@@ -5,6 +5,7 @@
 #include "ImageMode.h"
 #include "PagesmithService.h"
 #include "PictureFiles.h"
+#include "RunOutputFolders.h"
 #include "RunView.h"
 
 #include <sys/resource.h>
@@ -133,7 +134,11 @@ int main(int argc, char** argv)
     ImageMode::SetPdfService(service);
     RunState = RUN_RUNNING;
     const auto start = std::chrono::steady_clock::now();
-    ImageMode::Start(view->GetRunRows());
+    {
+        // As the worker runs it: the output folder is synced once at the end.
+        RunOutputFolders outputs;
+        ImageMode::Start(view->GetRunRows());
+    }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ImageMode::ForgetPdfService(service);
     FreePdf2Service(service);

@@ -7,6 +7,7 @@
 #include "ConvertRun.h"
 #include "NarrowText.h"
 #include "RecordTexts.h"
+#include "RunOutputFolders.h"
 #include "RunRow.h"
 #include "RunView.h"
 
@@ -47,7 +48,10 @@ RowStart StartRow(RunView& view, RunRow& row, wxString& input, wxString& output,
     // converting the next file while the window waits to close.
     if (ClosingFlag)
         return RowStart::End;
-    return refused ? RowStart::Skip : RowStart::Convert;
+    if (refused)
+        return RowStart::Skip;
+    RunOutputFolders::Use(folder);
+    return RowStart::Convert;
 }
 
 // Every row of a merged run fails with the code: its one output cannot be made.
@@ -175,6 +179,7 @@ void BatchDriver::RunMerged(const wxArrayInt& rows, const wxString& mergedName, 
         return;
     }
 
+    RunOutputFolders::Use(folder);
     const int result = convert(runRows, texts, narrowOutput);
     if (ClosingFlag)
         return;

@@ -1,6 +1,7 @@
 // The two conversion loops the drivers share, on the conversion worker: one output per
 // input, and every input merged into one output. Each driver brings the step that is its
-// own; the loops start, mark and end the rows.
+// own; the loops start, mark and end the rows, and hand each folder they write into to the
+// run's output folders (RunOutputFolders) before the first output goes there.
 #pragma once
 
 #include <functional>

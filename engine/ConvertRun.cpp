@@ -12,6 +12,7 @@
 #include "AppEvents.h"
 #include "ConvertMode.h"
 #include "PromptService.h"
+#include "RunOutputFolders.h"
 #include "TaskThread.h"
 
 std::atomic<int> RunState{RUN_IDLE};
@@ -102,6 +103,9 @@ int RunConvertMode(void* user)
 {
     std::shared_ptr<RunView> view = WorkerView(user);
     const ConvertModeInfo* mode = view ? view->GetMode() : nullptr;
+    // The renames of the run's outputs are made to last once per folder, when the run is
+    // over and before it reports finished.
+    RunOutputFolders outputs;
     // A run's refusals of its files come as one box per kind once the run is over.
     NoticeBatch notices;
     if (mode && mode->start && user)

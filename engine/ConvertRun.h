@@ -34,13 +34,14 @@
 //   The frame therefore starts a close with BeginClosing(), never by waiting on the GUI
 //   thread for a worker that may itself be waiting for the GUI thread.
 //
-// * End of a run, on the worker: RunState := RUN_FINISHED, then EVT_CONVERT_FINISHED is
-//   queued, and only then WorkerIdle := 1. A closing frame waits for WorkerIdle before it
-//   destroys itself, so nothing is ever queued to a window that may already be gone. A
-//   second run may start as soon as the finished event has been handled (not before:
-//   StartConvertRun refuses while a worker is still converting), and the worker count
-//   behind WorkerIdle keeps the late finish of the old worker from marking the new one
-//   idle.
+// * End of a run, on the worker: each output folder of the run is synced once (the
+//   writers sync only their files; a folder refusing it fails no row), then RunState :=
+//   RUN_FINISHED, then EVT_CONVERT_FINISHED is queued, and only then WorkerIdle := 1. A
+//   closing frame waits for WorkerIdle before it destroys itself, so nothing is ever
+//   queued to a window that may already be gone. A second run may start as soon as the
+//   finished event has been handled (not before: StartConvertRun refuses while a worker is
+//   still converting), and the worker count behind WorkerIdle keeps the late finish of
+//   the old worker from marking the new one idle.
 //
 // * Texts for the converter libraries are UTF-8 whatever the locale (NarrowText.h); a
 //   path that cannot be converted fails its row instead of going over as "".
@@ -72,7 +73,8 @@ extern std::atomic<bool> MergeFlag;    // "Merge into one file"; a run takes its
 // Start hook, on the GUI thread while the thread object is built: WorkerIdle := 0.
 void OnConvertThreadCreate(void* user);
 // Body, on the worker: the start function of the run's mode with the run rows. The run is
-// one action: its notices of a kind come as one box when the driver returns (NoticeBatch).
+// one action: its notices of a kind come as one box when the driver returns (NoticeBatch),
+// and each folder it wrote outputs into is synced once then (RunOutputFolders).
 int RunConvertMode(void* user);
 // Finish hook, on the worker when it ends: RunState := RUN_FINISHED, the finished event,
 // WorkerIdle := 1.
