@@ -1,7 +1,8 @@
 // Workers of one kind that the program must not leave behind when it ends: each counts
-// itself in and out through the TaskThread hooks, polls the stop request, and hands its
-// result over only while no stop was requested. Shutdown asks them to stop and waits for
-// them with a bound, never by sleeping on the GUI thread.
+// itself in and out through the TaskThread's start and end hooks (out only once its thread
+// is done with wxWidgets), polls the stop request, and hands its result over only while no
+// stop was requested. Shutdown asks them to stop and waits for them with a bound, never by
+// sleeping on the GUI thread.
 #pragma once
 
 #include <chrono>
@@ -13,7 +14,7 @@ class TaskGroup {
 public:
     using Deadline = std::chrono::steady_clock::time_point;
 
-    // A worker of the group begins (start hook) or has ended (finish hook). Any thread.
+    // A worker of the group begins (start hook) or has ended (end hook). Any thread.
     void Started();
     void Ended();
     int Count() const;

@@ -88,9 +88,13 @@ void WorkerStarted(void*)
     UpdateCheck::Workers().Started();
 }
 
-void WorkerEnded(void* request)
+void WorkerFinished(void* request)
 {
     delete static_cast<UpdateCheck::Request*>(request);
+}
+
+void WorkerEnded(void*)
+{
     UpdateCheck::Workers().Ended();
 }
 
@@ -269,7 +273,8 @@ bool UpdateCheck::Start(void* name, StopFlag stopped)
         request->proxy = TheDomainConfig->GetProxy();
     request->limits = GetLimits();
     request->stopped = std::move(stopped);
-    return (new TaskThread(request, &UpdateCheck::Run, &WorkerStarted, &WorkerEnded))->Start() == wxTHREAD_NO_ERROR;
+    return (new TaskThread(request, &UpdateCheck::Run, &WorkerStarted, &WorkerFinished, &WorkerEnded))->Start() ==
+           wxTHREAD_NO_ERROR;
 }
 
 TaskGroup& UpdateCheck::Workers()

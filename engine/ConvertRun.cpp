@@ -22,12 +22,12 @@ std::atomic<bool> MergeFlag{false};
 
 namespace {
 
-// The conversion workers that live, each with the run it works on. Normally one; for a
-// moment two, when a new run starts while the old worker is still in its finish hook.
+// The conversion workers whose threads live, each with the run it works on. Normally one;
+// for a moment two, when a new run starts while the old worker's thread is still ending.
 struct Worker {
     void* user;
     std::shared_ptr<RunView> view;
-    bool ending;  // in its finish hook: its run is over
+    bool ending;  // past its finish hook: its run is over
 };
 std::mutex g_workerMutex;
 std::vector<Worker> g_workers;
@@ -37,19 +37,19 @@ std::shared_ptr<RunView> WorkerView(void* user)
 {
     std::lock_guard<std::mutex> lock(g_workerMutex);
     for (const Worker& worker : g_workers)
-        if (worker.user == user)
+        if (worker.user == user && !worker.ending)
             return worker.view;
     return nullptr;
 }
 
-// The worker's run, marked as ending.
+// The run of a worker that is not yet ending, handed over and marked as ending.
 std::shared_ptr<RunView> EndingWorkerView(void* user)
 {
     std::lock_guard<std::mutex> lock(g_workerMutex);
     for (Worker& worker : g_workers) {
-        if (worker.user == user) {
+        if (worker.user == user && !worker.ending) {
             worker.ending = true;
-            return worker.view;
+            return std::move(worker.view);
         }
     }
     return nullptr;
@@ -123,10 +123,14 @@ void OnConvertThreadDestroy(void* user)
         view = GetRunView();
     // Queued while the worker still counts as alive: a closing frame is still there.
     PostRunEvent(view.get(), EVT_CONVERT_FINISHED);
+}
 
+void OnConvertThreadEnded(void* user)
+{
     std::lock_guard<std::mutex> lock(g_workerMutex);
-    auto it =
-        std::find_if(g_workers.begin(), g_workers.end(), [user](const Worker& worker) { return worker.user == user; });
+    // Its finish hook has marked it ending; the rows address of a newer run may be the same.
+    auto it = std::find_if(g_workers.begin(), g_workers.end(),
+                           [user](const Worker& worker) { return worker.user == user && worker.ending; });
     if (it != g_workers.end())
         g_workers.erase(it);
     WorkerIdle = g_workers.empty() ? 1 : 0;
@@ -151,7 +155,8 @@ wxThreadError StartConvertRun(std::shared_ptr<RunView> view)
         wxCommandEvent started(EVT_CONVERT_STARTED, topId);
         top->ProcessEvent(started);
     }
-    auto* task = new TaskThread(rows, &RunConvertMode, &OnConvertThreadCreate, &OnConvertThreadDestroy);
+    auto* task =
+        new TaskThread(rows, &RunConvertMode, &OnConvertThreadCreate, &OnConvertThreadDestroy, &OnConvertThreadEnded);
     return task->Start();
 }
 

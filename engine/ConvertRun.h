@@ -36,12 +36,14 @@
 //
 // * End of a run, on the worker: each output folder of the run is synced once (the
 //   writers sync only their files; a folder refusing it fails no row), then RunState :=
-//   RUN_FINISHED, then EVT_CONVERT_FINISHED is queued, and only then WorkerIdle := 1. A
-//   closing frame waits for WorkerIdle before it destroys itself, so nothing is ever
-//   queued to a window that may already be gone. A second run may start as soon as the
-//   finished event has been handled (not before: StartConvertRun refuses while a worker is
-//   still converting), and the worker count behind WorkerIdle keeps the late finish of
-//   the old worker from marking the new one idle.
+//   RUN_FINISHED, then EVT_CONVERT_FINISHED is queued (finish hook), and only once the
+//   worker's thread has left wxWidgets behind WorkerIdle := 1 (end hook, TaskThread.h). A
+//   closing frame waits for WorkerIdle before it destroys itself, so nothing is ever queued
+//   to a window that may already be gone, and the program cannot tear wxWidgets down under
+//   the thread. A second run may start as soon as the finished event has been handled (not
+//   before: StartConvertRun refuses while a worker is still converting), and the worker
+//   count behind WorkerIdle keeps the late end of the old worker's thread from marking the
+//   new one idle.
 //
 // * Texts for the converter libraries are UTF-8 whatever the locale (NarrowText.h); a
 //   path that cannot be converted fails its row instead of going over as "".
@@ -66,7 +68,7 @@ enum {
 
 extern std::atomic<int> RunState;      // one of the RUN_ values above
 extern std::atomic<bool> ClosingFlag;  // the program is closing; only ever goes to true
-extern std::atomic<int> WorkerIdle;    // 1 when no conversion worker lives
+extern std::atomic<int> WorkerIdle;    // 1 when no conversion worker's thread lives
 extern std::atomic<bool> MergeFlag;    // "Merge into one file"; a run takes its own copy
 
 // The three callbacks of the conversion TaskThread; `user` is the run rows (wxArrayInt*).
@@ -76,9 +78,11 @@ void OnConvertThreadCreate(void* user);
 // one action: its notices of a kind come as one box when the driver returns (NoticeBatch),
 // and each folder it wrote outputs into is synced once then (RunOutputFolders).
 int RunConvertMode(void* user);
-// Finish hook, on the worker when it ends: RunState := RUN_FINISHED, the finished event,
-// WorkerIdle := 1.
+// Finish hook, on the worker after the body: RunState := RUN_FINISHED, the finished event.
 void OnConvertThreadDestroy(void* user);
+// End hook, once the worker's thread is done with wxWidgets: WorkerIdle := 1 unless
+// another worker's thread still lives.
+void OnConvertThreadEnded(void* user);
 
 // GUI thread, the one way a run starts: makes `view` the current run, sets RunState to
 // RUN_RUNNING, has the top window handle EVT_CONVERT_STARTED at once (the panels are locked

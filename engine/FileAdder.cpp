@@ -175,7 +175,7 @@ TaskGroup& FileAdder::ScanWorkers()
 bool FileAdder::StartFolderScan(const wxString& folder)
 {
     auto* copy = new wxString(folder);
-    if ((new TaskThread(copy, &FileAdder::AddFolder, &ScanStarted, &ScanEnded))->Start() == wxTHREAD_NO_ERROR)
+    if ((new TaskThread(copy, &FileAdder::AddFolder, &ScanStarted, nullptr, &ScanEnded))->Start() == wxTHREAD_NO_ERROR)
         return true;
     // The body never ran, so the copy is still ours.
     delete copy;

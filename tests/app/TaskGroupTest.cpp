@@ -1,5 +1,7 @@
 // A group of workers at shutdown: the bounded wait gives up on a worker that goes on and
-// returns as soon as the last one ends; after a stop request nothing is handed over.
+// returns as soon as the last one ends, its thread and all; after a stop request nothing is
+// handed over.
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <thread>
@@ -8,6 +10,7 @@
 
 #include "TaskGroup.h"
 #include "TaskThread.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -29,6 +32,14 @@ int WaitForRelease(void* released)
     return 0;
 }
 
+// The thread takes its time to end after the worker's last callback, as a library's
+// per-thread clean-up may.
+int EndSlowly(void* cleanedUp)
+{
+    testsupport::SlowThreadExit(static_cast<std::atomic<bool>*>(cleanedUp), 2000);
+    return 0;
+}
+
 TaskGroup::Deadline In(std::chrono::milliseconds ms)
 {
     return std::chrono::steady_clock::now() + ms;
@@ -41,7 +52,7 @@ TEST(TaskGroup, BoundedWaitForWorkersThatEnd)
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     for (int i = 0; i < 2; ++i)
-        ASSERT_EQ((new TaskThread(&released, &WaitForRelease, &Started, &Ended))->Start(), wxTHREAD_NO_ERROR);
+        ASSERT_EQ((new TaskThread(&released, &WaitForRelease, &Started, nullptr, &Ended))->Start(), wxTHREAD_NO_ERROR);
     EXPECT_EQ(g_group.Count(), 2);
 
     // Still working: the wait gives up at its deadline.
@@ -54,6 +65,18 @@ TEST(TaskGroup, BoundedWaitForWorkersThatEnd)
     EXPECT_TRUE(g_group.WaitUntilIdle(In(20s)));
     EXPECT_EQ(g_group.Count(), 0);
     EXPECT_TRUE(g_group.WaitUntilIdle(In(0ms)));
+}
+
+TEST(TaskGroup, TheWaitEndsOnlyOnceTheWorkersThreadHasEnded)
+{
+    std::atomic<bool> cleanedUp{false};
+    const size_t threads = testsupport::ThreadCount();
+    ASSERT_EQ((new TaskThread(&cleanedUp, &EndSlowly, &Started, nullptr, &Ended))->Start(), wxTHREAD_NO_ERROR);
+    EXPECT_TRUE(g_group.WaitUntilIdle(In(20s)));
+    // Nothing of the thread's own clean-up is left; only the last steps of the C library and
+    // the kernel, which take moments, not the clean-up's two seconds.
+    EXPECT_TRUE(cleanedUp);
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return testsupport::ThreadCount() == threads; }, 500));
 }
 
 TEST(TaskGroup, NothingIsHandedOverOnceStopped)

@@ -1,6 +1,5 @@
 // The worker thread: hook order and which thread runs what.
 #include <atomic>
-#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -15,8 +14,9 @@ namespace {
 struct Record {
     std::mutex mutex;
     std::string order;
-    std::thread::id startThread, bodyThread, finishThread;
+    std::thread::id startThread, bodyThread, finishThread, endThread;
     std::atomic<bool> finished{false};
+    std::atomic<bool> ended{false};
 
     void Note(char step, std::thread::id& where)
     {
@@ -42,19 +42,17 @@ void FinishHook(void* user)
     record->Note('f', record->finishThread);
     record->finished = true;
 }
-
-// The threads of this process.
-size_t ThreadCount()
+void EndHook(void* user)
 {
-    std::error_code ec;
-    return std::distance(std::filesystem::directory_iterator("/proc/self/task", ec),
-                         std::filesystem::directory_iterator());
+    auto* record = static_cast<Record*>(user);
+    record->Note('e', record->endThread);
+    record->ended = true;
 }
 
-// Waits for the finish hook and for the system thread to end after it.
-bool WaitFinished(Record& record, size_t threadsBefore)
+// Waits for the last hook and for the system thread to end after it.
+bool WaitDone(const std::atomic<bool>& lastHook, size_t threadsBefore)
 {
-    return testsupport::WaitUntil([&] { return record.finished && ThreadCount() == threadsBefore; });
+    return testsupport::WaitUntil([&] { return lastHook && testsupport::ThreadCount() == threadsBefore; });
 }
 
 }  // namespace
@@ -62,29 +60,30 @@ bool WaitFinished(Record& record, size_t threadsBefore)
 TEST(TaskThread, HooksRunInOrderOnTheRightThreads)
 {
     Record record;
-    const size_t threads = ThreadCount();
-    auto* task = new TaskThread(&record, &Body, &StartHook, &FinishHook);
+    const size_t threads = testsupport::ThreadCount();
+    auto* task = new TaskThread(&record, &Body, &StartHook, &FinishHook, &EndHook);
     {
         std::lock_guard<std::mutex> lock(record.mutex);
         EXPECT_EQ(record.order, "s");  // the start hook ran inside the constructor
     }
     EXPECT_EQ(task->Start(), wxTHREAD_NO_ERROR);
-    ASSERT_TRUE(WaitFinished(record, threads));
+    ASSERT_TRUE(WaitDone(record.ended, threads));
 
-    EXPECT_EQ(record.order, "sbf");
+    EXPECT_EQ(record.order, "sbfe");
     EXPECT_EQ(record.startThread, std::this_thread::get_id());
     EXPECT_NE(record.bodyThread, std::this_thread::get_id());
     EXPECT_EQ(record.finishThread, record.bodyThread);
+    EXPECT_EQ(record.endThread, record.bodyThread);
 }
 
 TEST(TaskThread, BodyOnlyAndSeveralAtOnce)
 {
     Record records[4];
-    const size_t threads = ThreadCount();
+    const size_t threads = testsupport::ThreadCount();
     for (Record& record : records)
         (new TaskThread(&record, &Body, nullptr, &FinishHook))->Start();
     for (Record& record : records) {
-        ASSERT_TRUE(WaitFinished(record, threads));
+        ASSERT_TRUE(WaitDone(record.finished, threads));
         EXPECT_EQ(record.order, "bf");
     }
 }

@@ -1,5 +1,6 @@
 // The run hand-over: row and run events, progress percentages, stop and closing, the
 // worker's callbacks and their order, a second run, the captured run, the row texts.
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -318,6 +319,35 @@ TEST_F(RunFixture, TheStartedEventIsHandledOnceBeforeTheWorkerExists)
     EXPECT_EQ(handled, 1);
 }
 
+namespace {
+
+std::atomic<bool> g_runCleanedUp{false};
+
+// The worker's thread takes its time to end after the run, as a library's per-thread
+// clean-up may.
+void StartEndingSlowly(const wxArrayInt&)
+{
+    testsupport::SlowThreadExit(&g_runCleanedUp, 2000);
+}
+
+}  // namespace
+
+TEST_F(RunFixture, TheWorkerIsIdleOnlyOnceItsThreadHasEnded)
+{
+    ConvertModeInfo mode = ConvertMode::Text();
+    mode.start = &StartEndingSlowly;
+    view->SetMode(&mode);
+    g_runCleanedUp = false;
+    const size_t threads = testsupport::ThreadCount();
+    ASSERT_EQ(StartConvertRun(view), wxTHREAD_NO_ERROR);
+    ASSERT_TRUE(testsupport::WaitUntil([] { return WorkerIdle == 1; }));
+    // A closing frame destroys itself now: nothing of the thread's own clean-up is left,
+    // only the last steps of the C library and the kernel, which take moments.
+    EXPECT_TRUE(g_runCleanedUp);
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return testsupport::ThreadCount() == threads; }, 500));
+    EXPECT_EQ(top.CountOf(EVT_CONVERT_FINISHED), 1u);
+}
+
 TEST_F(RunFixture, WithoutAGuiTheStandardPromptAnswersWithoutHanging)
 {
     PromptRequest question;
@@ -332,15 +362,19 @@ TEST_F(RunFixture, WithoutAGuiTheStandardPromptAnswersWithoutHanging)
 TEST_F(RunFixture, AnOldWorkerFinishingLateLeavesTheNewOneAlive)
 {
     // The hooks as two overlapping workers call them: the first run's worker is still in
-    // its finish hook when the GUI thread has already built the second run's thread.
+    // its finish hook when the GUI thread has already built the second run's thread. A
+    // worker is idle only once its thread has ended, not when its run is over.
     int first = 0;
     int second = 0;
     OnConvertThreadCreate(&first);
     EXPECT_EQ(WorkerIdle, 0);
     OnConvertThreadCreate(&second);
     OnConvertThreadDestroy(&first);
+    OnConvertThreadEnded(&first);
     EXPECT_EQ(WorkerIdle, 0);
     OnConvertThreadDestroy(&second);
+    EXPECT_EQ(WorkerIdle, 0);
+    OnConvertThreadEnded(&second);
     EXPECT_EQ(WorkerIdle, 1);
     EXPECT_EQ(top.CountOf(EVT_CONVERT_FINISHED), 2u);
 }
@@ -348,6 +382,7 @@ TEST_F(RunFixture, AnOldWorkerFinishingLateLeavesTheNewOneAlive)
 TEST_F(RunFixture, NoSecondRunStartsWhileAWorkerStillConverts)
 {
     int running = 0;
+    const size_t threads = testsupport::ThreadCount();
     OnConvertThreadCreate(&running);
     RunState = RUN_STOP_REQUESTED;
     auto other = MakeView();
@@ -355,12 +390,18 @@ TEST_F(RunFixture, NoSecondRunStartsWhileAWorkerStillConverts)
     EXPECT_EQ(GetRunView(), view);
     EXPECT_EQ(RunState, RUN_STOP_REQUESTED);
     EXPECT_EQ(top.Count(), 0u);
-    // Once that worker is in its finish hook, the next run may begin.
+    // Once that worker is past its finish hook, the next run may begin, while its thread
+    // is still ending.
     OnConvertThreadDestroy(&running);
     // A scripted driver: the real one would convert the fixture's made-up paths.
     other->SetMode(&ScriptedMode());
     EXPECT_EQ(StartConvertRun(other), wxTHREAD_NO_ERROR);
     EXPECT_TRUE(testsupport::WaitUntil([&] { return top.CountOf(EVT_CONVERT_FINISHED) == 2; }));
+    // The new worker's thread has ended, the old one's not yet: the program still waits.
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return testsupport::ThreadCount() == threads; }));
+    EXPECT_EQ(WorkerIdle, 0);
+    OnConvertThreadEnded(&running);
+    EXPECT_EQ(WorkerIdle, 1);
 }
 
 TEST(AppEvents, EveryTypeIsDistinct)

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <pthread.h>
 #include <sstream>
 #include <stdexcept>
 #include <linux/capability.h>
@@ -234,6 +236,38 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMs)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
+}
+
+size_t ThreadCount()
+{
+    std::error_code ec;
+    return std::distance(fs::directory_iterator("/proc/self/task", ec), fs::directory_iterator());
+}
+
+namespace {
+
+struct SlowExit {
+    std::atomic<bool>* done;
+    int ms;
+};
+
+void EndSlowly(void* value)
+{
+    std::unique_ptr<SlowExit> exit(static_cast<SlowExit*>(value));
+    std::this_thread::sleep_for(std::chrono::milliseconds(exit->ms));
+    *exit->done = true;
+}
+
+}  // namespace
+
+void SlowThreadExit(std::atomic<bool>* done, int ms)
+{
+    static pthread_key_t key;
+    static const bool ready = pthread_key_create(&key, &EndSlowly) == 0;
+    auto exit = std::make_unique<SlowExit>(SlowExit{done, ms});
+    if (!ready || pthread_setspecific(key, exit.get()) != 0)
+        throw std::runtime_error("no thread-specific value");
+    exit.release();
 }
 
 std::string RunCommand(const std::string& command, int* status)

@@ -2,6 +2,7 @@
 // touches the real user's files, small file helpers and running a command for its output.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
@@ -61,6 +62,13 @@ void MakeDirs(const std::string& path);
 // Polls `done` until it answers true or `timeoutMs` has passed; answers its last value.
 // For other threads and processes; a test with windows runs the event loop (PumpUntil).
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+
+// The threads of this process (/proc/self/task).
+size_t ThreadCount();
+// Gives the calling thread a clean-up at its exit as a library's per-thread clean-up is
+// (the destructor of a thread-specific value): it takes `ms`, then sets *done. A test that
+// must see the whole end of a thread, not just its last callback, looks at *done.
+void SlowThreadExit(std::atomic<bool>* done, int ms);
 
 // Runs `body` in a forked child whose files may grow to `limit` bytes at most (RLIMIT_FSIZE
 // with SIGXFSZ ignored, so a write past it fails as on a full disk). Answers the child's
