@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Runs one GUI test program on a virtual X server of its own. Xvfb chooses a free display
 # number itself (-displayfd), so many tests can start at once without two servers racing
-# for the same number, as `xvfb-run -a` does. Listing the tests needs no display.
+# for the same number, as `xvfb-run -a` does. Listing the tests needs no display. The
+# program's status is the answer, whatever the server does at the end: one that does not
+# end on SIGTERM within a few seconds is killed.
 # Usage: run-on-xvfb.sh PROGRAM [ARGS...]
+# CD_XVFB names the server program (default Xvfb), for the wrapper's own test.
 set -euo pipefail
 
 for arg in "$@"; do
@@ -11,10 +14,26 @@ done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/cdxvfb-XXXXXX")
 xvfb=
+# Whether our child $1 still runs: one that has ended stays a zombie until waited for.
+running() {
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    stat=${stat##*) }
+    [ "${stat%% *}" != Z ]
+}
+# Ends the server $1: SIGTERM, up to 5 s for it to go, then SIGKILL.
+stop_server() {
+    kill "$1" 2>/dev/null || true
+    for _ in $(seq 1 50); do
+        running "$1" || break
+        sleep 0.1
+    done
+    kill -KILL "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+}
 cleanup() {
     if [ -n "$xvfb" ]; then
-        kill "$xvfb" 2>/dev/null || true
-        wait "$xvfb" 2>/dev/null || true
+        stop_server "$xvfb"
     fi
     rm -rf "$work"
 }
@@ -25,7 +44,7 @@ trap 'exit 143' TERM INT
 # started again; -displayfd then picks another number.
 for attempt in 1 2 3 4 5; do
     : >"$work/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >"$work/log" 2>&1 &
+    "${CD_XVFB:-Xvfb}" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >"$work/log" 2>&1 &
     xvfb=$!
     for _ in $(seq 1 1000); do
         # The number is written with its newline once the server accepts clients.
@@ -35,8 +54,7 @@ for attempt in 1 2 3 4 5; do
         kill -0 "$xvfb" 2>/dev/null || break
         sleep 0.01
     done
-    kill "$xvfb" 2>/dev/null || true
-    wait "$xvfb" 2>/dev/null || true
+    stop_server "$xvfb"
     xvfb=
 done
 if [ -z "$xvfb" ]; then
