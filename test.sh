@@ -3,7 +3,8 @@
 # and runs every test (GUI tests each on a virtual X server of its own). With --sanitize:
 # builds in build-sanitize/ with AddressSanitizer and UndefinedBehaviorSanitizer and runs the
 # suite there, the first fault ending its test.
-# Other arguments go to ctest.
+# Other arguments go to ctest. The build and ctest run CMAKE_BUILD_PARALLEL_LEVEL and
+# CTEST_PARALLEL_LEVEL jobs when those are set, else one per core.
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
 
@@ -22,4 +23,4 @@ fi
 "$top/scripts/check-format.sh"
 BUILD_DIR=$build_dir "$top/scripts/setup.sh"
 cd "$build_dir"
-ctest --output-on-failure -j"$(nproc)" "$@"
+ctest --output-on-failure -j"${CTEST_PARALLEL_LEVEL:-$(nproc)}" "$@"
