@@ -1,6 +1,7 @@
 // Program and install folders; opening a folder.
 #include "AppUtil.h"
 
+#include "FileNames.h"
 #include "Platform.h"
 
 wxString AppUtil::DirOfPath(const wxString& programPath)
@@ -13,7 +14,7 @@ wxString AppUtil::DirOfPath(const wxString& programPath)
 
 wxString AppUtil::GetAppDir()
 {
-    return DirOfPath(wxString::FromUTF8(platform::GetExecutablePath()));
+    return DirOfPath(platform::PathFromBytes(platform::GetExecutablePath()));
 }
 
 wxString AppUtil::GetInstallDir()

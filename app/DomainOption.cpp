@@ -10,6 +10,7 @@
 #include <wx/thread.h>
 #include <wx/xml/xml.h>
 
+#include "FileNames.h"
 #include "FileUtil.h"
 #include "ProductInfo.h"
 
@@ -148,7 +149,7 @@ void DomainOption::LoadPage()
         wxLogNull quiet;
         if (!wxCopyFile(m_templatePath, m_userPath, true))
             return;
-        chmod(m_userPath.utf8_str(), 0600);
+        chmod(platform::PathBytes(m_userPath).c_str(), 0600);
     }
     auto page = std::make_unique<wxXmlDocument>();
     if (!LoadXml(*page, m_userPath))

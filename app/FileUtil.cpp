@@ -17,6 +17,7 @@
 #include <wx/log.h>
 
 #include "AtomicFile.h"
+#include "FileNames.h"
 #include "LockedFolder.h"
 #include "Platform.h"
 #include "ProductInfo.h"
@@ -25,7 +26,7 @@ namespace {
 
 std::string Narrow(const wxString& path)
 {
-    return std::string(path.utf8_str());
+    return platform::PathBytes(path);
 }
 
 bool StatPath(const wxString& path, struct stat& st)
@@ -98,9 +99,9 @@ void FileUtil::ListFiles(const wxString& folder, wxArrayString& list, const wxSt
     while (dirent* entry = readdir(dir)) {
         if (entry->d_name[0] == '.')
             continue;  // hidden files, "." and ".."
-        wxString name = wxString::FromUTF8(entry->d_name);
+        const wxString name = platform::PathFromBytes(entry->d_name);
         if (name.empty())
-            continue;  // not valid UTF-8: cannot be handed on safely
+            continue;  // the user's file-name encoding cannot read it
         wxString path = folder + "/" + name;
         struct stat st;
         if (!StatPath(path, st) || !S_ISREG(st.st_mode))
@@ -114,10 +115,16 @@ void FileUtil::ListFiles(const wxString& folder, wxArrayString& list, const wxSt
 void FileUtil::WriteLog(const wxString& message)
 {
     wxString line = "# ";
-    if (message.empty())
+    if (message.empty()) {
         line += wxString('.', 45) + "\n";
-    else
-        line += wxDateTime::Now().Format("%H:%M:%S") + " " + message;
+    } else {
+        // One entry a line: a line break or another control character that a file name
+        // brings into the message is written visibly, and only the message's own line end
+        // ends the line.
+        const bool ended = message.EndsWith("\n");
+        line += wxDateTime::Now().Format("%H:%M:%S") + " " +
+                platform::ReadableName(ended ? message.Left(message.length() - 1) : message) + (ended ? "\n" : "");
+    }
     const wxScopedCharBuffer bytes = line.utf8_str();
 
     // The GUI and the conversion worker both log: one writer at a time, and O_APPEND so

@@ -25,7 +25,8 @@ public:
     // lower-cased extension equals the extension of `pattern` (the text after its last ".").
     static void ListFiles(const wxString& folder, wxArrayString& list, const wxString& pattern);
     // Appends "# HH:MM:SS " + message to today's log; an empty message writes the separator
-    // "# " + 45 dots + "\n". The message brings its own line end.
+    // "# " + 45 dots + "\n". The message brings its own line end; names in it are written
+    // readably (ReadableName), so no control character in one can start another line.
     static void WriteLog(const wxString& message);
     // Replaces `path` with `size` bytes readable by the owner alone (0600): written to a
     // temporary file in the same folder, synced and renamed over the target, so a failure

@@ -29,11 +29,12 @@ public:
     // Called right after convertOne.
     using AfterHook = std::function<void()>;
 
-    // Hands every row's input to the converter and writes the one output `outPath` (UTF-8)
-    // with the settings of `texts`. The step starts each row as it takes its input up; a
-    // row whose input cannot be used fails then, with its code and log line; a step that a
-    // stop cut short marks the rows it took up stopped. Answers 0 when the output holds
-    // every input that did not fail, else the output's failure code.
+    // Hands every row's input to the converter and writes the one output `outPath` (the
+    // file system's bytes of its path) with the settings of `texts`. The step starts each
+    // row as it takes its input up; a row whose input cannot be used fails then, with its
+    // code and log line; a step that a stop cut short marks the rows it took up stopped.
+    // Answers 0 when the output holds every input that did not fail, else the output's
+    // failure code.
     using ConvertMerged = std::function<int(RunRows& rows, const RecordTexts& texts, const std::string& outPath)>;
 
     // Where a stop request shows. OnConvertedRow: a row tests it after its "Converting"
@@ -53,7 +54,7 @@ public:
     // One output for all run rows, in the first run row's output folder (list row 0 may
     // not be in the run at all), named `mergedName`: logs the run head, ends without a
     // trace on an empty name or a refused replacement, and fails every row when the output
-    // cannot be made (a name that would leave the folder, a path UTF-8 cannot carry:
+    // cannot be made (a name that would leave the folder, a path no file can have:
     // `unwritableCode`, a password that cannot be carried). Then converts, and ends the
     // rows it took up: when the output was written each finishes ("Stop" for those whose
     // input went in after a stop request), else each fails with the output's code (one the
@@ -62,7 +63,7 @@ public:
     static void RunMerged(const wxArrayInt& rows, const wxString& mergedName, int unwritableCode,
                           const ConvertMerged& convert);
 
-    // The UTF-8 form of a path. 0, or `code` when UTF-8 cannot carry it (it would name
-    // another file).
+    // The file-system bytes of a path (ToNarrowPath). 0, or `code` when no file can have
+    // that name.
     static int NarrowPath(const wxString& path, std::string& narrow, int code);
 };

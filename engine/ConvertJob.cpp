@@ -5,6 +5,7 @@
 #include <wx/thread.h>
 
 #include "DomainProduct.h"
+#include "FileNames.h"
 #include "FileUtil.h"
 #include "PromptService.h"
 
@@ -34,7 +35,8 @@ bool ConvertJob::ConfirmReplace(const wxString& outPath)
     if (!FileUtil::IsExists(outPath))
         return false;
     PromptRequest request;
-    request.message = " This file or directory " + outPath + " already exists.\n Are you sure you want to replace it? ";
+    request.message = " This file or directory " + platform::ReadableName(outPath) +
+                      " already exists.\n Are you sure you want to replace it? ";
     request.style = wxYES_NO | wxICON_INFORMATION;
     request.topWindowParent = true;
     request.closingAnswer = wxNO;

@@ -13,6 +13,7 @@
 #include <wx/thread.h>
 
 #include "ConvertRun.h"
+#include "FileNames.h"
 
 namespace {
 
@@ -201,7 +202,7 @@ NoticeBatch::~NoticeBatch()
 void TellFileNotice(const wxString& kind, const wxString& name, bool topWindowParent)
 {
     PromptRequest request;
-    request.message = kind + name;
+    request.message = kind + platform::ReadableName(name);
     request.style = wxOK | wxICON_INFORMATION;
     request.topWindowParent = topWindowParent;
     request.kind = kind;

@@ -89,7 +89,8 @@ private:
 };
 
 // Tells a notice about one file among the many an action may refuse: `kind` followed by
-// `name`, an information box with OK, gathered with the others of its kind in a batch.
+// `name` as people read it (platform::ReadableName), an information box with OK, gathered
+// with the others of its kind in a batch.
 void TellFileNotice(const wxString& kind, const wxString& name, bool topWindowParent = false);
 
 // GUI thread, when the user confirms closing: sets ClosingFlag and wakes every worker that

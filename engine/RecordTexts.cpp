@@ -16,12 +16,6 @@ PageOption RunPageOption()
     return view ? view->GetPageOption() : PageOption();
 }
 
-bool CarriedWhole(const wxString& password)
-{
-    std::string narrow;
-    return password.empty() || ToNarrowPath(password, narrow);
-}
-
 }  // namespace
 
 const int RecordTexts::kPasswordNotCarried = DM_ERROR_ARGUMENT;
@@ -33,6 +27,6 @@ RecordTexts::RecordTexts(const wxString& title)
       title(ToNarrowText(title)),
       owner(ToNarrowText(option.owner)),
       user(ToNarrowText(option.user)),
-      passwordsWhole(CarriedWhole(option.owner) && CarriedWhole(option.user))
+      passwordsWhole(IsWholeText(option.owner) && IsWholeText(option.user))
 {
 }

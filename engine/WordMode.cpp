@@ -89,7 +89,9 @@ wxString WorkFolder()
 
 std::string FontFolder()
 {
-    return ToNarrowText(AppUtil::GetInstallDir() + "/font");
+    std::string folder;
+    ToNarrowPath(AppUtil::GetInstallDir() + "/font", folder);
+    return folder;
 }
 
 // A conversion the stop cut short answers non-zero and writes no PDF: the rows it took up

@@ -7,6 +7,7 @@
 #include <wx/window.h>
 
 #include "FileAdder.h"
+#include "FileNames.h"
 #include "ProductInfo.h"
 #include "PromptService.h"
 #include "WindowIds.h"
@@ -37,8 +38,10 @@ wxArrayString GuiServices::ChooseFiles(const wxString& folder, const wxString& f
 {
     wxFileDialog dialog(TopWindow(), "Select One or More Files", folder, wxEmptyString, filter,
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
+    platform::MatchFiltersOnFileNames(dialog, filter);
     wxArrayString paths;
-    if (dialog.ShowModal() == wxID_OK)
+    // wxWidgets reads the chosen names as UTF-8 and loses those that are not.
+    if (dialog.ShowModal() == wxID_OK && !platform::GetChosenPaths(dialog, paths))
         dialog.GetPaths(paths);
     return paths;
 }

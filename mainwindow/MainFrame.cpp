@@ -13,6 +13,7 @@
 #include "ConvertMode.h"
 #include "ConvertRun.h"
 #include "DomainInterface.h"
+#include "FileNames.h"
 #include "FolionixRadioBar.h"
 #include "GuiServices.h"
 #include "ImageMode.h"
@@ -179,7 +180,8 @@ bool MainFrameFOLIONIX::Create(wxWindowID id, const wxString& title)
     if (!ImageUtil::ReadThemeImage(kSkinEntry, wxBITMAP_TYPE_PNG, skinImage)) {
         wxMessageBox(wxString::Format(_("The program's skin \"%s\" cannot be read from\n%s\n\n"
                                         "Please reinstall %s."),
-                                      kSkinEntry, ImageUtil::GetThemeArchivePath(), ProductInfo::GetAppName()),
+                                      kSkinEntry, platform::ReadableName(ImageUtil::GetThemeArchivePath()),
+                                      ProductInfo::GetAppName()),
                      ProductInfo::GetAppName(), wxOK | wxICON_ERROR);
         return false;
     }

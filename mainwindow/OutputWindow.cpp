@@ -14,6 +14,7 @@
 #include "ConvertRun.h"
 #include "DomainConfig.h"
 #include "DomainInterface.h"
+#include "FileNames.h"
 #include "FileUtil.h"
 #include "GaBitmapButton.h"
 #include "GaRadioButton.h"
@@ -225,7 +226,7 @@ void OutputWindow::OnBrowse(wxCommandEvent&)
                        wxDirDialogNameStr);
     if (dialog.ShowModal() != wxID_OK)
         return;
-    TakeOutputFolder(dialog.GetPath());
+    TakeOutputFolder(platform::GetChosenFolder(dialog));
 }
 
 bool OutputWindow::TakeOutputFolder(const wxString& path)

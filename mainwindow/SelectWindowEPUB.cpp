@@ -18,6 +18,8 @@
 #include "DomainConfig.h"
 #include "DomainOption.h"
 #include "FileAdder.h"
+#include "FileNameCellRenderer.h"
+#include "FileNames.h"
 #include "FileType.h"
 #include "FileUtil.h"
 #include "OptionChecks.h"
@@ -121,6 +123,9 @@ void SelectWindowEPUB::SetupGrid()
     m_grid->EnableDragGridSize(false);
     // Every row is this tall; a default height keeps the grid from storing one per row.
     m_grid->SetDefaultRowSize(kRowHeight, true);
+    // Names whose bytes are no UTF-8 or that hold a line break are shown readably; the
+    // cells keep the names themselves.
+    m_grid->SetDefaultRenderer(new FileNameCellRenderer);
     m_grid->GetGridWindow()->Bind(wxEVT_KEY_DOWN, &SelectWindowEPUB::OnGridKeyDown, this);
     m_grid->GetGridWindow()->Bind(wxEVT_RIGHT_UP, &SelectWindowEPUB::OnGridRightUp, this);
     m_grid->Hide();
@@ -555,7 +560,7 @@ void SelectWindowEPUB::ChooseFolderToScan(wxWindow* parent)
     wxDirDialog dialog(parent, "Select a folder", folder, 0);
     if (dialog.ShowModal() != wxID_OK)
         return;
-    const wxString chosen = dialog.GetPath();
+    const wxString chosen = platform::GetChosenFolder(dialog);
     if (TheDomainConfig)
         TheDomainConfig->SetLastConvertDir(chosen);
     // Its result comes back as EVT_ADD_FILES; the program's exit stops and waits for it.

@@ -18,6 +18,8 @@
 #include <wx/log.h>
 #include <wx/stdpaths.h>
 
+#include "FileNames.h"
+
 extern char** environ;
 
 namespace platform {
@@ -27,7 +29,8 @@ namespace {
 bool IsFolder(const wxString& path)
 {
     struct stat st;
-    return !path.empty() && stat(path.utf8_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    const std::string bytes = PathBytes(path);
+    return !bytes.empty() && stat(bytes.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // The ending signals a child gets back at their default action, and an empty signal mask:
@@ -170,13 +173,14 @@ wxString GetDocumentsFolder()
         return docs;
     const char* home = getenv("HOME");
     if (home && *home)
-        return wxString::FromUTF8(home);
+        return PathFromBytes(home);
     return wxFileName::GetHomeDir();
 }
 
 bool OpenInShell(const wxString& target)
 {
-    pid_t pid = Spawn({"xdg-open", std::string(target.utf8_str())});
+    // A folder goes by its bytes; an address is plain text, the same either way.
+    pid_t pid = Spawn({"xdg-open", PathBytes(target)});
     if (pid < 0)
         return false;
     // Reap the opener in the background so it leaves no zombie behind.

@@ -112,6 +112,46 @@ TEST(FileUtil, LogLinesAndSeparator)
         << lines[2];
 }
 
+// Names whose bytes are no UTF-8, or that hold a line break, are listed, measured and
+// logged like any other; the log keeps one entry a line and shows them readably.
+TEST(FileUtil, EveryNameIsListedSizedAndLoggedOnItsOwnLine)
+{
+    TempHome home;
+    TempDir dir;
+    struct Case {
+        std::string name;
+        std::string logged;
+    };
+    const Case cases[] = {
+        {"caf\xe9.txt", "caf\\xE9.txt"},
+        {"caf\xc3\xa9.txt", "caf\xc3\xa9.txt"},
+        {"new\nline.txt", "new\\nline.txt"},
+        {"back\rstep\x01.txt", "back\\rstep\\x01.txt"},
+    };
+    for (const Case& c : cases)
+        WriteFile(dir / c.name, "eleven byte");
+
+    wxArrayString list;
+    FileUtil::ListFiles(wxString::FromUTF8(dir.path()), list, "*.txt");
+    ASSERT_EQ(list.size(), std::size(cases));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logged);
+        const auto listed = std::find_if(
+            list.begin(), list.end(), [&](const wxString& path) { return std::string(path.fn_str()) == dir / c.name; });
+        ASSERT_NE(listed, list.end());
+        EXPECT_TRUE(FileUtil::IsFileExists(*listed));
+        EXPECT_EQ(FileUtil::GetFileSize(*listed), 11);
+        FileUtil::WriteLog("Converting [" + *listed + "] [0]\n");
+        const std::vector<std::string> lines = Lines(ReadFile(std::string(FileUtil::GetLogPath().utf8_str())));
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back().substr(11), "Converting [" + dir.path() + "/" + c.logged + "] [0]");
+    }
+    const std::vector<std::string> lines = Lines(ReadFile(std::string(FileUtil::GetLogPath().utf8_str())));
+    EXPECT_EQ(lines.size(), std::size(cases));
+    for (const std::string& line : lines)
+        EXPECT_TRUE(std::regex_match(line, std::regex(R"(# \d\d:\d\d:\d\d Converting \[.*\] \[0\])"))) << line;
+}
+
 TEST(FileUtil, LogFromSeveralThreadsKeepsEveryLineWhole)
 {
     TempHome home;

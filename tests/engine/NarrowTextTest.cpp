@@ -1,5 +1,6 @@
-// Texts for the converter libraries are UTF-8 also in the C locale; a path that cannot be
-// carried faithfully is refused rather than passed on changed or empty.
+// Texts for the converter libraries are UTF-8 also in the C locale; a path goes over as the
+// file system's own bytes, also those that are no UTF-8, and one that no file can have is
+// refused rather than passed on changed or empty.
 #include <clocale>
 #include <string>
 
@@ -46,8 +47,11 @@ wxString WithChar(const wxString& head, wxUniChar c, const wxString& tail)
 
 }  // namespace
 
-TEST_F(CLocale, PathsAreUtf8OrRefused)
+TEST_F(CLocale, PathsAreTheFileSystemsBytesOrRefused)
 {
+    // The names as the file-name converter reads them from the file system.
+    const wxString latin = wxString("/tmp/caf\xe9.txt", *wxConvFileName);
+    const wxString surrogate = wxString("/tmp/\xed\xa0\x80.txt", *wxConvFileName);
     const PathCase cases[] = {
         {"/tmp/plain.txt", true, "/tmp/plain.txt"},
         {wxString::FromUTF8("/tmp/Bücher/é.txt"), true,
@@ -56,9 +60,12 @@ TEST_F(CLocale, PathsAreUtf8OrRefused)
         {wxString::FromUTF8("/tmp/\xe6\x96\x87.txt"), true, "/tmp/\xe6\x96\x87.txt"},
         {wxString::FromUTF8("/tmp/\xf0\x9f\x98\x80.txt"), true, "/tmp/\xf0\x9f\x98\x80.txt"},
         {"", true, ""},
+        // A Latin-1 name keeps its byte: UTF-8 of the string would name café.txt instead.
+        {latin, true, "/tmp/caf\xe9.txt"},
+        // So does a name holding the bytes of a surrogate half, which UTF-8 has no place for.
+        {surrogate, true, "/tmp/\xed\xa0\x80.txt"},
         // A NUL would cut the path short and name another file.
         {WithChar("/tmp/a", wxUniChar(0), ".txt"), false, ""},
-        {WithChar("/tmp/", wxUniChar(0xD800), ".txt"), false, ""},
     };
     for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
         SCOPED_TRACE(i);

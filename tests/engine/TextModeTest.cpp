@@ -323,11 +323,11 @@ TEST_F(TextModeTest, MergedOutputGoesToTheFirstRunRowsFolder)
     EXPECT_EQ(Log()[1], OutputDirLine());
 }
 
-TEST_F(TextModeTest, APathUtf8CannotCarryFailsItsRow)
+TEST_F(TextModeTest, APathNoFileCanHaveFailsItsRow)
 {
-    // A lone surrogate names no file that UTF-8 can reach.
+    // A NUL names no file: the path would end before it.
     wxString bad = wxString::FromUTF8(in + "/x");
-    bad += wxUniChar(0xD800);
+    bad += wxUniChar(0);
     bad += ".txt";
     auto view = std::make_shared<RunSnapshot>();
     view->AddRow(2, bad, "x", wxString::FromUTF8(out));
