@@ -89,7 +89,9 @@ void DomainConfig::Load()
         input = first->GetNodeContent();
         output = second->GetNodeContent();
     }
-    if (output.empty() || !FileUtil::IsExists(output))
+    // A relative folder would be taken below whatever folder the program was started
+    // from, a folder nobody chose: it counts as missing.
+    if (!FileUtil::IsWholePath(output) || !FileUtil::IsExists(output))
         output = ProductInfo::GetDefaultOutputDir();
     m_lastConvertDir = input;
     m_lastOutputDir = output;

@@ -51,6 +51,11 @@ bool FileUtil::IsFileExists(const wxString& path)
     return StatPath(path, st) && !S_ISDIR(st.st_mode);
 }
 
+bool FileUtil::IsWholePath(const wxString& path)
+{
+    return path.StartsWith("/");
+}
+
 bool FileUtil::IsExists(const wxString& path)
 {
     struct stat st;

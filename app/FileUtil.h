@@ -11,6 +11,9 @@ public:
     virtual ~FileUtil() = default;
 
     static bool IsFileExists(const wxString& path);
+    // Whether `path` names a file wherever the program runs: an absolute path. A relative
+    // one would be taken in the program's working folder, a file nobody chose.
+    static bool IsWholePath(const wxString& path);
     // True for an existing file or folder.
     static bool IsExists(const wxString& path);
     // Size in bytes, or -1 when the path is not a readable file.

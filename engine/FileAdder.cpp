@@ -64,17 +64,12 @@ wxArrayString FileAdder::AcceptChosenFiles(const wxArrayString& paths)
     for (const wxString& path : paths) {
         // Without a "." the whole path stands as the extension, and no mode accepts it.
         const wxString ext = path.AfterLast('.').Lower();
-        if (IsWholePath(path) && DomainProduct::IsSupportedExt(ext))
+        if (FileUtil::IsWholePath(path) && DomainProduct::IsSupportedExt(ext))
             accepted.Add(path);
         else
             TellFileNotice(" Fail to open file  \n ", path);
     }
     return accepted;
-}
-
-bool FileAdder::IsWholePath(const wxString& path)
-{
-    return path.StartsWith("/");
 }
 
 wxString FileAdder::MakeDialogFilter(const wxString& filter)
@@ -106,7 +101,7 @@ wxString FileAdder::MakeDialogFilter(const wxString& filter)
 
 int FileAdder::CollectFiles(const wxArrayString& masks, const wxString& folder, wxArrayString& list)
 {
-    if (!IsWholePath(folder))
+    if (!FileUtil::IsWholePath(folder))
         return 0;
     int count = 0;
     for (const wxString& mask : masks) {

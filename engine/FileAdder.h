@@ -32,10 +32,6 @@ public:
     // the others are told of in one " Fail to open file  \n " notice.
     static wxArrayString AcceptChosenFiles(const wxArrayString& paths);
 
-    // Whether `path` names a file wherever the program runs: an absolute path. A relative
-    // one would be taken in the program's working folder, a file nobody chose.
-    static bool IsWholePath(const wxString& path);
-
     // A filter as the dialog offers it: the file chooser matches case-sensitively, so
     // every pattern is offered as written and in the other case ("*.txt;*.TXT").
     static wxString MakeDialogFilter(const wxString& filter);

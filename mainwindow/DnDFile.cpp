@@ -5,6 +5,7 @@
 
 #include "DomainProduct.h"
 #include "FileAdder.h"
+#include "FileUtil.h"
 #include "PromptService.h"
 #include "SelectWindow.h"
 #include "WindowIds.h"
@@ -13,7 +14,7 @@ DnDFile::Dropped DnDFile::Collect(const wxArrayString& names)
 {
     Dropped dropped;
     for (const wxString& name : names) {
-        const bool whole = FileAdder::IsWholePath(name);
+        const bool whole = FileUtil::IsWholePath(name);
         if (whole && wxDir::Exists(name)) {
             dropped.count += FileAdder::CollectFiles(DomainProduct::GetFileMasks(), name, dropped.paths);
             continue;

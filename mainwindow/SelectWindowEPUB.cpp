@@ -211,7 +211,7 @@ void SelectWindowEPUB::AddFiles(const wxArrayString& paths)
         }
         // A relative path would be looked up in the program's working folder: it names no
         // file the user chose, and is not even looked at.
-        const bool whole = FileAdder::IsWholePath(path);
+        const bool whole = FileUtil::IsWholePath(path);
         if (whole && TheDomainConfig)
             TheDomainConfig->SetLastConvertDir(path.BeforeLast('/'));
         // An unreadable file (-1) has no size worth showing and could not be converted.

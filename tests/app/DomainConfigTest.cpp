@@ -92,6 +92,23 @@ TEST_F(SettingsFile, DeletedOutputFolderComesBackAsTheDefault)
     EXPECT_EQ(again.GetLastConvertDir(), "/nowhere/in");  // the input folder is kept as stored
 }
 
+// A relative folder would be taken below whatever folder the program was started from,
+// even when one of that name happens to be there: it counts as missing.
+TEST_F(SettingsFile, RelativeOutputFolderComesBackAsTheDefault)
+{
+    TempDir work;
+    MakeDirs(work / "relout");
+    WorkingFolder here(work.path());
+    for (const char* stored : {"relout", "./relout", "relout/../relout"}) {
+        SCOPED_TRACE(stored);
+        WriteFile(path, std::string("<setting><last-convert-dir>in</last-convert-dir><last-output-dir>") + stored +
+                            "</last-output-dir></setting>");
+        DomainConfig config(Path());
+        EXPECT_EQ(config.GetLastOutputDir(), ProductInfo::GetDefaultOutputDir());
+        EXPECT_EQ(config.GetLastConvertDir(), "in");  // the input folder is kept as stored
+    }
+}
+
 TEST_F(SettingsFile, FileBrokenWhileRunningIsNotHalfWritten)
 {
     {

@@ -1,7 +1,8 @@
 // File names as the file system holds them, through the main window: a name whose bytes are
 // no UTF-8, among ordinary ones, reaches the list by every route and in every mode, is
 // converted, and its PDF carries the same bytes; a name is shown readably in the list, the
-// boxes and the log, where a line break in it stays inside its line.
+// boxes and the log, where a line break in it stays inside its line; a relative output
+// folder in the settings gives way to the default one.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -515,6 +516,42 @@ TEST_F(NameBytesTest, AFolderNamedInLatinOneIsTakenFromTheFolderDialogs)
     PressStartAndWait();
     EXPECT_NE(std::string::npos, testsupport::PdfText(output + "/a.pdf").find("alpha line"));
     EXPECT_EQ(1, Count(NewLog(), "Output Dir  [" + m_dir.path() + "/sorti\\xE9] [0]")) << NewLog();
+}
+
+// "relout" in the settings would be taken below whatever folder the program started in:
+// the run writes into the default output folder instead.
+TEST_F(NameBytesTest, ARelativeOutputFolderInTheSettingsGivesWayToTheDefault)
+{
+    testsupport::TempDir work;
+    testsupport::MakeDirs(work / "relout");
+    testsupport::WorkingFolder here(work.path());
+    // The program starts with these settings: the settings object and the window anew.
+    delete TheDomainConfig;
+    testsupport::WriteFile(ProductInfo::GetSettingsPath().utf8_string(),
+                           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<setting>\n"
+                           "   <last-convert-dir></last-convert-dir>\n"
+                           "   <last-output-dir>relout</last-output-dir>\n</setting>\n");
+    TheDomainConfig = new DomainConfig(ProductInfo::GetSettingsPath());
+    const std::string fallback = ProductInfo::GetDefaultOutputDir().utf8_string();
+    EXPECT_EQ(fallback, TheDomainConfig->GetLastOutputDir().utf8_string());
+    ASSERT_TRUE(testsupport::DestroyAndWait(m_frame));
+    m_frame = new MainFrameFOLIONIX;
+    m_frameRef = m_frame;
+    ASSERT_TRUE(m_frame->Create(ID_MAIN_FRAME, ProductInfo::GetWindowTitle()));
+    testsupport::ShowAndWait(m_frame);
+
+    ClickAt(Panel(ID_CUSTOM_RADIO), wxPoint(6, Panel(ID_CUSTOM_RADIO)->GetSize().y / 2));
+    ASSERT_TRUE(Output()->IsCustomDir());
+    DropUris({MakeFile("report.txt", "report line\n")});
+    ASSERT_TRUE(testsupport::PumpUntil([this] { return List()->GetRowCount() == 1; }));
+    Output()->SetMerge(false);
+    PressStartAndWait();
+
+    EXPECT_EQ(std::vector<std::string>{}, Messages());
+    EXPECT_NE(std::string::npos, testsupport::PdfText(fallback + "/report.pdf").find("report line"));
+    EXPECT_EQ(std::vector<std::string>{}, testsupport::ListFolder(work / "relout"));
+    EXPECT_EQ(1, Count(NewLog(), "Output Dir  [" + fallback + "] [0]")) << NewLog();
+    std::remove((fallback + "/report.pdf").c_str());
 }
 
 }  // namespace
