@@ -30,32 +30,25 @@ void CheckName(const NameCase& c)
 
 TEST(FileNames, EveryNameComesBackAsItsBytesAndReadsReadably)
 {
+    // clang-format off
     const NameCase cases[] = {
         {"plain", "/tmp/plain.txt", "/tmp/plain.txt"},
         {"UTF-8", "/tmp/caf\xc3\xa9 \xe6\x96\x87.txt", "/tmp/caf\xc3\xa9 \xe6\x96\x87.txt"},
         {"Latin-1", "/tmp/caf\xe9.txt", "/tmp/caf\\xE9.txt"},
         {"Windows-1252 quotes", "\x93quoted\x94", "\\x93quoted\\x94"},
         {"a lead byte at the end", "name\xc3", "name\\xC3"},
-        {"an overlong slash",
-         "a\xc0\xaf"
-         "b",
-         "a\\xC0\\xAFb"},
+        {"an overlong slash", "a\xc0\xaf" "b", "a\\xC0\\xAFb"},
         {"a surrogate half's bytes", "x\xed\xa0\x80y", "x\\xED\\xA0\\x80y"},
         // The converter's own private-use characters, written as UTF-8, stay bytes too.
         {"UTF-8 of a private-use character", "p\xf4\x80\x83\xa9", "p\\xF4\\x80\\x83\\xA9"},
         {"a line break", "new\nline.txt", "new\\nline.txt"},
         {"return and tab", "a\rb\tc", "a\\rb\\tc"},
         {"other control characters", "\x01\x1f\x7f", "\\x01\\x1F\\x7F"},
-        {"next line, a C1 control",
-         "a\xc2\x85"
-         "b",
-         "a\\u0085b"},
-        {"line and paragraph separators",
-         "a\xe2\x80\xa8"
-         "b\xe2\x80\xa9",
-         "a\\u2028b\\u2029"},
+        {"next line, a C1 control", "a\xc2\x85" "b", "a\\u0085b"},
+        {"line and paragraph separators", "a\xe2\x80\xa8" "b\xe2\x80\xa9", "a\\u2028b\\u2029"},
         {"a backslash stays", "a\\xE9", "a\\xE9"},
     };
+    // clang-format on
     for (const NameCase& c : cases) {
         SCOPED_TRACE(c.what);
         CheckName(c);

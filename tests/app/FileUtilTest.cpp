@@ -1,7 +1,6 @@
 // File helpers: listing a folder by extension, sizes, and the daily log.
 #include <algorithm>
 #include <regex>
-#include <sstream>
 #include <sys/stat.h>
 #include <thread>
 
@@ -25,15 +24,6 @@ std::vector<std::string> Listed(const std::string& folder, const char* pattern)
         names.push_back(std::string(path.utf8_str()).substr(folder.size() + 1));
     std::sort(names.begin(), names.end());
     return names;
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 }  // namespace

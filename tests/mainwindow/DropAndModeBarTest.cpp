@@ -122,35 +122,8 @@ TEST_F(DropTest, NamesThatAreNotAbsoluteAreRefused)
     EXPECT_EQ(std::vector<std::string>{"Fail to open file  \n single.txt\n... and 2 more"}, m_dialogs.Shown());
 }
 
-class FolderTest : public DropTest {
-protected:
-    // Add Folder from the list's command, the folder chosen in the real folder dialog; the
-    // scan's result arrives later, through the event loop.
-    void AddFolder(const std::string& folder)
-    {
-        m_dialogs.OnShow([folder](wxDialog* dialog) {
-            auto* chooser = dynamic_cast<wxDirDialog*>(dialog);
-            if (!chooser)
-                return;
-            chooser->SetPath(wxString::FromUTF8(folder));
-            wxTheApp->CallAfter([chooser] { chooser->GTKOnAccept(); });
-        });
-        m_dialogs.Answer(wxID_NONE);
-        wxCommandEvent command(wxEVT_MENU, ID_ADD_FOLDER);
-        List()->GetEventHandler()->ProcessEvent(command);
-        m_dialogs.OnShow(nullptr);
-    }
-
-    // The message boxes shown, the folder dialog left out.
-    std::vector<std::string> Messages() const
-    {
-        std::vector<std::string> messages;
-        for (const std::string& shown : m_dialogs.Shown())
-            if (shown != "wxDirDialog")
-                messages.push_back(shown);
-        return messages;
-    }
-};
+// Add Folder (MainFrameTest::AddFolder) and drops of folders.
+class FolderTest : public DropTest {};
 
 TEST_F(FolderTest, AFolderIsListedByNameByAddFolderAndByDrop)
 {

@@ -6,6 +6,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <wx/app.h>
+#include <wx/dirdlg.h>
 #include <wx/msgdlg.h>
 
 #include "AppGlobals.h"
@@ -141,6 +143,35 @@ void MainFrameTest::ClickAt(wxWindow* window, const wxPoint& point)
 void MainFrameTest::Click(wxWindow* window)
 {
     ClickAt(window, wxPoint(window->GetSize().x / 2, window->GetSize().y / 2));
+}
+
+void MainFrameTest::ChooseInNextFolderDialog(const std::string& folder)
+{
+    m_dialogs.OnShow([folder](wxDialog* dialog) {
+        auto* chooser = dynamic_cast<wxDirDialog*>(dialog);
+        if (!chooser)
+            return;
+        chooser->SetPath(wxString(folder.c_str(), *wxConvFileName));
+        wxTheApp->CallAfter([chooser] { chooser->GTKOnAccept(); });
+    });
+    m_dialogs.Answer(wxID_NONE);
+}
+
+void MainFrameTest::AddFolder(const std::string& folder)
+{
+    ChooseInNextFolderDialog(folder);
+    wxCommandEvent command(wxEVT_MENU, ID_ADD_FOLDER);
+    List()->GetEventHandler()->ProcessEvent(command);
+    m_dialogs.OnShow(nullptr);
+}
+
+std::vector<std::string> MainFrameTest::Messages() const
+{
+    std::vector<std::string> messages;
+    for (const std::string& shown : m_dialogs.Shown())
+        if (shown != "wxDirDialog" && shown != "wxFileDialog")
+            messages.push_back(shown);
+    return messages;
 }
 
 void RunThroughWindowTest::PressStartAndWait()

@@ -71,6 +71,15 @@ protected:
     // middle; answers once the click and what it set off have been handled.
     void ClickAt(wxWindow* window, const wxPoint& point);
     void Click(wxWindow* window);
+    // Has the next folder dialog show for real and choose `folder` (the file system's bytes
+    // of its path) as a person does; the caller opens it, then drops the script with
+    // m_dialogs.OnShow(nullptr).
+    void ChooseInNextFolderDialog(const std::string& folder);
+    // Add Folder from the list's command, the folder chosen in the real folder dialog; the
+    // scan's result arrives later, through the event loop.
+    void AddFolder(const std::string& folder);
+    // The message boxes shown, the file and folder dialogs left out.
+    std::vector<std::string> Messages() const;
 
     testsupport::TempDir m_dir;
     MainFrameFOLIONIX* m_frame = nullptr;

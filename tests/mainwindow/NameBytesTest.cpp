@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstdio>
 #include <regex>
-#include <sstream>
 #include <tuple>
 
 #include <gtk/gtk.h>
@@ -113,25 +112,10 @@ std::string FileUri(const std::string& path)
     return uri;
 }
 
-// The names as the file system holds them, read through the converter the program uses.
-wxString Name(const std::string& bytes)
-{
-    return wxString(bytes.c_str(), *wxConvFileName);
-}
-
+// A name as the file system holds it, through the converter the program uses.
 std::string Bytes(const wxString& name)
 {
     return std::string(name.fn_str());
-}
-
-// The lines of a text; a last line without its end counts too.
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 class NameBytesTest : public RunThroughWindowTest {
@@ -169,22 +153,6 @@ protected:
         ASSERT_NE(nullptr, data);
         ASSERT_TRUE(data->SetData(uris.size() + 1, uris.c_str()));
         target->OnDropFiles(10, 10, data->GetFilenames());
-    }
-
-    // Add Folder from the list's command, the folder chosen in the real folder dialog.
-    void AddFolder(const std::string& folder)
-    {
-        m_dialogs.OnShow([folder](wxDialog* dialog) {
-            auto* chooser = dynamic_cast<wxDirDialog*>(dialog);
-            if (!chooser)
-                return;
-            chooser->SetPath(Name(folder));
-            wxTheApp->CallAfter([chooser] { chooser->GTKOnAccept(); });
-        });
-        m_dialogs.Answer(wxID_NONE);
-        wxCommandEvent command(wxEVT_MENU, ID_ADD_FOLDER);
-        List()->GetEventHandler()->ProcessEvent(command);
-        m_dialogs.OnShow(nullptr);
     }
 
     // Add Files from the list's command, in the real open-file dialog: the folder of
@@ -229,16 +197,6 @@ protected:
         wxCommandEvent command(wxEVT_MENU, ID_ADD_FILE);
         List()->GetEventHandler()->ProcessEvent(command);
         m_dialogs.OnShow(nullptr);
-    }
-
-    // The message boxes shown, the file and folder dialogs left out.
-    std::vector<std::string> Messages() const
-    {
-        std::vector<std::string> messages;
-        for (const std::string& shown : m_dialogs.Shown())
-            if (shown != "wxDirDialog" && shown != "wxFileDialog")
-                messages.push_back(shown);
-        return messages;
     }
 
     // The list's paths and file names as the file system's bytes, sorted.
@@ -359,7 +317,8 @@ void RouteAndMode::Check()
     case Route::AddFolder: AddFolder(Folder()); break;
     case Route::AddFiles: AddFiles(paths); break;
     }
-    ASSERT_TRUE(testsupport::PumpUntil([this] { return List()->GetRowCount() == 3; }, 10000)) << Messages().size();
+    ASSERT_TRUE(testsupport::PumpUntil([this] { return List()->GetRowCount() == 3; }, 10000))
+        << ::testing::PrintToString(Messages());
     EXPECT_TRUE(FileAdder::ScanWorkers().WaitUntilIdle(std::chrono::steady_clock::now() + std::chrono::seconds(5)));
     testsupport::Settle();
     std::sort(paths.begin(), paths.end());
@@ -476,7 +435,7 @@ TEST_F(NameBytesTest, ALineBreakInANameIsShownAndLoggedVisibly)
 
     const std::string log = NewLog();
     const std::regex entry(R"(# (\.{45}|\d\d:\d\d:\d\d \S.*))");
-    for (const std::string& line : Lines(log))
+    for (const std::string& line : testsupport::Lines(log))
         EXPECT_TRUE(std::regex_match(line, entry)) << "[" << line << "] in\n" << log;
     EXPECT_EQ(1, Count(log, "Converting [" + m_dir.path() + "/new\\nline.txt] [0]\n")) << log;
     EXPECT_EQ(1, Count(log, "Converting [" + m_dir.path() + "/caf\\xE9.txt] [0]\n")) << log;
@@ -491,7 +450,8 @@ TEST_F(NameBytesTest, AFolderNamedInLatinOneIsTakenFromTheFolderDialogs)
     testsupport::MakeDirs(folder);
     testsupport::WriteFile(folder + "/a.txt", "alpha line\n");
     AddFolder(folder);
-    ASSERT_TRUE(testsupport::PumpUntil([this] { return List()->GetRowCount() == 1; }, 5000)) << Messages().size();
+    ASSERT_TRUE(testsupport::PumpUntil([this] { return List()->GetRowCount() == 1; }, 5000))
+        << ::testing::PrintToString(Messages());
     EXPECT_EQ(std::vector<std::string>{folder + "/a.txt"}, ListedBytes());
     EXPECT_EQ(folder, Bytes(TheDomainConfig->GetLastConvertDir()));
 
@@ -499,14 +459,7 @@ TEST_F(NameBytesTest, AFolderNamedInLatinOneIsTakenFromTheFolderDialogs)
     testsupport::MakeDirs(output);
     ClickAt(Panel(ID_CUSTOM_RADIO), wxPoint(6, Panel(ID_CUSTOM_RADIO)->GetSize().y / 2));
     ASSERT_TRUE(Output()->IsCustomDir());
-    m_dialogs.OnShow([output](wxDialog* dialog) {
-        auto* chooser = dynamic_cast<wxDirDialog*>(dialog);
-        if (!chooser)
-            return;
-        chooser->SetPath(Name(output));
-        wxTheApp->CallAfter([chooser] { chooser->GTKOnAccept(); });
-    });
-    m_dialogs.Answer(wxID_NONE);
+    ChooseInNextFolderDialog(output);
     Click(Panel(ID_BROWSE));
     m_dialogs.OnShow(nullptr);
     EXPECT_EQ(std::vector<std::string>{}, Messages());

@@ -374,14 +374,7 @@ TEST_F(ToolBarTest, FourButtonsReachTheList)
 
     // Add Folder, the prepared folder chosen in the real dialog: its text files arrive
     // from the scan.
-    m_dialogs.OnShow([&](wxDialog* dialog) {
-        auto* chooser = dynamic_cast<wxDirDialog*>(dialog);
-        if (!chooser)
-            return;
-        chooser->SetPath(wxString::FromUTF8(folder.path()));
-        wxTheApp->CallAfter([chooser] { chooser->GTKOnAccept(); });
-    });
-    m_dialogs.Answer(wxID_NONE);
+    ChooseInNextFolderDialog(folder.path());
     ClickTool(ID_TOOL_ADD_FOLDER);
     m_dialogs.OnShow(nullptr);
     ASSERT_TRUE(testsupport::PumpUntil([this] { return List()->GetRowCount() == 2; }, 5000));

@@ -54,6 +54,8 @@ private:
 
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
+// The lines of a text, without their line ends; a last line without its end counts too.
+std::vector<std::string> Lines(const std::string& text);
 bool Exists(const std::string& path);
 // The names in a folder, sorted, without "." and ".."; empty when it cannot be read.
 std::vector<std::string> ListFolder(const std::string& folder);
