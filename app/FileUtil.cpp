@@ -105,8 +105,6 @@ void FileUtil::ListFiles(const wxString& folder, wxArrayString& list, const wxSt
         if (entry->d_name[0] == '.')
             continue;  // hidden files, "." and ".."
         const wxString name = platform::PathFromBytes(entry->d_name);
-        if (name.empty())
-            continue;  // the user's file-name encoding cannot read it
         wxString path = folder + "/" + name;
         struct stat st;
         if (!StatPath(path, st) || !S_ISREG(st.st_mode))

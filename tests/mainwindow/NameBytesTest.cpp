@@ -44,19 +44,26 @@ using namespace mainwindowtest;
 
 namespace {
 
-// A file of the fixture: its name's bytes and what its PDF must show.
+// A file of the fixture: its name's bytes, what its PDF must show and how the log names it.
 struct Input {
     std::string name;  // without extension
     std::string marker;
+    std::string readable;
 };
 
 // caf\xe9 is Latin-1, as old archives and shares hand it over; its UTF-8 twin café is
-// another file, whose PDF must not take the place of the first one's.
+// another file, whose PDF must not take the place of the first one's. The same goes for
+// the forms UTF-8 does not have that a lenient reader takes for one character each: FE and
+// six bytes more for the twin x\u0400, five bytes from F8 for a value no UTF-8 writes.
 const Input kInputs[] = {
-    {"caf\xe9", "Latin one"},
-    {"caf\xc3\xa9", "Unicode one"},
-    {"plain", "Plain one"},
+    {"caf\xe9", "Latin one", "caf\\xE9"},
+    {"caf\xc3\xa9", "Unicode one", "caf\xc3\xa9"},
+    {"plain", "Plain one", "plain"},
+    {"x\xfe\xa6\x80\x80\x80\x90\x80", "Seven byte one", "x\\xFE\\xA6\\x80\\x80\\x80\\x90\\x80"},
+    {"x\xd0\x80", "Cyrillic one", "x\xd0\x80"},
+    {"y\xf8\x88\x80\x80\x80", "Five byte one", "y\\xF8\\x88\\x80\\x80\\x80"},
 };
+constexpr int kInputCount = sizeof kInputs / sizeof kInputs[0];
 
 enum class Route { Drop, AddFolder, AddFiles };
 
@@ -242,7 +249,7 @@ protected:
     }
 };
 
-// One case of the table: the fixture's three files in one folder, brought to the list by
+// One case of the table: the fixture's files in one folder, brought to the list by
 // the route in the mode, converted one PDF each and (but for MOBI/PRC) merged into one.
 class RouteAndMode : public NameBytesTest, public ::testing::WithParamInterface<std::tuple<Route, ModeCase>> {
 protected:
@@ -305,19 +312,19 @@ void RouteAndMode::Check()
     ChooseMode(m_mode.mode);
     testsupport::MakeDirs(Folder());
     std::vector<std::string> paths, names;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kInputCount; ++i) {
         MakeInput(kInputs[i], i);
         paths.push_back(PathOf(kInputs[i]));
         names.push_back(kInputs[i].name + m_mode.ext);
     }
 
-    // Listed, all three, under their own bytes, and nothing refused.
+    // Listed, all of them, under their own bytes, and nothing refused.
     switch (m_route) {
     case Route::Drop: DropUris(paths); break;
     case Route::AddFolder: AddFolder(Folder()); break;
     case Route::AddFiles: AddFiles(paths); break;
     }
-    ASSERT_TRUE(testsupport::PumpUntil([this] { return List()->GetRowCount() == 3; }, 10000))
+    ASSERT_TRUE(testsupport::PumpUntil([this] { return List()->GetRowCount() == kInputCount; }, 10000))
         << ::testing::PrintToString(Messages());
     EXPECT_TRUE(FileAdder::ScanWorkers().WaitUntilIdle(std::chrono::steady_clock::now() + std::chrono::seconds(5)));
     testsupport::Settle();
@@ -333,17 +340,18 @@ void RouteAndMode::Check()
     PressStartAndWait();
     EXPECT_EQ(std::vector<std::string>{}, Messages());
     std::vector<std::string> pdfs;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kInputCount; ++i) {
         pdfs.push_back(kInputs[i].name + ".pdf");
         ExpectHolds(Folder() + "/" + kInputs[i].name + ".pdf", i);
     }
     std::sort(pdfs.begin(), pdfs.end());
     EXPECT_EQ(pdfs, PdfsIn(Folder()));
-    for (int row = 0; row < 3; ++row)
+    for (int row = 0; row < kInputCount; ++row)
         EXPECT_TRUE(ShowsDone(row)) << row;
-    // The log names the file readably.
+    // The log names each file readably.
     const std::string log = NewLog();
-    EXPECT_EQ(1, Count(log, "Converting [" + Folder() + "/caf\\xE9" + m_mode.ext + "] [0]")) << log;
+    for (const Input& input : kInputs)
+        EXPECT_EQ(1, Count(log, "Converting [" + Folder() + "/" + input.readable + m_mode.ext + "] [0]")) << log;
     EXPECT_EQ(0, Count(log, "Fail [")) << log;
     if (m_mode.mode == MODE_MOBI)
         return;
@@ -360,7 +368,7 @@ void RouteAndMode::Check()
             sizes.push_back(line.substr(line.find(' ') + 1));
         std::sort(sizes.begin(), sizes.end());
         std::vector<std::string> expected;
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < kInputCount; ++i)
             expected.push_back(PictureLine(1, i).substr(2));
         EXPECT_EQ(expected, sizes);
     } else {
@@ -368,7 +376,7 @@ void RouteAndMode::Check()
         for (const Input& input : kInputs)
             EXPECT_NE(std::string::npos, text.find(input.marker)) << input.marker << " in " << text;
     }
-    for (int row = 0; row < 3; ++row)
+    for (int row = 0; row < kInputCount; ++row)
         EXPECT_TRUE(ShowsDone(row)) << row;
 }
 
@@ -385,15 +393,18 @@ INSTANTIATE_TEST_SUITE_P(Names, RouteAndMode,
                              return std::string(RouteName(std::get<0>(info.param))) + std::get<1>(info.param).name;
                          });
 
-// A line break in a name: the list and the replace question show it as \n, the file
-// converts, and the log keeps one entry a line.
-TEST_F(NameBytesTest, ALineBreakInANameIsShownAndLoggedVisibly)
+// A line break in a name and bytes that are no part of a character: the list and the
+// replace question show them as \n and \xF8, the files convert, and the log keeps one
+// entry a line.
+TEST_F(NameBytesTest, LineBreaksAndStrayBytesInNamesAreShownAndLoggedVisibly)
 {
     const std::string broken = MakeFile("new\nline.txt", "broken name\n");
     const std::string latin = MakeFile("caf\xe9.txt", "latin name\n");
+    // Five bytes from F8, which a lenient reader takes for one character beyond Unicode.
+    const std::string beyond = MakeFile("y\xf8\x88\x80\x80\x80.txt", "five byte name\n");
     testsupport::WriteFile(m_dir / "new\nline.pdf", "an older PDF");
-    DropUris({broken, latin});
-    ASSERT_TRUE(testsupport::PumpUntil([this] { return List()->GetRowCount() == 2; }));
+    DropUris({broken, latin, beyond});
+    ASSERT_TRUE(testsupport::PumpUntil([this] { return List()->GetRowCount() == 3; }));
     testsupport::Settle();
     EXPECT_EQ(std::vector<std::string>{}, Messages());
 
@@ -405,8 +416,10 @@ TEST_F(NameBytesTest, ALineBreakInANameIsShownAndLoggedVisibly)
     } shown[] = {
         {0, COLUMN_FILE_NAME, "new\\nline.txt"},
         {1, COLUMN_FILE_NAME, "caf\\xE9.txt"},
+        {2, COLUMN_FILE_NAME, "y\\xF8\\x88\\x80\\x80\\x80.txt"},
         {0, COLUMN_OUTPUT_NAME, "new\\nline"},
         {1, COLUMN_OUTPUT_NAME, "caf\\xE9"},
+        {2, COLUMN_OUTPUT_NAME, "y\\xF8\\x88\\x80\\x80\\x80"},
     };
     for (const auto& cell : shown) {
         SCOPED_TRACE(cell.readable);
@@ -432,6 +445,7 @@ TEST_F(NameBytesTest, ALineBreakInANameIsShownAndLoggedVisibly)
               Messages());
     EXPECT_NE(std::string::npos, testsupport::PdfText(m_dir / "new\nline.pdf").find("broken name"));
     EXPECT_NE(std::string::npos, testsupport::PdfText(m_dir / "caf\xe9.pdf").find("latin name"));
+    EXPECT_NE(std::string::npos, testsupport::PdfText(m_dir / "y\xf8\x88\x80\x80\x80.pdf").find("five byte name"));
 
     const std::string log = NewLog();
     const std::regex entry(R"(# (\.{45}|\d\d:\d\d:\d\d \S.*))");
@@ -439,7 +453,8 @@ TEST_F(NameBytesTest, ALineBreakInANameIsShownAndLoggedVisibly)
         EXPECT_TRUE(std::regex_match(line, entry)) << "[" << line << "] in\n" << log;
     EXPECT_EQ(1, Count(log, "Converting [" + m_dir.path() + "/new\\nline.txt] [0]\n")) << log;
     EXPECT_EQ(1, Count(log, "Converting [" + m_dir.path() + "/caf\\xE9.txt] [0]\n")) << log;
-    EXPECT_EQ(2, Count(log, "Finished [] [0]\n")) << log;
+    EXPECT_EQ(1, Count(log, "Converting [" + m_dir.path() + "/y\\xF8\\x88\\x80\\x80\\x80.txt] [0]\n")) << log;
+    EXPECT_EQ(3, Count(log, "Finished [] [0]\n")) << log;
 }
 
 // A folder whose own name is no UTF-8, chosen in the folder dialogs: Add Folder lists its
