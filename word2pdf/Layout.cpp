@@ -707,15 +707,16 @@ std::vector<float> Layout::ColumnWidths(const DrTable* table) const
             ++cells;
         widest = std::max(widest, cells);
     }
-    if (widths.size() < widest)
-        widths.resize(widest, 0);
+    // A grid column no cell of any row uses is never drawn, so it takes no room: left in,
+    // a huge one would squeeze the columns that are drawn to nothing when they are scaled.
+    widths.resize(widest, 0);
     // A cell the grid gives no width (beyond its columns, or in one 0 wide) takes an even
     // share of the text box, as if the widest row's cells had split it.
     float total = 0;
-    for (size_t index = 0; index < widths.size(); ++index) {
-        if (!(widths[index] > 0))
-            widths[index] = index < widest ? m_boxWidth / static_cast<float>(widest) : 0;
-        total += widths[index];
+    for (float& width : widths) {
+        if (!(width > 0))
+            width = m_boxWidth / static_cast<float>(widest);
+        total += width;
     }
     // Columns wider than the text box together (a grid meant for a landscape page, or shares
     // on top of a grid that fills the box) are scaled to it, each keeping its share, so every

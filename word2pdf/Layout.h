@@ -112,8 +112,8 @@ private:
     static unsigned long long PictureCost(const unsigned char* data, size_t size, bool png, float& pixelWidth,
                                           float& pixelHeight);
 
-    // A table's column widths in points, one for each grid column and each cell of its
-    // widest row, together no wider than the text box.
+    // A table's column widths in points, one for each cell of its widest row (its grid
+    // column's width, or a share of the text box), together no wider than the text box.
     std::vector<float> ColumnWidths(const DrTable* table) const;
     int Table(DrTable* table);
     int RowPageCheck(TableRowLayout& row);

@@ -313,26 +313,30 @@ const double kPageWidth = 595.276, kPageHeight = 841.89, kMargin = 44, kPadding 
 
 }  // namespace
 
-TEST(DocmillLayout, TableWiderThanTheTextBoxIsScaledToItColumnByColumn)
+// The columns the cells use are scaled to the text box when they are wider together; a
+// grid column no cell uses takes no room, however wide.
+TEST(DocmillLayout, TheColumnsTheCellsUseAreScaledToTheTextBox)
 {
     struct Case {
         const char* name;
         std::vector<int> grid;  // twips
+        size_t cells;           // in each row, the first grid columns
         double scale;           // drawn width / grid width
     };
     const double box = kPageWidth - 2 * kMargin;
     std::vector<int> wide(10, 1000);
     wide.insert(wide.end(), 4, 1500);  // 800 points in all
     const Case cases[] = {
-        {"14 columns of 800 points", wide, box / 800},
-        {"2 columns of 350 points", {3000, 4000}, 1},
+        {"14 columns of 800 points", wide, 14, box / 800},
+        {"2 columns of 350 points", {3000, 4000}, 2, 1},
+        {"1,440 + 1,440 twips used, 2,000,000,000 unused", {1440, 1440, 2000000000}, 2, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testsupport::TempDir dir;
         std::vector<std::vector<std::vector<std::string>>> rows(2);
         for (size_t row = 0; row < 2; ++row)
-            for (size_t column = 0; column < c.grid.size(); ++column)
+            for (size_t column = 0; column < c.cells; ++column)
                 rows[row].push_back({std::string(1, static_cast<char>('a' + column)) + std::to_string(row + 1)});
         DocxContent docx;
         docx.styles = Styles("");
@@ -344,27 +348,27 @@ TEST(DocmillLayout, TableWiderThanTheTextBoxIsScaledToItColumnByColumn)
         std::vector<std::string> pages = PageContents(conversion.pdf);
         ASSERT_EQ(pages.size(), 1u);
         std::vector<DrawnRect> rects = Rectangles(pages[0]);
-        ASSERT_EQ(rects.size(), 2 * c.grid.size());
+        ASSERT_EQ(rects.size(), 2 * c.cells);
         // Each column keeps its share, side by side from the left margin.
         for (size_t row = 0; row < 2; ++row) {
             double x = kMargin - kPadding;
-            for (size_t column = 0; column < c.grid.size(); ++column) {
-                const DrawnRect& rect = rects[row * c.grid.size() + column];
+            for (size_t column = 0; column < c.cells; ++column) {
+                const DrawnRect& rect = rects[row * c.cells + column];
                 EXPECT_NEAR(rect.x, x, 0.01) << "row " << row << " column " << column;
                 EXPECT_NEAR(rect.width, c.grid[column] / 20.0 * c.scale, 0.01) << "row " << row << " column " << column;
                 x += rect.width;
             }
             EXPECT_LE(x, kPageWidth - kMargin);
         }
-        // Every cell's text is on the page, inside its own column.
+        // Every cell's text is on the page, whole, inside its own column.
         std::map<std::string, PdfWord> words;
         for (const PdfWord& word : PdfWords(conversion.pdf))
             words[word.text] = word;
         for (size_t row = 0; row < 2; ++row)
-            for (size_t column = 0; column < c.grid.size(); ++column) {
+            for (size_t column = 0; column < c.cells; ++column) {
                 const std::string& label = rows[row][column][0];
                 ASSERT_EQ(words.count(label), 1u) << label;
-                const DrawnRect& rect = rects[row * c.grid.size() + column];
+                const DrawnRect& rect = rects[row * c.cells + column];
                 EXPECT_GE(words[label].xMin, rect.x) << label;
                 EXPECT_LE(words[label].xMax, rect.x + rect.width) << label;
             }
