@@ -26,6 +26,7 @@ extern "C" {
 #define PAGESMITH_ERROR_WRITE 3          /* the PDF could not be built or written */
 #define PAGESMITH_ERROR_ARGUMENT 4       /* a null pointer or a size that is not positive */
 #define PAGESMITH_ERROR_TOO_MANY_PAGES 5 /* the document would pass its page limit; finish writes nothing */
+#define PAGESMITH_ERROR_NO_TEXT_ROOM 6   /* a line on a page whose margins leave it no room; finish writes nothing */
 
 /* The most pages one document may have unless a test sets less. Every page holds a few
    kilobytes of libharu's memory until finish, so a hostile input (a file of line feeds) must

@@ -59,7 +59,9 @@ PdfDocument::~PdfDocument() = default;
 
 int PdfDocument::Failure() const
 {
-    return m_tooManyPages ? PAGESMITH_ERROR_TOO_MANY_PAGES : PAGESMITH_ERROR_WRITE;
+    if (m_tooManyPages)
+        return PAGESMITH_ERROR_TOO_MANY_PAGES;
+    return m_noTextRoom ? PAGESMITH_ERROR_NO_TEXT_ROOM : PAGESMITH_ERROR_WRITE;
 }
 
 void PdfDocument::Drop()
@@ -68,6 +70,7 @@ void PdfDocument::Drop()
     m_doc.reset();
     m_failed = false;
     m_tooManyPages = false;
+    m_noTextRoom = false;
     m_font = nullptr;
     m_page = nullptr;
     m_inText = false;
@@ -238,6 +241,13 @@ int PdfDocument::AddMarkup(const char* markup)
 {
     if (!m_doc || m_failed)
         return m_doc ? Failure() : PAGESMITH_ERROR_NO_DOCUMENT;
+    // Margins that meet or cross would take a page for every character of the text: a
+    // record with such margins writes nothing. A picture page takes the whole page instead.
+    if (!(m_pageWidth - m_left - m_right > 0) || !(m_pageHeight - m_top - m_bottom > 0)) {
+        m_failed = true;
+        m_noTextRoom = true;
+        return Failure();
+    }
     const MarkupLine line = ParseMarkup(markup);
     const float advance = line.fontSize * kCourierAdvance;
     const float room = m_pageWidth - m_left - m_right;

@@ -54,6 +54,7 @@ private:
     std::string m_output;
     bool m_failed = false;  // the document can no longer be written correctly
     bool m_tooManyPages = false;
+    bool m_noTextRoom = false;
 
     float m_pageWidth = 0;
     float m_pageHeight = 0;

@@ -26,9 +26,18 @@ struct PdfServiceDeleter {
     void operator()(PagesmithService* service) const { FreePdf2Service(service); }
 };
 
+// The writer's answers that end the document, as textmill's: the PDF is full, or its margins
+// leave no room for a line. TEXTMILL_OK for any other answer.
+int DocumentEnd(int added)
+{
+    if (added == PAGESMITH_ERROR_TOO_MANY_PAGES)
+        return TEXTMILL_ERROR_TOO_MANY_PAGES;
+    return added == PAGESMITH_ERROR_NO_TEXT_ROOM ? TEXTMILL_ERROR_PAGE_SETUP : TEXTMILL_OK;
+}
+
 // Hands every line of one file to the writer, then the file's closing empty string. Answers
-// TEXTMILL_OK, TEXTMILL_ERROR_INPUT when the file could not be read to its end, or
-// TEXTMILL_ERROR_TOO_MANY_PAGES as soon as the PDF is full: reading on would only make work.
+// TEXTMILL_OK, TEXTMILL_ERROR_INPUT when the file could not be read to its end, or the
+// DocumentEnd answer as soon as the writer gives one: reading on would only make work.
 int WriteFile(TextFile* file, Utf8Reader& chain, LineMarkup& markup, PagesmithService* pdf)
 {
     TxtReader* reader = chain.detect(file);
@@ -39,16 +48,16 @@ int WriteFile(TextFile* file, Utf8Reader& chain, LineMarkup& markup, PagesmithSe
         reader->readLine(line, file);
         markup.build(line);
         for (int i = 0; i < markup.pendingCount(); ++i)
-            if (pdf->addMarkup(pdf, markup.pending(i).c_str()) == PAGESMITH_ERROR_TOO_MANY_PAGES)
-                return TEXTMILL_ERROR_TOO_MANY_PAGES;
+            if (const int end = DocumentEnd(pdf->addMarkup(pdf, markup.pending(i).c_str())))
+                return end;
         markup.reset();
         line.clear();
     }
     markup.build(line);
-    const int added = pdf->addMarkup(pdf, markup.pending(0).c_str());
+    const int end = DocumentEnd(pdf->addMarkup(pdf, markup.pending(0).c_str()));
     markup.reset();
-    if (added == PAGESMITH_ERROR_TOO_MANY_PAGES)
-        return TEXTMILL_ERROR_TOO_MANY_PAGES;
+    if (end)
+        return end;
     return file->error() ? TEXTMILL_ERROR_INPUT : TEXTMILL_OK;
 }
 
@@ -85,29 +94,30 @@ int Convert(TextmillService* self, const char* outputPath, void* progressData, T
         LineMarkup markup;
         bool inputFailed = false;
         bool anyRead = false;
-        bool tooManyPages = false;
+        int ended = TEXTMILL_OK;  // the writer ended the document (DocumentEnd)
         std::vector<std::string>& paths = self->inputs->paths;
         const int count = static_cast<int>(paths.size());
-        for (int i = 0; i < count && !tooManyPages; ++i) {
+        for (int i = 0; i < count && !ended; ++i) {
             // An input that cannot be opened is left out; the caller hears of it from the result
             // and, naming the input, from the progress function.
             std::unique_ptr<TextFile> file = TextFile::OpenRegular(paths[i]);
             const int result = file ? WriteFile(file.get(), utf8, markup, pdf.get()) : TEXTMILL_ERROR_INPUT;
             inputFailed = inputFailed || result == TEXTMILL_ERROR_INPUT;
             anyRead = anyRead || result == TEXTMILL_OK;
-            tooManyPages = result == TEXTMILL_ERROR_TOO_MANY_PAGES;
-            if (progressFn && !tooManyPages)
+            if (result == TEXTMILL_ERROR_TOO_MANY_PAGES || result == TEXTMILL_ERROR_PAGE_SETUP)
+                ended = result;
+            if (progressFn && !ended)
                 progressFn(progressData, result == TEXTMILL_ERROR_INPUT ? 0 : 1, 1, i);
         }
         paths.clear();
         // Inputs of which none was read whole leave nothing to write: a blank PDF must not
         // stand under the output name, nor replace a file there. The record frees the document.
-        if (!tooManyPages && inputFailed && !anyRead)
+        if (!ended && inputFailed && !anyRead)
             return TEXTMILL_ERROR_INPUT;
-        // A full document is not written: finish only releases it.
+        // A document the writer ended is not written: finish only releases it.
         const int written = pdf->finish(pdf.get());
-        if (tooManyPages)
-            return TEXTMILL_ERROR_TOO_MANY_PAGES;
+        if (ended)
+            return ended;
         if (written != PAGESMITH_OK)
             return TEXTMILL_ERROR_OUTPUT;
         return inputFailed ? TEXTMILL_ERROR_INPUT : TEXTMILL_OK;

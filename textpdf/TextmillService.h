@@ -20,11 +20,12 @@ extern "C" {
 #define TEXTMILL_ERROR_INPUT 1
 #define TEXTMILL_ERROR_OUTPUT 2         /* the PDF could not be written; no file under the output name */
 #define TEXTMILL_ERROR_TOO_MANY_PAGES 3 /* the inputs need more than 100,000 pages; no PDF is written */
+#define TEXTMILL_ERROR_PAGE_SETUP 4     /* the margins leave no room for a line of text; no PDF is written */
 
 /* Called after each input file as progressFn(data, 1, 1, index of the file), or as
    progressFn(data, 0, 1, index of the file) for an input that could not be read and is left
    out. Its answer is not looked at: a conversion that has begun runs to its end, or to the
-   page limit. */
+   page limit, or to its first line when the margins leave it no room. */
 typedef int (*TextmillProgressFn)(void* data, int done, int total, int index);
 
 typedef struct TextmillService TextmillService;

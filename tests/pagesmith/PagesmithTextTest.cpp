@@ -1,5 +1,6 @@
 // pagesmith's text pages, checked in the PDF it writes: literal text, wrapping with the
-// indent kept, page breaks, and progress however narrow the margins.
+// indent kept, page breaks, progress however narrow the margins, and nothing where they
+// leave no room.
 #include "PdfTestKit.h"
 #include "TestSupport.h"
 
@@ -194,18 +195,24 @@ TEST(PagesmithText, NewPageAtTheBottomMargin)
         EXPECT_GE(word.yMin, 19.5) << word.text;  // below the top margin
 }
 
-TEST(PagesmithText, EveryLineProgressesWhateverTheMargins)
+// However little room the margins leave, every line goes on: a character a line, a line a
+// page. Margins that meet or cross leave none: the first line is refused and nothing is
+// written, where each character would have taken a page of its own.
+TEST(PagesmithText, EveryLineProgressesInTheLeastRoomAndNoRoomWritesNothing)
 {
     struct Case {
         const char* name;
         float left, right, top, bottom;
-        int pages;
+        int pages;  // 0: no room, nothing written
         std::vector<std::string> lines;
     };
     const std::vector<Case> cases = {
-        {"no room across", 300, 300, 40, 40, 1, {"a", "b", "c"}},
-        {"no room down", 40, 40, 500, 500, 3, {"abc", "def", "gh"}},
-        {"no room at all", 400, 400, 500, 500, 4, {"a", "b", "c", "d"}},
+        {"a point across", 297, 297, 40, 40, 1, {"abcd"}},
+        {"a point down", 40, 40, 415, 426, 3, {"abc", "def", "gh"}},
+        {"a point each way", 297, 297, 415, 426, 4, {"abcd"}},
+        {"left and right fill the width", 300, 295, 40, 40, 0, {"abcd"}},
+        {"top and bottom fill the height", 40, 40, 421, 421, 0, {"abcd"}},
+        {"no room at all", 400, 400, 500, 500, 0, {""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -218,15 +225,23 @@ TEST(PagesmithText, EveryLineProgressesWhateverTheMargins)
         settings.bottom = c.bottom;
         std::vector<std::string> markup;
         for (const std::string& line : c.lines)
-            markup.push_back(Markup(0, line));
-        if (c.left > 100)
-            markup = {Markup(0, "abcd")};
+            markup.push_back(line.empty() ? line : Markup(0, line));
+        if (c.pages == 0) {
+            ServicePtr service = MakeService();
+            service->setOutput(service.get(), pdf.c_str());
+            Store(service.get(), settings);
+            ASSERT_EQ(service->begin(service.get()), PAGESMITH_OK);
+            EXPECT_EQ(service->addMarkup(service.get(), markup[0].c_str()), PAGESMITH_ERROR_NO_TEXT_ROOM);
+            EXPECT_EQ(service->finish(service.get()), PAGESMITH_ERROR_NO_TEXT_ROOM);
+            EXPECT_TRUE(ListFolder(dir.path()).empty());
+            continue;
+        }
         ASSERT_EQ(WriteLines(pdf, settings, markup), 0);
         EXPECT_EQ(PageCount(pdf), c.pages);
         std::string text;
         for (const std::string& line : TextLines(PdfText(pdf)))
             text += line;
-        EXPECT_EQ(text, c.left > 100 ? "abcd" : "abcdefgh");
+        EXPECT_EQ(text, c.lines.size() == 1 ? "abcd" : "abcdefgh");
     }
 }
 
@@ -246,7 +261,7 @@ TEST(PagesmithText, MorePagesThanOneLibharuPageListHolds)
     const std::string pdf = dir / "long.pdf";
     Settings settings;
     settings.height = 50;
-    settings.top = settings.bottom = 30;  // one line a page
+    settings.top = settings.bottom = 19;  // room for one line of 12 points a page
     const int pages = 33000;
     std::vector<std::string> lines(pages);
     lines.back() = Markup(0, "last");

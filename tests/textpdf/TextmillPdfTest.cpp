@@ -302,6 +302,50 @@ TEST(TextmillPdf, UnwritableOutputIsAFailureAndLeavesNoFile)
     EXPECT_FALSE(Exists(pdf));
 }
 
+// Margins that meet or cross would put one character on each page: an 11 KB text would
+// make some 10,000 pages. The conversion ends at its first line, and a PDF already under the
+// output name stays as it was.
+TEST(TextmillPdf, MarginsThatLeaveNoRoomWriteNoPdf)
+{
+    const struct {
+        const char* name;
+        float left, right, top, bottom;
+    } cases[] = {
+        {"left and right fill the width", 300, 295, 40, 40},
+        {"top and bottom fill the height", 40, 40, 442, 400},
+        {"both pass the page", 400, 400, 500, 500},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        TempDir out;
+        std::string text;
+        while (text.size() < 11000)
+            text += "The quick brown fox jumps over the lazy dog.\n";
+        WriteFile(dir / "a.txt", text);
+        const std::string pdf = out / "out.pdf";
+        const std::string older = "%PDF-1.4 the user's own\n";
+        WriteFile(pdf, older);
+        TextmillPtr service(CreateT2PService());
+        const Settings settings;
+        Fill(service.get(), settings);
+        service->marginLeft = c.left;
+        service->marginRight = c.right;
+        service->marginTop = c.top;
+        service->marginBottom = c.bottom;
+        service->addInput(service.get(), (dir / "a.txt").c_str());
+        int progressCalls = 0;
+        const auto progress = [](void* data, int, int, int) {
+            ++*static_cast<int*>(data);
+            return 0;
+        };
+        EXPECT_EQ(service->convert(service.get(), pdf.c_str(), &progressCalls, progress), TEXTMILL_ERROR_PAGE_SETUP);
+        EXPECT_EQ(progressCalls, 0);
+        EXPECT_EQ(testsupport::ListFolder(out.path()), std::vector<std::string>{"out.pdf"});
+        EXPECT_EQ(testsupport::ReadFile(pdf), older);
+    }
+}
+
 // The page limit of every document, pagesmith's, unless a test lowers it.
 TEST(TextmillPdf, PageLimitIsAHundredThousand)
 {
