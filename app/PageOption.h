@@ -18,3 +18,11 @@ struct PageOption {
     int print = 1;
     int edit = 1;
 };
+
+// Whether the margins leave text room on the page: top and bottom together must stay below
+// the height, left and right together below the width. Empty when they do; else the first
+// refusal, top and bottom first, naming the whole points of the side they fill. Margins that
+// meet would have a converter put one character on each page, or nothing at all. The
+// options dialog refuses such margins; a run fails every row that would lay text out
+// between those read from a hand-edited page file.
+wxString CheckPageRoom(const PageOption& option);

@@ -39,12 +39,9 @@ wxString CannotHold(const char* which, wxUniChar character)
 
 wxString CheckPageOption(const PageOption& option)
 {
-    const int width = static_cast<int>(option.width);
-    const int height = static_cast<int>(option.height);
-    if (option.height < option.up + option.down)
-        return wxString::Format("Top value add Bottom value can not bigger than %d.", height);
-    if (option.width < option.left + option.right)
-        return wxString::Format("Left value add Right value can not bigger than %d.", width);
+    const wxString room = CheckPageRoom(option);
+    if (!room.empty())
+        return room;
     if (!option.user.empty() && option.owner.empty())
         return "Tip: if you set user password, you must also set owner password.";
     return CheckPasswords(option);

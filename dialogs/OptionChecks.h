@@ -7,8 +7,9 @@
 
 #include "PageOption.h"
 
-// The first refusal of `option`, in the order the dialog reports them; empty when the
-// options may be stored. Margins that fill the whole page are accepted.
+// The first refusal of `option`, in the order the dialog reports them: the margins that
+// leave text no room (CheckPageRoom), then the passwords; empty when the options may be
+// stored.
 wxString CheckPageOption(const PageOption& option);
 
 // The first refusal of the passwords: one holding a character a PDF password cannot carry

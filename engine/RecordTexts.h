@@ -17,6 +17,15 @@ struct RecordTexts {
     // Fail code of a record whose set password cannot be carried: docmill's argument
     // error, the code a Word row has always failed with for it, in every mode alike.
     static const int kPasswordNotCarried;
+    // Fail code of a page whose margins leave text no room (CheckPageRoom): docmill's own
+    // answer for such a page, in every mode that lays text out between the margins.
+    static const int kNoTextRoom;
+
+    // For the converters that lay text out between the margins; a picture takes the whole
+    // page when they leave it none. 0 when the page leaves text room. Else kNoTextRoom, and
+    // the user is told which margins to change and that the output `outputName` (without
+    // its extension) was not written, in one box with the run's others of the kind.
+    [[nodiscard]] int CheckTextRoom(const wxString& outputName) const;
 
     // Fills the fields that both records name alike: author, creator and producer (both
     // the product display name, one buffer), title, the three permissions, page size.

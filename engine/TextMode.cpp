@@ -55,11 +55,14 @@ void TextMode::ConvertEach(const wxArrayInt& rows)
             return code;
         if (const int code = BatchDriver::NarrowPath(output, narrowOutput, TEXTMILL_ERROR_OUTPUT))
             return code;
+        const wxString name = view->GetCellValue(row.GetRow(), COLUMN_OUTPUT_NAME);
+        const RecordTexts texts(name);
+        if (const int code = texts.CheckTextRoom(name))
+            return code;
         ServicePtr service = g_service.Create();
         if (!service)
             return kNoService;
         service->addInput(service.get(), narrowPath.c_str());
-        const RecordTexts texts(view->GetCellValue(row.GetRow(), COLUMN_OUTPUT_NAME));
         if (const int code = texts.FillAll(*service))
             return code;
         ProgressContext context{view.get(), {&row}, 0};
@@ -73,6 +76,8 @@ void TextMode::ConvertMerged(const wxArrayInt& rows)
     if (!view)
         return;
     const auto convert = [&view](RunRows& runRows, const RecordTexts& texts, const std::string& output) {
+        if (const int code = texts.CheckTextRoom(view->GetMergedName()))
+            return code;
         ServicePtr service = g_service.Create();
         if (!service)
             return kNoService;

@@ -149,12 +149,14 @@ void WordMode::ConvertEach(const wxArrayInt& rows)
                 return code;
             if (const int code = BatchDriver::NarrowPath(output, narrowOutput, DM_ERROR_SAVE))
                 return code;
+            const wxString name = view->GetCellValue(row.GetRow(), COLUMN_OUTPUT_NAME);
+            const RecordTexts texts(name);
+            if (const int code = texts.CheckTextRoom(name))
+                return code;
             ServicePtr service = g_service.Create();
             if (!service)
                 return kNoService;
             service->addInput(service.get(), narrowPath.c_str());
-            const wxString name = view->GetCellValue(row.GetRow(), COLUMN_OUTPUT_NAME);
-            const RecordTexts texts(name);
             if (const int code = FillSettings(*service, texts, fontFolder))
                 return code;
 
@@ -176,6 +178,8 @@ void WordMode::ConvertMerged(const wxArrayInt& rows)
     if (!view)
         return;
     const auto convert = [&view](RunRows& runRows, const RecordTexts& texts, const std::string& output) {
+        if (const int code = texts.CheckTextRoom(TrimmedRight(view->GetMergedName())))
+            return code;
         ServicePtr service = g_service.Create();
         if (!service)
             return kNoService;

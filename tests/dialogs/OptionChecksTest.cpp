@@ -36,12 +36,17 @@ TEST(OptionChecksTest, RefusalsInTheirOrder)
 {
     const char* const tall = "Top value add Bottom value can not bigger than 100.";
     const char* const wide = "Left value add Right value can not bigger than 80.";
+    const char* const fillsHeight = "Top value add Bottom value must be smaller than 100.";
+    const char* const fillsWidth = "Left value add Right value must be smaller than 80.";
     const char* const noOwner = "Tip: if you set user password, you must also set owner password.";
     const char* const same = "Tip: User password must not be the same as owner password.";
     const CheckCase cases[] = {
         {"defaults", 595, 842, 40, 40, 40, 40, "", "", ""},
-        {"top and bottom fill the height exactly", 80, 100, 60, 40, 0, 0, "", "", ""},
-        {"left and right fill the width exactly", 80, 100, 0, 0, 30, 50, "", "", ""},
+        // Margins that meet leave text no room, as margins that cross do.
+        {"top and bottom fill the height exactly", 80, 100, 60, 40, 0, 0, "", "", fillsHeight},
+        {"left and right fill the width exactly", 80, 100, 0, 0, 30, 50, "", "", fillsWidth},
+        {"one point of room each way", 80, 100, 59, 40, 30, 49, "", "", ""},
+        {"a full height before a full width", 80, 100, 60, 40, 30, 50, "", "", fillsHeight},
         {"one point too tall", 80, 100, 61, 40, 0, 0, "", "", tall},
         {"one point too wide", 80, 100, 0, 0, 31, 50, "", "", wide},
         {"height is checked before width", 80, 100, 90, 90, 90, 90, "", "u", tall},

@@ -209,7 +209,16 @@ TEST_F(OptionDialogTest, ARefusedOkStoresNothingAndTheDialogGoesOn)
                       Spin(dialog, "bottom")->SetValue(100);
                       Press(dialog, ID_OPTION_OK);
                       EXPECT_EQ(kOddPage, testsupport::ReadFile(m_dir / "page.xml"));
+                      // Margins that fill the page leave text no room either.
                       Spin(dialog, "bottom")->SetValue(92);
+                      Press(dialog, ID_OPTION_OK);
+                      EXPECT_EQ(kOddPage, testsupport::ReadFile(m_dir / "page.xml"));
+                      Spin(dialog, "bottom")->SetValue(91);
+                      Spin(dialog, "left")->SetValue(300);
+                      Spin(dialog, "right")->SetValue(312);
+                      Press(dialog, ID_OPTION_OK);
+                      EXPECT_EQ(kOddPage, testsupport::ReadFile(m_dir / "page.xml"));
+                      Spin(dialog, "right")->SetValue(311);
                       Text(dialog, "owner")->SetValue("use");
                       Press(dialog, ID_OPTION_OK);
                       EXPECT_EQ(kOddPage, testsupport::ReadFile(m_dir / "page.xml"));
@@ -220,12 +229,16 @@ TEST_F(OptionDialogTest, ARefusedOkStoresNothingAndTheDialogGoesOn)
                       Press(dialog, ID_OPTION_OK);
                   }),
                   ExpectMessage("Top value add Bottom value can not bigger than 792.", wxID_OK, caption),
+                  ExpectMessage("Top value add Bottom value must be smaller than 792.", wxID_OK, caption),
+                  ExpectMessage("Left value add Right value must be smaller than 612.", wxID_OK, caption),
                   ExpectMessage("Tip: User password must not be the same as owner password.", wxID_OK, caption),
                   ExpectMessage("Tip: if you set user password, you must also set owner password.", wxID_OK, caption));
-    // Top and bottom filling the page exactly were accepted.
+    // A point of room each way is room.
     const std::map<std::string, std::string> stored = StoredAttributes();
     EXPECT_EQ("700.00", stored.at("up"));
-    EXPECT_EQ("92.00", stored.at("down"));
+    EXPECT_EQ("91.00", stored.at("down"));
+    EXPECT_EQ("300.00", stored.at("left"));
+    EXPECT_EQ("311.00", stored.at("right"));
     EXPECT_EQ("boss", stored.at("owner"));
 }
 

@@ -11,6 +11,7 @@
 
 #include "BookFixture.h"
 #include "DocmillService.h"
+#include "DomainOption.h"
 #include "DriverTestSupport.h"
 #include "ImageMode.h"
 #include "MobiMode.h"
@@ -384,5 +385,71 @@ TEST_F(RowOutcomeTest, APasswordThatCannotBeCarriedFailsEveryRow)
                   ExpectedRunLog(IsMerged(driver) ? std::vector<std::string>{code, code, code}
                                                   : std::vector<std::string>{"C b", code, "C e", code, "C g", code}));
         EXPECT_TRUE(testsupport::ListFolder(out).empty());
+    }
+}
+
+// Margins that leave text no room, from a page file edited by hand (the options dialog
+// refuses them): every row that would lay text out between them fails with docmill's code
+// for such a page, and no PDF is written, where a text would have taken a page for every
+// character. The user is told what to change. Pictures take the whole page and convert as
+// before.
+TEST_F(RowOutcomeTest, APageWithNoRoomForTextFailsEveryTextAndWordRow)
+{
+    const struct {
+        const char* name;
+        const char* size;
+        const char* margin;
+        const char* refusal;
+    } pages[] = {
+        {"left and right fill the width", R"(width="595.00" height="842.00")",
+         R"(up="40.00" down="40.00" left="300.00" right="295.00")",
+         "Left value add Right value must be smaller than 595."},
+        {"top and bottom pass the height", R"(width="595.00" height="842.00")",
+         R"(up="500.00" down="400.00" left="40.00" right="40.00")",
+         "Top value add Bottom value can not bigger than 842."},
+    };
+    const std::string code = "F " + std::to_string(DM_ERROR_PAGE_SETUP);
+    for (const auto& page : pages) {
+        testsupport::TempDir pageDir;
+        testsupport::WriteFile(
+            pageDir / "page.xml",
+            std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<page>\n  <option>\n    <size ") + page.size +
+                "/>\n    <margin " + page.margin +
+                "/>\n    <document author=\"\" owner=\"\" user=\"\" copy=\"0\" print=\"0\" "
+                "edit=\"0\"/>\n  </option>\n</page>\n");
+        DomainOption options(wxString::FromUTF8(testsupport::StageDir() + "/option.cfg"),
+                             wxString::FromUTF8(pageDir / "page.xml"), wxString::FromUTF8(pageDir / "page.xml"));
+        options.Load();
+        for (Driver driver : {Driver::TextEach, Driver::TextMerged, Driver::WordEach, Driver::WordMerged,
+                              Driver::ImageEach, Driver::ImageMerged}) {
+            SCOPED_TRACE(std::string(page.name) + ", " + NameOf(driver));
+            PrepareRun({driver, Trouble::None, {}, {}, {}});
+            snapshot->SetPageOption(options.GetPageOption());
+            Run(driver, Rows());
+
+            std::map<std::string, std::vector<std::string>> pdfs;
+            for (const std::string& file : testsupport::ListFolder(out))
+                pdfs[file.substr(0, file.size() - 4)] = InputsIn(driver, out + "/" + file);
+            if (driver == Driver::ImageEach || driver == Driver::ImageMerged) {
+                EXPECT_EQ(CellsInRunOrder(), std::vector<std::string>(3, kDone));
+                EXPECT_EQ(pdfs.size(), IsMerged(driver) ? 1u : 3u);
+                EXPECT_TRUE(prompt.Told().empty());
+                continue;
+            }
+            EXPECT_EQ(CellsInRunOrder(), std::vector<std::string>(3, kFailed));
+            EXPECT_EQ(Log(), ExpectedRunLog(IsMerged(driver)
+                                                ? std::vector<std::string>{code, code, code}
+                                                : std::vector<std::string>{"C b", code, "C e", code, "C g", code}));
+            EXPECT_TRUE(pdfs.empty());
+            // One notice a written output, gathered into one box in a run.
+            std::vector<std::string> told;
+            for (const PromptRequest& request : prompt.Told())
+                told.push_back(request.message.utf8_string());
+            const std::string notice = std::string(page.refusal) + "\nChange the margins in Preference. Not written: ";
+            const std::vector<std::string> expected =
+                IsMerged(driver) ? std::vector<std::string>{notice + "all.pdf"}
+                                 : std::vector<std::string>{notice + "b.pdf", notice + "e.pdf", notice + "g.pdf"};
+            EXPECT_EQ(told, expected);
+        }
     }
 }
