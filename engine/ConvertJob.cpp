@@ -6,6 +6,7 @@
 
 #include "DomainProduct.h"
 #include "FileNames.h"
+#include "FileType.h"
 #include "FileUtil.h"
 #include "PromptService.h"
 
@@ -46,9 +47,10 @@ bool ConvertJob::ConfirmReplace(const wxString& outPath)
 
 bool ConvertJob::MakeOutputPath(const wxString& folder, const wxString& name, wxString& output)
 {
-    if (name.empty() || name == "." || name == ".." || name.Find('/') != wxNOT_FOUND)
+    const wxString ext = DomainProduct::GetOutputExt();
+    if (!FileType::IsOutputFileName(name, ext))
         return false;
-    output = folder + "/" + name + DomainProduct::GetOutputExt();
+    output = folder + "/" + name + ext;
     return true;
 }
 

@@ -26,9 +26,10 @@ public:
     // is closing, nothing is replaced. Callers name the answer `refused`.
     static bool ConfirmReplace(const wxString& outPath);
 
-    // folder + "/" + name + the mode's output extension. False when the name is empty,
-    // holds a "/" or is "." or "..": such a name (typed into the list or pasted) would
-    // write outside the output folder or over a hidden file, so the row fails instead.
+    // folder + "/" + name + the mode's output extension. False when that is no one file of
+    // the folder (FileType::IsOutputFileName): an empty name, one holding a "/", "." or
+    // "..", which would write outside the folder or over a hidden file, or one longer than
+    // the file system allows. The row fails instead.
     static bool MakeOutputPath(const wxString& folder, const wxString& name, wxString& output);
 
     // Fail code of a row whose output name cannot be used.

@@ -1,6 +1,10 @@
 // The file tables of the four conversion modes.
 #include "FileType.h"
 
+#include <climits>
+
+#include "FileNames.h"
+
 namespace {
 
 // The seventeen picture types, lower case, in the order the folder scan and the dialog use.
@@ -173,4 +177,19 @@ bool FileType::IsValidFileName(wxString& name)
         return false;
     name.Replace(" ", "");
     return name.find_first_of(wxS("\\|/:*?<>\"")) == wxString::npos;
+}
+
+bool FileType::IsOutputFileName(const wxString& name, const wxString& ext)
+{
+    if (name.empty() || name == "." || name == ".." || name.Find('/') != wxNOT_FOUND)
+        return false;
+    // Counted in the bytes the file system stores: a character beyond ASCII takes several.
+    std::string bytes;
+    return platform::PathBytes(name + ext, bytes) && bytes.size() <= NAME_MAX;
+}
+
+bool FileType::IsTypedOutputName(const wxString& name, const wxString& ext)
+{
+    wxString cleaned = name;
+    return IsValidFileName(cleaned) && IsOutputFileName(name, ext);
 }

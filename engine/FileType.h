@@ -36,6 +36,14 @@ public:
     // The output-name test: trims trailing white space and removes every blank in place,
     // then refuses an empty name or one holding \ | / : * ? < > or a double quote.
     static bool IsValidFileName(wxString& name);
+    // Whether `name` + `ext` names one file of a folder that the file system can hold: the
+    // name is not empty, "." or "..", holds no "/", and the file name's bytes are no more than
+    // the file system allows (NAME_MAX). A run fails a row whose output name is not.
+    static bool IsOutputFileName(const wxString& name, const wxString& ext);
+    // The test of an output name where the user types it, a row's Output Name cell or the
+    // merged-name prompt, given the name as the run will take it: IsValidFileName on a copy,
+    // and IsOutputFileName, so that no name accepted there fails the run for its form.
+    static bool IsTypedOutputName(const wxString& name, const wxString& ext);
 
     // ";" + ext + ";" found in an extension list such as ";mobi;prc;". Case-sensitive:
     // callers pass the extension lower-cased and without its dot.

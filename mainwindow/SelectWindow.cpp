@@ -8,6 +8,8 @@
 #include <wx/valtext.h>
 
 #include "AppEvents.h"
+#include "DomainProduct.h"
+#include "FileType.h"
 #include "NyGridCellRenderer.h"
 #include "ProductInfo.h"
 #include "PuGrid.h"
@@ -154,8 +156,9 @@ void SelectWindow::OnMergedNameOk(wxTextEntryDialog& dialog, wxCommandEvent&)
     wxString text = entry ? entry->GetValue() : dialog.GetValue();
     text.Trim(true);
     // The validator keeps these characters from being typed, not from being pasted; a "/"
-    // would put the merged PDF into another folder.
-    if (text.empty() || text.find_first_of(kNameExcludes) != wxString::npos) {
+    // would put the merged PDF into another folder. The run takes the name without its
+    // leading blanks too.
+    if (!FileType::IsTypedOutputName(wxString(text).Trim(false), DomainProduct::GetOutputExt())) {
         wxMessageBox("Invalid file name!", ProductInfo::GetAppName(), wxOK | wxICON_INFORMATION);
         return;
     }

@@ -17,6 +17,7 @@
 #include "DnDFile.h"
 #include "DomainConfig.h"
 #include "DomainOption.h"
+#include "DomainProduct.h"
 #include "FileAdder.h"
 #include "FileNameCellRenderer.h"
 #include "FileNames.h"
@@ -726,9 +727,8 @@ void SelectWindowEPUB::OnCellChanged(wxGridEvent& event)
     const int row = event.GetRow();
     if (GetRowCount() == 0 || row < 0 || row >= GetRowCount())
         return;
-    // The test trims and strips blanks in place; the cell keeps what the user typed.
-    wxString name = m_grid->GetCellValue(row, COLUMN_OUTPUT_NAME);
-    if (FileType::IsValidFileName(name))
+    // The cell keeps what the user typed, and the run takes it so.
+    if (FileType::IsTypedOutputName(m_grid->GetCellValue(row, COLUMN_OUTPUT_NAME), DomainProduct::GetOutputExt()))
         return;
     Refuse("Invalid file name!", this);
     m_grid->SetCellValue(row, COLUMN_OUTPUT_NAME, m_grid->GetCellValue(row, COLUMN_FILE_NAME).BeforeLast('.'));

@@ -214,15 +214,29 @@ TEST_F(RunPerFileTest, Cases)
 
 TEST_F(DriverFixture, OutputNamesThatLeaveTheFolderFailTheirRow)
 {
+    std::string accented;
+    for (int i = 0; i < 126; ++i)
+        accented += "\xC3\xA9";
     const struct {
-        const char* name;
+        std::string name;
         bool usable;
     } cases[] = {
-        {"", false}, {".", false},   {"..", false}, {"../escape", false},   {"sub/name", false},
-        {"b", true}, {"a\\b", true}, {"..b", true}, {"report.final", true},
+        {"", false},
+        {".", false},
+        {"..", false},
+        {"../escape", false},
+        {"sub/name", false},
+        {"b", true},
+        {"a\\b", true},
+        {"..b", true},
+        {"report.final", true},
+        // The file name with ".pdf" may have as many bytes as the file system allows, 255.
+        {std::string(251, 'n'), true},
+        {std::string(252, 'n'), false},
+        {accented, false},  // 126 characters, 252 bytes
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.name.size() > 20 ? std::to_string(c.name.size()) + " bytes" : c.name);
         wxString output;
         EXPECT_EQ(ConvertJob::MakeOutputPath("/out", wxString::FromUTF8(c.name), output), c.usable);
         if (c.usable) {

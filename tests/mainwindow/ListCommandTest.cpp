@@ -286,10 +286,12 @@ TEST_F(ListCommandTest, MoveUpAndDownCarryTheWholeRow)
 
 struct EditCase {
     const char* name;
-    const char* typed;
+    std::string typed;
     bool refused;
     // What the cell holds afterwards.
-    const char* cell;
+    std::string cell;
+    // Put into the editor at once, as a paste does, rather than typed key by key.
+    bool pasted = false;
 };
 
 TEST_F(ListCommandTest, EditedOutputNameIsCheckedAndRestored)
@@ -300,6 +302,11 @@ TEST_F(ListCommandTest, EditedOutputNameIsCheckedAndRestored)
         {"only blanks", "   ", true, "report.final"},
         {"a slash", "a/b", true, "report.final"},
         {"a valid name with blanks", "my report ", false, "my report "},
+        // Names the file system takes for no file of the folder, or refuses as too long.
+        {"a dot", ".", true, "report.final"},
+        {"two dots", "..", true, "report.final"},
+        {"300 bytes", std::string(300, 'n'), true, "report.final", true},
+        {"255 bytes with .pdf", std::string(251, 'n'), false, std::string(251, 'n'), true},
     };
     for (const EditCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -312,7 +319,10 @@ TEST_F(ListCommandTest, EditedOutputNameIsCheckedAndRestored)
         text->SetFocus();
         ASSERT_TRUE(testsupport::PumpUntil([text] { return wxWindow::FindFocus() == text; }, 2000));
         text->SelectAll();
-        m_sim.Text(c.typed);
+        if (c.pasted)
+            text->WriteText(c.typed);
+        else
+            m_sim.Text(c.typed.c_str());
         ASSERT_TRUE(testsupport::PumpUntil([&] { return text->GetValue() == c.typed; }, 2000))
             << text->GetValue().utf8_string();
         if (c.refused) {

@@ -407,14 +407,16 @@ TEST_F(PanelTest, MergedNameOfBlanksIsRefused)
 }
 
 // Pasting gets past the dialog's character filter: a name with a folder separator or
-// another excluded character is refused like a name of blanks.
+// another excluded character is refused like a name of blanks, and so is a name the file
+// system takes for no file of the folder or refuses as too long for a file name.
 TEST_F(PanelTest, MergedNameWithExcludedCharactersIsRefused)
 {
     Add({MakeFile("first.txt")});
     FakeRun::Reset();
     ConvertMode::Install(&FakeRun::Mode());
     m_dialogs.Answer(wxID_NONE);
-    const std::vector<wxString> refused = {"../elsewhere", "sub/name", "a:b", "what?", "back\\slash"};
+    const std::vector<wxString> refused = {"../elsewhere", "sub/name",        "a:b", "what?", "back\\slash", ".", "..",
+                                           " .. ",         wxString(300, 'n')};
     std::vector<bool> stayedOpen;
     m_dialogs.OnShow([&](wxDialog* dialog) {
         auto* entry = dynamic_cast<wxTextEntryDialog*>(dialog);
