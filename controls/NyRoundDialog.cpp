@@ -4,6 +4,7 @@
 #include <wx/dcclient.h>
 #include <wx/settings.h>
 
+#include "EscapePress.h"
 #include "GaWindowMove.h"
 #include "ImageUtil.h"
 #include "VoButton.h"
@@ -62,6 +63,8 @@ bool NyRoundDialog::Create(wxWindow* parent, wxWindowID id, const wxString& titl
                                  m_closePressed.release(), this, ID_ROUND_CLOSE, wxDefaultPosition);
     const wxSize close = m_closeButton->GetSize();
     m_closeButton->Move(size.x - m_layout.closeRight - close.x, m_layout.closeTop);
+    // Escape ends the dialog as its close button does.
+    PressOnEscape(*this, ID_ROUND_CLOSE);
     return true;
 }
 

@@ -1,7 +1,7 @@
 // Borderless dialogs drawn from one background picture: the picture's size, its title in
-// bold white over the picture, a close button (101) near the top right corner, dragged by
-// a band along the top. NyRoundDialog takes its outline from the picture's mask colour;
-// VoRoundDialog cuts a rounded rectangle instead.
+// bold white over the picture, a close button (101) near the top right corner, which
+// Escape also presses, dragged by a band along the top. NyRoundDialog takes its outline
+// from the picture's mask colour; VoRoundDialog cuts a rounded rectangle instead.
 #pragma once
 
 #include <memory>

@@ -120,6 +120,8 @@ bool GaOptionDialog::Create(wxWindow* parent, wxWindowID id, const wxString& tit
     buttons->AddStretchSpacer();
     buttons->Add(new wxButton(this, ID_OPTION_OK, "Ok"), 0, wxRIGHT, 6);
     buttons->Add(new wxButton(this, ID_OPTION_CANCEL, "Cancel"));
+    // Escape and the close box are Cancel: they store nothing.
+    SetEscapeId(ID_OPTION_CANCEL);
 
     auto* bottom = new wxBoxSizer(wxHORIZONTAL);
     bottom->Add(securityBox, 1, wxEXPAND | wxRIGHT, 6);

@@ -6,6 +6,7 @@
 #include <wx/dcclient.h>
 #include <wx/settings.h>
 
+#include "EscapePress.h"
 #include "GaBitmapButton.h"
 #include "GaWindowMove.h"
 #include "ImageUtil.h"
@@ -44,6 +45,8 @@ bool InfoDialog::Create(wxBitmap* skin, wxWindow* parent, wxWindowID id, const w
     SetSize(-1, -1, size.x, size.y, 0);
     SetRoundShape(size.x, size.y);
     CreateCloseButton();
+    // Escape ends the dialog as the close button does; a derived dialog's Cancel ends it so too.
+    PressOnEscape(*this, ID_DIALOG_CLOSE);
     return true;
 }
 

@@ -1,6 +1,7 @@
 // The base of the skinned dialogs drawn on one skin picture: borderless, the picture's size
 // with corners rounded, a close button (2) in the top right corner, the title in bold
-// white at the top left, dragged by a band along its top or by the title.
+// white at the top left, dragged by a band along its top or by the title. Escape is the
+// close button.
 #pragma once
 
 #include <memory>

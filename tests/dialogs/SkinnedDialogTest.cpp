@@ -8,10 +8,12 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/choice.h>
 #include <wx/settings.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
@@ -28,6 +30,7 @@
 #include "ScreenCapture.h"
 #include "SettingProxy.h"
 #include "TestSupport.h"
+#include "UiScript.h"
 #include "VoButton.h"
 #include "VoHyperlinkCtrl.h"
 #include "VoTitleLabel.h"
@@ -36,6 +39,15 @@
 namespace {
 
 const char* const kSupportUrl = "https://www.example.com/folionix/support.html";
+
+// The dialog open in its modal loop, if any.
+wxDialog* ModalDialog()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal())
+            return dialog;
+    return nullptr;
+}
 
 wxTextCtrl* Field(wxWindow* dialog, const char* name)
 {
@@ -254,6 +266,81 @@ TEST_F(SkinnedDialogTest, AboutOkAndCloseEndTheModalLoopWith101)
         about->Destroy();
         testsupport::Settle();
     }
+}
+
+// Escape, pressed while a field holds what was typed into it, ends each dialog the Help and
+// Settings menus open as its Cancel or close box does: nothing is stored.
+TEST_F(SkinnedDialogTest, EscapeEndsEachDialogAndStoresNothing)
+{
+    TheDomainConfig->SetProxy({"proxy.example", "3128", "", ""});
+    const std::string page = testsupport::ReadFile(m_home.path() + "/page.xml");
+    const struct {
+        const char* name;
+        std::function<void()> open;  // as the menu opens it: returns once the dialog has ended
+        const char* field;           // typed into before Escape; null for none
+    } cases[] = {
+        {"Preference", [] { ShowOptionDialog(nullptr); }, "author"},
+        {"Proxy Settings", [] { OpenProxySettings(nullptr); }, "address"},
+        {"About", [] { OpenAboutBox(nullptr); }, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool ended = false;
+        bool endedByTest = false;
+        wxTheApp->CallAfter([&] {
+            c.open();
+            ended = true;
+        });
+        // A dialog Escape did not end is ended here, so that a failure cannot hang the test.
+        wxTimer bound;
+        bound.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (wxDialog* dialog = ModalDialog()) {
+                endedByTest = true;
+                dialog->EndModal(wxID_ABORT);
+            }
+        });
+        bound.StartOnce(15000);
+        wxTextCtrl* field = nullptr;
+        testsupport::UiScript script;
+        script
+            .When(
+                "shown",
+                [] {
+                    wxDialog* dialog = ModalDialog();
+                    return dialog && dialog->IsShownOnScreen();
+                },
+                [&] {
+                    wxDialog* dialog = ModalDialog();
+                    EXPECT_TRUE(testsupport::WaitForPaint(dialog));
+                    field = c.field ? Field(dialog, c.field) : nullptr;
+                    if (field)
+                        field->SetFocus();
+                    else
+                        dialog->SetFocus();
+                })
+            .When(
+                "the focus inside",
+                [&] {
+                    wxWindow* focus = wxWindow::FindFocus();
+                    return focus && (field ? focus == field : wxGetTopLevelParent(focus) == ModalDialog());
+                },
+                [&] {
+                    if (field) {
+                        field->SelectAll();
+                        m_sim.Text("typed");
+                    }
+                })
+            .When(
+                "typed", [&] { return !field || field->GetValue() == "typed"; }, [&] { m_sim.Char(WXK_ESCAPE); })
+            .When(
+                "ended", [&] { return ended; }, [] {});
+        EXPECT_TRUE(script.Run(20000)) << script.Failure();
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return ended; }, 20000));
+        EXPECT_FALSE(endedByTest);
+    }
+    EXPECT_EQ(page, testsupport::ReadFile(m_home.path() + "/page.xml"));
+    EXPECT_EQ("", TheDomainOption->GetPageOption().author);
+    EXPECT_EQ("proxy.example", TheDomainConfig->GetProxy().address);
 }
 
 TEST_F(SkinnedDialogTest, TheLinkOpensTheSupportPageWithAHandCursor)
