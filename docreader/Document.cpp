@@ -76,6 +76,51 @@ pugi::xml_node Branch(const pugi::xml_node& alternate)
     return choice ? choice : Child(alternate, "Fallback");
 }
 
+// The first element below node, in document order, that matches, not looking into text boxes:
+// their content is delivered as paragraphs of its own, so what lies in a box belongs to them.
+template <class Match>
+pugi::xml_node FindOutsideBoxes(const pugi::xml_node& node, Match match, int depth = 0)
+{
+    if (depth > kMaxDepth)
+        return {};
+    for (pugi::xml_node child : node.children()) {
+        if (child.type() != pugi::node_element || Is(child, "txbxContent"))
+            continue;
+        if (match(child))
+            return child;
+        if (pugi::xml_node found = FindOutsideBoxes(child, match, depth + 1))
+            return found;
+    }
+    return {};
+}
+
+// The contents of the text boxes anchored below node, in document order. Word keeps most
+// boxes twice, as a drawing and as a VML copy in the Fallback of alternate content: only
+// the branch the runs are read from counts, so each box comes once. A box inside a box is
+// left to the walk of the outer box's paragraphs.
+void CollectTextBoxes(const pugi::xml_node& node, std::vector<pugi::xml_node>& boxes, int depth)
+{
+    if (depth > kMaxDepth)
+        return;
+    for (pugi::xml_node child : node.children()) {
+        if (child.type() != pugi::node_element)
+            continue;
+        if (Is(child, "txbxContent"))
+            boxes.push_back(child);
+        else if (Is(child, "AlternateContent"))
+            CollectTextBoxes(Branch(child), boxes, depth + 1);
+        else if (!Is(child, "del") && !Is(child, "moveFrom"))
+            CollectTextBoxes(child, boxes, depth + 1);
+    }
+}
+
+std::vector<pugi::xml_node> TextBoxes(const pugi::xml_node& paragraph)
+{
+    std::vector<pugi::xml_node> boxes;
+    CollectTextBoxes(paragraph, boxes, 0);
+    return boxes;
+}
+
 size_t CountElements(const std::string& bytes)
 {
     size_t count = 0;
@@ -219,14 +264,14 @@ public:
 
     DrPicture* Picture(const pugi::xml_node& holder)
     {
-        pugi::xml_node blip = holder.find_node([](pugi::xml_node node) { return Is(node, "blip"); });
+        pugi::xml_node blip = FindOutsideBoxes(holder, [](const pugi::xml_node& node) { return Is(node, "blip"); });
         if (blip) {
             const char* id = RelAttr(blip, "embed");
             if (!id || !*id)
                 return nullptr;
             auto* picture = m_arena.New<DrPicture>();
             picture->referenceId = m_arena.Copy(id);
-            pugi::xml_node extent = holder.find_node([](pugi::xml_node node) {
+            pugi::xml_node extent = FindOutsideBoxes(holder, [](const pugi::xml_node& node) {
                 return Is(node, "extent") && (Is(node.parent(), "inline") || Is(node.parent(), "anchor"));
             });
             long long cx = extent ? std::atoll(Attr(extent, "cx") ? Attr(extent, "cx") : "0") : 0;
@@ -238,7 +283,8 @@ public:
             }
             return picture;
         }
-        pugi::xml_node image = holder.find_node([](pugi::xml_node node) { return Is(node, "imagedata"); });
+        pugi::xml_node image =
+            FindOutsideBoxes(holder, [](const pugi::xml_node& node) { return Is(node, "imagedata"); });
         const char* id = image ? RelAttr(image, "id") : nullptr;
         if (!id || !*id)
             return nullptr;
@@ -350,6 +396,8 @@ private:
                 DrParagraph* paragraph = Paragraph(child);
                 *tail = paragraph;
                 tail = &paragraph->next;
+                for (const pugi::xml_node& box : TextBoxes(child))
+                    CellParagraphs(box, tail, depth + 1);
             } else if (Is(child, "tbl")) {
                 ForEachIn(child, "tr", depth + 1, [&](const pugi::xml_node& tr) {
                     ForEachIn(tr, "tc", depth + 1,
@@ -902,7 +950,8 @@ int Document::ReadBody(const std::string& xml)
         RecordBuilder& builder;
         Arena& arena;
         std::vector<BodyBlock>& blocks;
-        void Walk(const pugi::xml_node& container, int depth)
+        // A box's paragraphs follow the paragraph that anchors the box; they end no section.
+        void Walk(const pugi::xml_node& container, int depth, bool inBox)
         {
             if (depth > kMaxDepth)
                 return;
@@ -911,23 +960,28 @@ int Document::ReadBody(const std::string& xml)
                     auto* block = arena.New<DrBlock>();
                     block->kind = DR_BLOCK_PARAGRAPH;
                     block->body.paragraph = builder.Paragraph(child);
-                    blocks.push_back({block, static_cast<bool>(Child(Child(child, "pPr"), "sectPr"))});
+                    blocks.push_back({block, false});
+                    for (const pugi::xml_node& box : TextBoxes(child))
+                        Walk(box, depth + 1, true);
+                    // The section ends after the paragraph's boxes, which are part of it.
+                    if (!inBox && Child(Child(child, "pPr"), "sectPr"))
+                        blocks.back().endsSection = true;
                 } else if (Is(child, "tbl")) {
                     auto* block = arena.New<DrBlock>();
                     block->kind = DR_BLOCK_TABLE;
                     block->body.table = builder.Table(child);
                     blocks.push_back({block, false});
                 } else if (Is(child, "sdt")) {
-                    Walk(Child(child, "sdtContent"), depth + 1);
+                    Walk(Child(child, "sdtContent"), depth + 1, inBox);
                 } else if (Is(child, "customXml")) {
-                    Walk(child, depth + 1);
+                    Walk(child, depth + 1, inBox);
                 } else if (Is(child, "AlternateContent")) {
-                    Walk(Branch(child), depth + 1);
+                    Walk(Branch(child), depth + 1, inBox);
                 }
             }
         }
     } walker{builder, m_arena, m_blocks};
-    walker.Walk(body, 0);
+    walker.Walk(body, 0, false);
     return 0;
 }
 

@@ -245,6 +245,42 @@ TEST(DocreaderRecords, RunsSplitAndContainersFlatten)
         CheckBody(row);
 }
 
+TEST(DocreaderRecords, TextBoxParagraphsFollowTheirAnchorOnce)
+{
+    using docxfixture::TextBox;
+    using docxfixture::VmlTextBox;
+    const std::string anchor = "<w:r><w:t>anchor</w:t></w:r>";
+    const std::string picture = std::string("<w:p><w:r>") + kDrawing + "</w:r></w:p>";
+    const BodyCase rows[] = {
+        {"drawing with its VML fallback comes once",
+         "<w:p>" + anchor + TextBox(P("boxed") + P("more")) + "</w:p>" + P("after"),
+         "S;P[anchor];P[boxed];P[more];P[after];"},
+        {"VML box", "<w:p>" + anchor + VmlTextBox(P("vml")) + "</w:p>" + P("after"), "S;P[anchor];P[vml];P[after];"},
+        {"boxes in document order, a table in a box as a table",
+         "<w:p>" + VmlTextBox(P("one")) + anchor +
+             TextBox("<w:tbl><w:tr><w:tc>" + P("cell") + "</w:tc></w:tr></w:tbl>") + "</w:p>",
+         "S;P[anchor];P[one];T(1|P[cell]);"},
+        {"box in a box",
+         "<w:p>" + anchor + TextBox("<w:p><w:r><w:t>outer</w:t></w:r>" + VmlTextBox(P("inner")) + "</w:p>") + "</w:p>",
+         "S;P[anchor];P[outer];P[inner];"},
+        {"box in a hyperlink and in a content control",
+         "<w:p><w:hyperlink r:id=\"rId9\">" + VmlTextBox(P("linked")) + "</w:hyperlink><w:sdt><w:sdtContent>" +
+             TextBox(P("controlled")) + "</w:sdtContent></w:sdt></w:p>",
+         "S;P;P[linked];P[controlled];"},
+        {"box in deleted text is gone", "<w:p>" + anchor + "<w:del>" + VmlTextBox(P("deleted")) + "</w:del></w:p>",
+         "S;P[anchor];"},
+        {"a picture in a box is the box's", "<w:p>" + anchor + TextBox(picture) + "</w:p>", "S;P[anchor];P[#rId5];"},
+        {"box in a table cell joins the cell's paragraphs",
+         "<w:tbl><w:tr><w:tc><w:p>" + anchor + TextBox(P("in cell")) + "</w:p>" + P("last") + "</w:tc></w:tr></w:tbl>",
+         "S;T(1|P[anchor]P[in cell]P[last]);"},
+        {"a section ends after the boxes of its last paragraph",
+         "<w:p><w:pPr><w:sectPr/></w:pPr>" + anchor + TextBox(P("boxed")) + "</w:p>" + P("next"),
+         "S;P[anchor];P[boxed];S;P[next];"},
+    };
+    for (const BodyCase& row : rows)
+        CheckBody(row);
+}
+
 TEST(DocreaderRecords, SectionCallbackOrder)
 {
     const std::string sectionEnd = "<w:p><w:pPr><w:sectPr/></w:pPr><w:r><w:t>end</w:t></w:r></w:p>";

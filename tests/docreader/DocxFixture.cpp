@@ -15,6 +15,7 @@ const char* kNamespaces =
     " xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\""
     " xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\""
     " xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\""
+    " xmlns:wps=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\""
     " xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:o=\"urn:schemas-microsoft-com:office:office\"";
 
 const char* kRelBase = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
@@ -116,6 +117,31 @@ std::string P(const std::string& text, const std::string& style)
 {
     std::string properties = style.empty() ? "" : "<w:pPr><w:pStyle w:val=\"" + style + "\"/></w:pPr>";
     return "<w:p>" + properties + "<w:r><w:t xml:space=\"preserve\">" + text + "</w:t></w:r></w:p>";
+}
+
+namespace {
+
+std::string VmlBox(const std::string& paragraphs)
+{
+    return "<w:pict><v:shape style=\"width:144pt;height:72pt\"><v:textbox><w:txbxContent>" + paragraphs +
+           "</w:txbxContent></v:textbox></v:shape></w:pict>";
+}
+
+}  // namespace
+
+std::string VmlTextBox(const std::string& paragraphs)
+{
+    return "<w:r>" + VmlBox(paragraphs) + "</w:r>";
+}
+
+std::string TextBox(const std::string& paragraphs)
+{
+    return "<w:r><mc:AlternateContent><mc:Choice Requires=\"wps\"><w:drawing><wp:anchor><wp:extent cx=\"1828800\""
+           " cy=\"914400\"/><a:graphic><a:graphicData><wps:wsp><wps:txbx><w:txbxContent>" +
+           paragraphs +
+           "</w:txbxContent></wps:txbx></wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing></mc:Choice>"
+           "<mc:Fallback>" +
+           VmlBox(paragraphs) + "</mc:Fallback></mc:AlternateContent></w:r>";
 }
 
 }  // namespace docxfixture

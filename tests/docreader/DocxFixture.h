@@ -35,4 +35,10 @@ std::vector<std::pair<std::string, std::string>> DocxParts(const DocxContent& do
 // A paragraph of plain runs: P("Hello") = <w:p><w:r><w:t>Hello</w:t></w:r></w:p>.
 std::string P(const std::string& text, const std::string& style = "");
 
+// A run holding a text box of the given paragraphs as Word writes most of them: a drawing
+// (wps:txbx), and the same box as VML in the Fallback of alternate content.
+std::string TextBox(const std::string& paragraphs);
+// A run holding a text box of the given paragraphs as VML only (w:pict, v:textbox).
+std::string VmlTextBox(const std::string& paragraphs);
+
 }  // namespace docxfixture
