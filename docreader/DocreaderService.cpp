@@ -153,7 +153,7 @@ int RunUnguarded(DocreaderService* self, const char* workFolder, DrSectionFn sec
             if (state->pictureFailure)
                 return state->pictureFailure;
             previous = blocks[i].block;
-            if (blocks[i].endsSection && i + 1 < blocks.size())
+            if (blocks[i].newPageAfter && i + 1 < blocks.size())
                 sectionCb(&section, context);
             int done = static_cast<int>(i + 1);
             int percent = static_cast<int>(static_cast<long long>(done) * 100 / total);

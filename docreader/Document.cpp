@@ -121,6 +121,14 @@ std::vector<pugi::xml_node> TextBoxes(const pugi::xml_node& paragraph)
     return boxes;
 }
 
+// Whether the section a w:sectPr ends starts on a new page: every kind but a continuous one
+// or one that only starts a new column (a missing w:type means nextPage).
+bool StartsOnNewPage(const pugi::xml_node& sectPr)
+{
+    const char* type = Attr(Child(sectPr, "type"), "val");
+    return !type || (std::strcmp(type, "continuous") != 0 && std::strcmp(type, "nextColumn") != 0);
+}
+
 size_t CountElements(const std::string& bytes)
 {
     size_t count = 0;
@@ -950,6 +958,9 @@ int Document::ReadBody(const std::string& xml)
         RecordBuilder& builder;
         Arena& arena;
         std::vector<BodyBlock>& blocks;
+        // Each section's w:sectPr in order, with the block it ends (the body's own, which
+        // ends the last section, has none).
+        std::vector<std::pair<pugi::xml_node, size_t>> sections;
         // A box's paragraphs follow the paragraph that anchors the box; they end no section.
         void Walk(const pugi::xml_node& container, int depth, bool inBox)
         {
@@ -964,8 +975,8 @@ int Document::ReadBody(const std::string& xml)
                     for (const pugi::xml_node& box : TextBoxes(child))
                         Walk(box, depth + 1, true);
                     // The section ends after the paragraph's boxes, which are part of it.
-                    if (!inBox && Child(Child(child, "pPr"), "sectPr"))
-                        blocks.back().endsSection = true;
+                    if (pugi::xml_node sectPr = Child(Child(child, "pPr"), "sectPr"); sectPr && !inBox)
+                        sections.emplace_back(sectPr, blocks.size() - 1);
                 } else if (Is(child, "tbl")) {
                     auto* block = arena.New<DrBlock>();
                     block->kind = DR_BLOCK_TABLE;
@@ -980,8 +991,16 @@ int Document::ReadBody(const std::string& xml)
                 }
             }
         }
-    } walker{builder, m_arena, m_blocks};
+    } walker{builder, m_arena, m_blocks, {}};
     walker.Walk(body, 0, false);
+    // How a section starts is told by the w:sectPr that ends it: the page break after a
+    // section's last block is the next section's to decide. A section without a w:sectPr
+    // after it (the body's own is missing) starts a new page, Word's default.
+    walker.sections.emplace_back(Child(body, "sectPr"), m_blocks.size());
+    for (size_t i = 0; i + 1 < walker.sections.size(); ++i) {
+        const pugi::xml_node& next = walker.sections[i + 1].first;
+        m_blocks[walker.sections[i].second].newPageAfter = !next || StartsOnNewPage(next);
+    }
     return 0;
 }
 

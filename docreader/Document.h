@@ -30,7 +30,8 @@ struct NumberingIndex {
 
 struct BodyBlock {
     DrBlock* block;
-    bool endsSection;
+    // The block ends a section and the next section starts on a new page.
+    bool newPageAfter;
 };
 
 // A copy of block, with everything it points to, made in arena: the last block of a

@@ -284,11 +284,26 @@ TEST(DocreaderRecords, TextBoxParagraphsFollowTheirAnchorOnce)
 TEST(DocreaderRecords, SectionCallbackOrder)
 {
     const std::string sectionEnd = "<w:p><w:pPr><w:sectPr/></w:pPr><w:r><w:t>end</w:t></w:r></w:p>";
+    // A section's start is told by the w:sectPr that ends it.
+    auto typed = [](const std::string& type) { return "<w:sectPr><w:type w:val=\"" + type + "\"/></w:sectPr>"; };
+    auto typedEnd = [&](const std::string& type) {
+        return "<w:p><w:pPr>" + typed(type) + "</w:pPr><w:r><w:t>end</w:t></w:r></w:p>";
+    };
     const BodyCase rows[] = {
         {"no block still gets a section", "", "S;"},
         {"section break inside", P("a") + sectionEnd + P("b"), "S;P[a];P[end];S;P[b];"},
         {"section break at the end adds nothing", P("a") + sectionEnd, "S;P[a];P[end];"},
         {"final body sectPr adds nothing", P("a") + "<w:sectPr/>", "S;P[a];"},
+        {"continuous next section", P("a") + sectionEnd + P("b") + typed("continuous"), "S;P[a];P[end];P[b];"},
+        {"next section in a new column", P("a") + sectionEnd + P("b") + typed("nextColumn"), "S;P[a];P[end];P[b];"},
+        {"next page", P("a") + sectionEnd + P("b") + typed("nextPage"), "S;P[a];P[end];S;P[b];"},
+        {"odd page", P("a") + sectionEnd + P("b") + typed("oddPage"), "S;P[a];P[end];S;P[b];"},
+        {"even page", P("a") + sectionEnd + P("b") + typed("evenPage"), "S;P[a];P[end];S;P[b];"},
+        {"the type of the section a sectPr ends starts no page",
+         P("a") + typedEnd("continuous") + P("b") + "<w:sectPr/>", "S;P[a];P[end];S;P[b];"},
+        {"each break decided by the section after it",
+         P("a") + typedEnd("nextPage") + P("b") + typedEnd("continuous") + P("c") + typed("evenPage"),
+         "S;P[a];P[end];P[b];P[end];S;P[c];"},
     };
     for (const BodyCase& row : rows)
         CheckBody(row);
