@@ -768,20 +768,24 @@ int Layout::Table(DrTable* table)
                 } else {
                     std::string collected;
                     for (DrItem* item = paragraph->items; item; item = item->next) {
-                        if (item->kind != DR_ITEM_RUN || !item->data.run)
-                            continue;
-                        DrRun* run = item->data.run;
-                        if (run->breakBefore) {
-                            if (!collected.empty() &&
-                                WriteCellText(m_cp1252.Prepare(collected.c_str()), textWidth(index), cellX, row) < 0)
-                                return -1;
-                            collected.clear();
-                            m_x = cellX;
-                            if (NextLineInCell(row) < 0)
-                                return -1;
+                        // A link's words are the cell's text as much as any other run's.
+                        const bool link = item->kind == DR_ITEM_HYPERLINK && item->data.hyperlink;
+                        DrRun* runs = link                        ? item->data.hyperlink->runs
+                                      : item->kind == DR_ITEM_RUN ? item->data.run
+                                                                  : nullptr;
+                        for (DrRun* run = runs; run; run = link ? run->next : nullptr) {
+                            if (run->breakBefore) {
+                                if (!collected.empty() && WriteCellText(m_cp1252.Prepare(collected.c_str()),
+                                                                        textWidth(index), cellX, row) < 0)
+                                    return -1;
+                                collected.clear();
+                                m_x = cellX;
+                                if (NextLineInCell(row) < 0)
+                                    return -1;
+                            }
+                            if (run->text)
+                                collected += run->text;
                         }
-                        if (run->text)
-                            collected += run->text;
                     }
                     if (!collected.empty() &&
                         WriteCellText(m_cp1252.Prepare(collected.c_str()), textWidth(index), cellX, row) < 0)

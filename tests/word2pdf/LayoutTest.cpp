@@ -508,6 +508,121 @@ TEST(DocmillLayout, TableRowsNeverOverlapEachOtherOrTheParagraphAbove)
     }
 }
 
+namespace {
+
+// A document whose words must each reach the PDF exactly once, on the page given.
+struct KeptTextCase {
+    const char* name;
+    std::string body;
+    std::vector<std::pair<std::string, int>> words;  // word, page (from 1)
+    int pages;
+    bool sameSize;  // all the words drawn in one size (table cells have one)
+};
+
+void CheckKeptText(const KeptTextCase& c)
+{
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir dir;
+    DocxContent docx;
+    docx.styles = Styles("");
+    docx.relationships = {{"rId9", "hyperlink", "https://example.com/", true}};
+    docx.body = c.body;
+    Conversion conversion = ConvertDocx(dir, docx);
+    ASSERT_EQ(conversion.result, 0);
+    EXPECT_EQ(PageCount(conversion.pdf), c.pages);
+    const std::vector<PdfWord> drawn = PdfWords(conversion.pdf);
+    std::string all;
+    for (const PdfWord& word : drawn)
+        all += word.text + " ";
+    for (const auto& [text, page] : c.words) {
+        std::vector<PdfWord> found;
+        for (const PdfWord& word : drawn)
+            if (word.text == text)
+                found.push_back(word);
+        ASSERT_EQ(found.size(), 1u) << text << " in: " << all;
+        EXPECT_EQ(found[0].page, page) << text;
+        if (c.sameSize) {
+            EXPECT_NEAR(found[0].yMax - found[0].yMin, drawn[0].yMax - drawn[0].yMin, 0.01) << text;
+        }
+    }
+}
+
+// A one-column table of one cell holding the given paragraphs.
+std::string OneCellTable(const std::string& paragraphs)
+{
+    return "<w:tbl><w:tblGrid><w:gridCol w:w=\"5000\"/></w:tblGrid><w:tr>" + Cell(paragraphs) + "</w:tr></w:tbl>";
+}
+
+// A large blue run, and a link of such runs: outside a table they would be drawn so.
+std::string LargeBlueRun(const std::string& text, const std::string& before = "")
+{
+    return "<w:r><w:rPr><w:sz w:val=\"48\"/><w:color w:val=\"0000FF\"/></w:rPr>" + before +
+           "<w:t xml:space=\"preserve\">" + text + "</w:t></w:r>";
+}
+std::string Link(const std::string& runs)
+{
+    return "<w:hyperlink r:id=\"rId9\">" + runs + "</w:hyperlink>";
+}
+
+}  // namespace
+
+TEST(DocmillLayout, LinksInCellsTextBoxesAndSectionsKeepEveryWordOnce)
+{
+    using docxfixture::TextBox;
+    using docxfixture::VmlTextBox;
+    auto plain = [](const std::string& text) { return "<w:r><w:t xml:space=\"preserve\">" + text + "</w:t></w:r>"; };
+    auto sections = [](const std::string& nextType) {
+        return P("Possum") + "<w:p><w:pPr><w:sectPr/></w:pPr>" + "<w:r><w:t>Glider</w:t></w:r></w:p>" + P("Quoll") +
+               "<w:sectPr><w:type w:val=\"" + nextType + "\"/></w:sectPr>";
+    };
+    const KeptTextCase cases[] = {
+        {"link at a cell's start",
+         OneCellTable("<w:p>" + Link(LargeBlueRun("Wombat")) + plain(" grazes") + "</w:p>"),
+         {{"Wombat", 1}, {"grazes", 1}},
+         1,
+         true},
+        {"link in a cell's middle",
+         OneCellTable("<w:p>" + plain("Quiet ") + Link(LargeBlueRun("Numbat")) + plain(" digs") + "</w:p>"),
+         {{"Quiet", 1}, {"Numbat", 1}, {"digs", 1}},
+         1,
+         true},
+        {"link at a cell's end",
+         OneCellTable("<w:p>" + plain("Meet ") + Link(LargeBlueRun("Bilby")) + "</w:p>"),
+         {{"Meet", 1}, {"Bilby", 1}},
+         1,
+         true},
+        {"link of two runs, the second on a new line",
+         OneCellTable("<w:p>" + plain("See ") + Link(LargeBlueRun("Dingo ") + LargeBlueRun("Echidna", "<w:br/>")) +
+                      "</w:p>"),
+         {{"See", 1}, {"Dingo", 1}, {"Echidna", 1}},
+         1,
+         true},
+        {"text box as a drawing with a VML fallback",
+         "<w:p>" + plain("Anchor") + TextBox(P("Koala") + P("Emu")) + "</w:p>" + P("Closing"),
+         {{"Anchor", 1}, {"Koala", 1}, {"Emu", 1}, {"Closing", 1}},
+         1,
+         false},
+        {"text box as VML only",
+         "<w:p>" + plain("Anchor") + VmlTextBox(P("Platypus")) + "</w:p>" + P("Closing"),
+         {{"Anchor", 1}, {"Platypus", 1}, {"Closing", 1}},
+         1,
+         false},
+        {"text box in a table cell",
+         OneCellTable("<w:p>" + plain("Anchor") + TextBox(P("Wallaby")) + "</w:p>"),
+         {{"Anchor", 1}, {"Wallaby", 1}},
+         1,
+         true},
+        {"continuous section between paragraphs",
+         sections("continuous"),
+         {{"Possum", 1}, {"Glider", 1}, {"Quoll", 1}},
+         1,
+         false},
+        {"next-page section", sections("nextPage"), {{"Possum", 1}, {"Glider", 1}, {"Quoll", 2}}, 2, false},
+    };
+    for (const KeptTextCase& c : cases)
+        CheckKeptText(c);
+}
+
 TEST(DocmillLayout, LongDocumentBreaksPagesAndLongWordsWrap)
 {
     testsupport::TempDir dir;
