@@ -1,5 +1,6 @@
 // Throughput and memory of docmill: converts a generated set of .docx files (text-, list-,
-// table- and picture-heavy, 1 to 200 pages) and prints pages per second and peak memory.
+// table- and picture-heavy, 1 to 200 pages) and prints pages per second and peak memory; or
+// converts every .docx of a folder of real documents, for docmill_recall.sh.
 #include "DocmillService.h"
 #include "PictureFiles.h"
 
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +31,7 @@ struct Options {
     bool makeOnly = false;
     bool convertOnly = false;
     bool picturesOnly = false;
+    std::string folder;
 };
 
 const char* const kKinds[] = {"text", "list", "table", "picture"};
@@ -40,13 +43,15 @@ void Usage()
 {
     std::fprintf(stderr,
                  "usage: docmill_bench [--set DIR] [--out DIR] [--fonts DIR] [--rounds N] [--make-set] "
-                 "[--convert-only] [--pictures]\n"
+                 "[--convert-only] [--pictures] [--folder DIR]\n"
                  "  --set DIR       where the .docx set is (made there when missing)\n"
                  "  --fonts DIR     folder of FreeSans.ttf (default: <build>/stage/font)\n"
                  "  --make-set      only write the set\n"
                  "  --convert-only  one round, prints 'documents N' and 'seconds S' only\n"
                  "  --pictures      only the document of %d pictures, --rounds times: prints 'pictures N',\n"
-                 "                  'seconds S' (the median of the rounds) and 'bytes B' (the PDF's size)\n",
+                 "                  'seconds S' (the median of the rounds) and 'bytes B' (the PDF's size)\n"
+                 "  --folder DIR    converts each DIR/NAME.docx to --out DIR/NAME.pdf and prints a line\n"
+                 "                  'NAME answer pages seconds' for each\n",
                  kPicturesInDocument);
 }
 
@@ -338,6 +343,32 @@ int Convert(const Options& options, const std::string& input, const std::string&
     return result;
 }
 
+// Every .docx of the folder, in name order, one PDF each: a document that fails is told and
+// the others go on.
+int ConvertFolder(const Options& options)
+{
+    std::vector<std::filesystem::path> inputs;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(options.folder, error))
+        if (entry.path().extension() == ".docx")
+            inputs.push_back(entry.path());
+    if (error) {
+        std::fprintf(stderr, "cannot list %s: %s\n", options.folder.c_str(), error.message().c_str());
+        return 1;
+    }
+    std::sort(inputs.begin(), inputs.end());
+    for (const auto& input : inputs) {
+        const std::string name = input.stem().string();
+        const std::string output = options.output + "/" + name + ".pdf";
+        auto start = std::chrono::steady_clock::now();
+        int result = Convert(options, input.string(), output);
+        double seconds = Seconds(start);
+        std::printf("%s %d %d %.4f\n", name.c_str(), result, result == 0 ? CountPages(output) : 0, seconds);
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -367,10 +398,16 @@ int main(int argc, char** argv)
             options.convertOnly = true;
         else if (arg == "--pictures")
             options.picturesOnly = true;
+        else if (arg == "--folder")
+            options.folder = next();
         else {
             Usage();
             return 2;
         }
+    }
+    if (!options.folder.empty()) {
+        mkdir(options.output.c_str(), 0777);
+        return ConvertFolder(options);
     }
     if (!Exists(PictureDocName(options.set)))
         MakeSet(options);
