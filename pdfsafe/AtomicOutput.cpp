@@ -1,6 +1,8 @@
 // The libharu writers' output step.
 #include "AtomicOutput.h"
 
+#include "ReaderReady.h"
+
 #include <hpdf_doc.h>
 #include <hpdf_error.h>
 #include <hpdf_streams.h>
@@ -25,6 +27,7 @@ bool WritePdf(HPDF_Doc doc, platform::AtomicFile& file)
 {
     if (!doc || !file.IsOpen())
         return false;
+    PrepareForReaders(doc);
     // HPDF_SaveToStream writes to the document's own stream, which nothing else here uses:
     // for the save it is a stream that hands each piece to the file as libharu makes it, so
     // the PDF is never held whole in memory beside the document.

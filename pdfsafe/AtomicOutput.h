@@ -11,8 +11,9 @@
 
 namespace pdfsafe {
 
-// Writes doc into `file` without committing it. False when libharu or a write failed; the
-// document's error state is reset.
+// Writes doc into `file` without committing it, prepared for every reader first
+// (PrepareForReaders). False when libharu or a write failed; the document's error state is
+// reset.
 bool WritePdf(HPDF_Doc doc, platform::AtomicFile& file);
 
 // Saves doc to path: on failure the target is untouched and no temporary file is left; the

@@ -1,0 +1,130 @@
+// What the strict readers see in every writer's PDFs: a page with nothing on it, which
+// Ghostscript (behind most printing on Linux) and qpdf take without a word.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "BookFixture.h"
+#include "DocmillService.h"
+#include "DocxFixture.h"
+#include "PagesmithService.h"
+#include "PdfTools.h"
+#include "Platform.h"
+#include "TestSupport.h"
+#include "TextmillService.h"
+
+using testsupport::ReadFile;
+using testsupport::TempDir;
+using testsupport::WriteFile;
+
+namespace {
+
+// Each writer fills dir/out.pdf and answers its result.
+using WriteFn = std::function<int(const TempDir& dir)>;
+
+std::string Output(const TempDir& dir)
+{
+    return dir / "out.pdf";
+}
+
+int Textmill(const TempDir& dir, const std::string& text)
+{
+    WriteFile(dir / "in.txt", text);
+    TextmillService* service = CreateT2PService();
+    service->pageWidth = 595;
+    service->pageHeight = 842;
+    service->addInput(service, (dir / "in.txt").c_str());
+    const int answer = service->convert(service, Output(dir).c_str(), nullptr, nullptr);
+    FreeT2PService(service);
+    return answer;
+}
+
+// One pagesmith document: `fill` adds its content between begin and finish.
+int Pagesmith(const TempDir& dir, const std::function<void(PagesmithService*)>& fill)
+{
+    PagesmithService* service = CreatePdf2Service();
+    service->pageWidth = 595;
+    service->pageHeight = 842;
+    service->setOutput(service, Output(dir).c_str());
+    service->begin(service);
+    fill(service);
+    const int answer = service->finish(service);
+    FreePdf2Service(service);
+    return answer;
+}
+
+int Docmill(const TempDir& dir, const docxfixture::DocxContent& docx)
+{
+    docxfixture::WriteDocx(dir / "in.docx", docx);
+    DocmillService* service = CreateWord2PdfService();
+    const std::string font = testsupport::StageDir() + "/font";
+    service->fontFolder = font.c_str();
+    service->addInput(service, (dir / "in.docx").c_str());
+    const int answer = service->convert(service, dir.path().c_str(), Output(dir).c_str(), nullptr, nullptr);
+    FreeWord2PdfService(service);
+    return answer;
+}
+
+int Ebookrender(const TempDir& dir, const bookfixture::Book& book)
+{
+    WriteFile(dir / "in.mobi", bookfixture::BuildBook(book));
+    return platform::RunHiddenAndWait(
+        {testsupport::StageDir() + "/bin/ebookrender", dir / "in.mobi", Output(dir), dir.path() + "/"});
+}
+
+// What Ghostscript says while it draws every page: nothing for a sound file.
+std::string GhostscriptComplaints(const std::string& pdf)
+{
+    return testsupport::RunCommand("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=nullpage " + testsupport::ShellQuote(pdf) +
+                                   " 2>&1");
+}
+
+struct Case {
+    const char* name;
+    WriteFn write;
+};
+
+void CheckBlankPage(const Case& row)
+{
+    SCOPED_TRACE(row.name);
+    TempDir dir;
+    ASSERT_EQ(row.write(dir), 0);
+    const std::string pdf = Output(dir);
+    int status = -1;
+    const std::string report = testsupport::Qpdf("--check", pdf, &status);
+    EXPECT_EQ(status, 0) << report;
+    EXPECT_EQ(testsupport::PageCount(pdf), 1);
+    EXPECT_EQ(GhostscriptComplaints(pdf), "");
+    // poppler reads the page, and finds nothing on it.
+    EXPECT_EQ(testsupport::PdfTextWarnings(pdf), "");
+    EXPECT_EQ(testsupport::RenderGrey(pdf, 1, 18).DarkPixels(), 0);
+}
+
+}  // namespace
+
+// An empty text file, a document or book without a word, and a text service given nothing:
+// each gives one blank page.
+TEST(EveryReader, BlankPageFromEveryWriterReadsWithoutComplaint)
+{
+    const std::vector<Case> rows = {
+        {"textmill, empty file", [](const TempDir& dir) { return Textmill(dir, ""); }},
+        {"textmill, blank lines", [](const TempDir& dir) { return Textmill(dir, "\n   \n\t\n"); }},
+        {"pagesmith, no content", [](const TempDir& dir) { return Pagesmith(dir, [](PagesmithService*) {}); }},
+        {"docmill, empty paragraph",
+         [](const TempDir& dir) {
+             docxfixture::DocxContent docx;
+             docx.body = "<w:p/>";
+             return Docmill(dir, docx);
+         }},
+        {"ebookrender, book without text",
+         [](const TempDir& dir) {
+             bookfixture::Book book;
+             book.text = "<html><body><p> </p></body></html>";
+             return Ebookrender(dir, book);
+         }},
+    };
+    for (const Case& row : rows)
+        CheckBlankPage(row);
+}
