@@ -9,6 +9,7 @@
 #include "Utf8.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -35,6 +36,8 @@ constexpr float kMarkerGap = 6.0f;  // between a list marker and its item's text
 // Between a table cell's rule and its text, on every side.
 constexpr float kCellPadding = 4.0f;
 constexpr float kRuleWidth = 0.5f;
+// Text positions closer than this (points) are the same place on the page.
+constexpr float kSamePosition = 0.01f;
 // Outline entries cost memory until the PDF is saved; headings beyond these are still drawn.
 constexpr int kMaxOutlineEntries = 20000;
 
@@ -475,40 +478,73 @@ void PageWriter::DrawWords(const StyledText& text, const Word* words, size_t cou
         return;
     }
     const float space = CharWidth(U' ', 0) * size;
-    int currentStyle = -1;
-    for (const Word* word = words; word != words + count; ++word) {
-        const auto& [begin, end] = *word;
-        size_t run = begin;
-        while (run < end) {
-            const unsigned char style = text.styles[run];
-            size_t runEnd = run;
-            while (runEnd < end && text.styles[runEnd] == style)
-                ++runEnd;
-            if (style != currentStyle) {
-                if (HPDF_Page_SetFontAndSize(m_page, Face(style).Font(), size) != HPDF_OK)
-                    Fail("cannot set the font");
-                currentStyle = style;
-            }
-            if (Face(style).ShowAt(m_page, x, baseline, std::u32string_view(text.text).substr(run, runEnd - run)) !=
-                HPDF_OK)
-                Fail("cannot draw text");
-            x += WordWidth(text, run, runEnd) * size;
-            run = runEnd;
+    // The line is shown as text that runs on from face to face, each blank between two words
+    // drawn as a space in the face of the word before it: readers that take words from the
+    // text alone, not from the gaps between them, keep them apart. Text is placed anew only
+    // where the glyphs shown so far would not bring it to where the layout puts it, so every
+    // word stands where the layout measured it.
+    std::u32string run;
+    int runStyle = -1;
+    int fontStyle = -1;
+    bool place = true;  // the run starts at runX, not where the text before it ended
+    float runX = x;
+    float pen = x;  // where the glyphs shown so far have brought the text position
+    const auto showRun = [&]() {
+        if (run.empty())
+            return;
+        if (runStyle != fontStyle) {
+            if (HPDF_Page_SetFontAndSize(m_page, Face(runStyle).Font(), size) != HPDF_OK)
+                Fail("cannot set the font");
+            fontStyle = runStyle;
         }
-        x += space;
+        pdftext::UnicodeFont& face = Face(runStyle);
+        if ((place ? face.ShowAt(m_page, runX, baseline, run) : face.Show(m_page, run)) != HPDF_OK)
+            Fail("cannot draw text");
+        run.clear();
+    };
+    for (size_t k = 0; k < count; ++k) {
+        const auto& [begin, end] = words[k];
+        size_t part = begin;
+        while (part < end) {
+            const unsigned char style = text.styles[part];
+            size_t partEnd = part;
+            while (partEnd < end && text.styles[partEnd] == style)
+                ++partEnd;
+            const bool astray = std::fabs(pen - x) > kSamePosition;
+            if (style != runStyle || astray) {
+                showRun();
+                place = runStyle < 0 || astray;
+                runStyle = style;
+                runX = x;
+                if (place)
+                    pen = x;
+            }
+            run.append(text.text, part, partEnd - part);
+            const float width = WordWidth(text, part, partEnd) * size;
+            pen += width;
+            x += width;
+            part = partEnd;
+        }
+        if (k + 1 < count) {
+            run += U' ';
+            pen += CharWidth(U' ', static_cast<unsigned char>(runStyle)) * size;
+            x += space;
+        }
     }
+    showRun();
     if (HPDF_Page_EndText(m_page) != HPDF_OK)
         Fail("cannot draw text");
 }
 
 // The marker of the item whose first line stands at `left`: in the indent, ending a small
-// gap before the text.
+// gap before the text. A space follows it in the gap, so the marker reads apart from the
+// item's first word.
 void PageWriter::DrawMarker(float left, float baseline, float size)
 {
     pdftext::UnicodeFont& face = Face(0);
     const float x = std::max(0.0f, left - kMarkerGap - face.Width(std::u32string_view(m_marker)) / 1000.0f * size);
     if (HPDF_Page_BeginText(m_page) != HPDF_OK || HPDF_Page_SetFontAndSize(m_page, face.Font(), size) != HPDF_OK ||
-        face.ShowAt(m_page, x, baseline, m_marker) != HPDF_OK || HPDF_Page_EndText(m_page) != HPDF_OK)
+        face.ShowAt(m_page, x, baseline, m_marker + U' ') != HPDF_OK || HPDF_Page_EndText(m_page) != HPDF_OK)
         Fail("cannot draw a list marker");
     m_marker.clear();
 }

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <sstream>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -323,6 +324,49 @@ TEST(EbookrenderBooks, LayoutFollowsTheMarkup)
     EXPECT_GT(height("Section"), height("Plain") + 1);
     ASSERT_FALSE(words.empty());
     EXPECT_NEAR(words[0].xMin, 56, 1);
+}
+
+// The blank between two words is drawn as text, so a reader that takes words from the text
+// alone, as Ghostscript does, keeps them apart as poppler does from the gaps; and each word
+// still stands one regular blank after the one before it, in every face and size.
+TEST(EbookrenderBooks, BlanksBetweenWordsAreText)
+{
+    Book book;
+    book.text =
+        "<h1>A Field Guide to Small Boards</h1><p>Plain words then <b>bold words</b> and <i>slanted words</i>.</p>"
+        "<ol><li>First item</li></ol>";
+    TempDir dir;
+    const RunResult result = ConvertBook(dir, book);
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const std::string pdf = dir / "book.pdf";
+
+    // Its lines, each with its blanks made one.
+    std::vector<std::string> lines;
+    std::istringstream text(testsupport::GhostscriptText(pdf));
+    for (std::string line, word; std::getline(text, line);) {
+        std::istringstream words(line);
+        std::string joined;
+        while (words >> word)
+            joined += (joined.empty() ? "" : " ") + word;
+        if (!joined.empty())
+            lines.push_back(joined);
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"A Field Guide to Small Boards",
+                                               "Plain words then bold words and slanted words.", "1. First item"}));
+
+    // The gap between two words of a line, for each point of the line's size, is the same on
+    // every line.
+    const std::vector<testsupport::PdfWord> words = testsupport::PdfWords(pdf);
+    ASSERT_EQ(words.size(), 17u);
+    const double blank = (words[1].xMin - words[0].xMax) / (words[0].yMax - words[0].yMin);
+    for (size_t i = 1; i < words.size(); ++i) {
+        const testsupport::PdfWord& before = words[i - 1];
+        const testsupport::PdfWord& word = words[i];
+        if (word.yMin != before.yMin || before.text == "1.")
+            continue;
+        SCOPED_TRACE(word.text);
+        EXPECT_NEAR((word.xMin - before.xMax) / (word.yMax - word.yMin), blank, 0.001);
+    }
 }
 
 // FreeSans builds accented letters and curly quotes from parts, some of them built from parts

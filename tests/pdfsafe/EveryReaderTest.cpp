@@ -92,13 +92,6 @@ testsupport::PngFixture TranslucentPng()
     return png;
 }
 
-// What Ghostscript says while it draws every page: nothing for a sound file.
-std::string GhostscriptComplaints(const std::string& pdf)
-{
-    return testsupport::RunCommand("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=nullpage " + testsupport::ShellQuote(pdf) +
-                                   " 2>&1");
-}
-
 struct Case {
     const char* name;
     WriteFn write;
@@ -114,7 +107,7 @@ void CheckBlankPage(const Case& row)
     const std::string report = testsupport::Qpdf("--check", pdf, &status);
     EXPECT_EQ(status, 0) << report;
     EXPECT_EQ(testsupport::PageCount(pdf), 1);
-    EXPECT_EQ(GhostscriptComplaints(pdf), "");
+    EXPECT_EQ(testsupport::GhostscriptComplaints(pdf), "");
     // poppler reads the page, and finds nothing on it.
     EXPECT_EQ(testsupport::PdfTextWarnings(pdf), "");
     EXPECT_EQ(testsupport::RenderGrey(pdf, 1, 18).DarkPixels(), 0);
@@ -132,7 +125,7 @@ void CheckSoftMask(const Case& row)
     int status = -1;
     const std::string report = testsupport::Qpdf("--check", pdf, &status);
     EXPECT_EQ(status, 0) << report;
-    EXPECT_EQ(GhostscriptComplaints(pdf), "");
+    EXPECT_EQ(testsupport::GhostscriptComplaints(pdf), "");
 }
 
 }  // namespace

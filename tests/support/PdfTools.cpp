@@ -1,4 +1,4 @@
-// Reading back PDFs with poppler-utils and qpdf.
+// Reading back PDFs with poppler-utils, qpdf and Ghostscript.
 #include "PdfTools.h"
 
 #include "TestSupport.h"
@@ -152,6 +152,20 @@ std::vector<PdfWord> PdfWords(const std::string& pdf)
 std::string PdfTextWarnings(const std::string& pdf)
 {
     return RunCommand("pdftotext -enc UTF-8 " + ShellQuote(pdf) + " /dev/null 2>&1");
+}
+
+std::string GhostscriptComplaints(const std::string& pdf)
+{
+    return RunCommand("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=nullpage " + ShellQuote(pdf) + " 2>&1");
+}
+
+std::string GhostscriptText(const std::string& pdf)
+{
+    int status = -1;
+    std::string text =
+        RunCommand("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=txtwrite -sOutputFile=- " + ShellQuote(pdf), &status);
+    EXPECT_EQ(status, 0) << "gs txtwrite " << pdf;
+    return text;
 }
 
 long GreyPage::DarkPixels() const

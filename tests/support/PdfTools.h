@@ -1,4 +1,4 @@
-// Reading back the PDFs the tests write, with poppler-utils and qpdf.
+// Reading back the PDFs the tests write, with poppler-utils, qpdf and Ghostscript.
 #pragma once
 
 #include <string>
@@ -55,6 +55,12 @@ std::vector<PdfWord> PdfWords(const std::string& pdf);
 // What pdftotext says about the file on its error output while it extracts the text (a
 // broken character map, say); empty for a sound file.
 std::string PdfTextWarnings(const std::string& pdf);
+
+// Ghostscript's reading of the file: what it says while it draws every page (nothing for a
+// sound file), and the text it finds (txtwrite), which takes blanks from the drawn text and
+// not, as pdftotext does, from the gaps between words.
+std::string GhostscriptComplaints(const std::string& pdf);
+std::string GhostscriptText(const std::string& pdf);
 
 // A page rendered in grey by pdftoppm at dpi pixels an inch.
 struct GreyPage {
