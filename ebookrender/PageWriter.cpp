@@ -469,7 +469,8 @@ void PageWriter::DrawLine(const Words& words, float left, float size, float line
     DrawWords(m_paragraph, words.data(), words.size(), left, baseline, size);
 }
 
-void PageWriter::DrawWords(const StyledText& text, const Word* words, size_t count, float x, float baseline, float size)
+void PageWriter::DrawWords(const StyledText& text, const Word* words, size_t count, float x, float baseline, float size,
+                           bool blankAfter)
 {
     if (count == 0)
         return;
@@ -531,6 +532,8 @@ void PageWriter::DrawWords(const StyledText& text, const Word* words, size_t cou
             x += space;
         }
     }
+    if (blankAfter)
+        run += U' ';
     showRun();
     if (HPDF_Page_EndText(m_page) != HPDF_OK)
         Fail("cannot draw text");
@@ -669,8 +672,9 @@ bool PageWriter::DrawRow(const std::vector<Cell>& row, const std::vector<float>&
                 const size_t line = firstLine[column] + k;
                 const size_t begin = line == 0 ? 0 : lineEnds[line - 1];
                 const float baseline = top - kCellPadding - static_cast<float>(k - first) * lineHeight - size;
+                // A reader that goes on from a cell's last line to the next cell's text keeps them apart.
                 DrawWords(row[column].content, words.data() + begin, lineEnds[line] - begin, x + kCellPadding, baseline,
-                          size);
+                          size, column + 1 < row.size());
             }
             x += widths[column];
         }

@@ -121,7 +121,10 @@ private:
     bool EnsureRoom(float height);
     bool NewPage();
     void DrawLine(const Words& words, float left, float size, float lineHeight);
-    void DrawWords(const StyledText& text, const Word* words, size_t count, float x, float baseline, float size);
+    // Draws a line's words from x on; `blankAfter` ends it with a space, for a line with more
+    // text beside it (a cell with a cell to its right).
+    void DrawWords(const StyledText& text, const Word* words, size_t count, float x, float baseline, float size,
+                   bool blankAfter = false);
     void DrawMarker(float left, float baseline, float size);
     float Indent() const;
     void LayOutTable(Table& table);

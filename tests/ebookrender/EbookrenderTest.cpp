@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <regex>
 #include <sstream>
 
 #include <spawn.h>
@@ -326,21 +327,45 @@ TEST(EbookrenderBooks, LayoutFollowsTheMarkup)
     EXPECT_NEAR(words[0].xMin, 56, 1);
 }
 
-// The blank between two words is drawn as text, so a reader that takes words from the text
-// alone, as Ghostscript does, keeps them apart as poppler does from the gaps; and each word
-// still stands one regular blank after the one before it, in every face and size.
+// The strings the pages show, in the order drawn, joined. ebookrender's fonts take each
+// character's UTF-16 unit as its code, so this is the text with no blank guessed from a gap,
+// as the simplest reader takes it; a character beyond ASCII reads as '?'.
+std::string ShownText(const std::string& pdf)
+{
+    static const std::regex shown("<([0-9A-Fa-f]*)>\\s*Tj");
+    std::string text;
+    for (const std::string& content : testsupport::PageContents(pdf)) {
+        for (std::sregex_iterator it(content.begin(), content.end(), shown), end; it != end; ++it) {
+            const std::string hex = (*it)[1];
+            for (size_t i = 0; i + 4 <= hex.size(); i += 4) {
+                const unsigned long unit = std::stoul(hex.substr(i, 4), nullptr, 16);
+                text += unit < 0x80 ? static_cast<char>(unit) : '?';
+            }
+        }
+    }
+    return text;
+}
+
+// The blank between two words is drawn as text, also after a list marker and between two
+// cells of a row, so readers that take words from the text alone keep them apart as poppler
+// does from the gaps; and each word still stands one regular blank after the one before it,
+// in every face and size.
 TEST(EbookrenderBooks, BlanksBetweenWordsAreText)
 {
     Book book;
     book.text =
         "<h1>A Field Guide to Small Boards</h1><p>Plain words then <b>bold words</b> and <i>slanted words</i>.</p>"
-        "<ol><li>First item</li></ol>";
+        "<ol><li>First item</li></ol><table><tr><td>left cell</td><td>right cell</td></tr></table>";
     TempDir dir;
     const RunResult result = ConvertBook(dir, book);
     ASSERT_EQ(result.status, 0) << result.errors;
     const std::string pdf = dir / "book.pdf";
 
-    // Its lines, each with its blanks made one.
+    const std::string shown = ShownText(pdf);
+    for (const char* line : {"A Field Guide to Small Boards", "Plain words then bold words and slanted words.",
+                             "1. First item", "left cell right cell"})
+        EXPECT_TRUE(Contains(shown, line)) << "missing \"" << line << "\" in:\n" << shown;
+    // Ghostscript's text, each line's blanks made one.
     std::vector<std::string> lines;
     std::istringstream text(testsupport::GhostscriptText(pdf));
     for (std::string line, word; std::getline(text, line);) {
@@ -352,14 +377,15 @@ TEST(EbookrenderBooks, BlanksBetweenWordsAreText)
             lines.push_back(joined);
     }
     EXPECT_EQ(lines, (std::vector<std::string>{"A Field Guide to Small Boards",
-                                               "Plain words then bold words and slanted words.", "1. First item"}));
+                                               "Plain words then bold words and slanted words.", "1. First item",
+                                               "left cell right cell"}));
 
     // The gap between two words of a line, for each point of the line's size, is the same on
-    // every line.
+    // every line; the marker and the cells keep their own places.
     const std::vector<testsupport::PdfWord> words = testsupport::PdfWords(pdf);
-    ASSERT_EQ(words.size(), 17u);
+    ASSERT_EQ(words.size(), 21u);
     const double blank = (words[1].xMin - words[0].xMax) / (words[0].yMax - words[0].yMin);
-    for (size_t i = 1; i < words.size(); ++i) {
+    for (size_t i = 1; i < 17; ++i) {
         const testsupport::PdfWord& before = words[i - 1];
         const testsupport::PdfWord& word = words[i];
         if (word.yMin != before.yMin || before.text == "1.")
