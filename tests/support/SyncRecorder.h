@@ -51,7 +51,7 @@ public:
 private:
     TempDir m_dir;
     std::string m_record;
-    std::vector<std::pair<std::string, std::string>> m_saved;
+    ScopedEnvironment m_environment;
 };
 
 }  // namespace testsupport

@@ -79,6 +79,39 @@ TempHome::~TempHome()
     }
 }
 
+ScopedEnvironment::~ScopedEnvironment()
+{
+    for (auto saved = m_saved.rbegin(); saved != m_saved.rend(); ++saved) {
+        if (saved->second)
+            setenv(saved->first.c_str(), saved->second->c_str(), 1);
+        else
+            unsetenv(saved->first.c_str());
+    }
+}
+
+void ScopedEnvironment::Set(const std::string& name, const std::string& value)
+{
+    const bool saved =
+        std::any_of(m_saved.begin(), m_saved.end(), [&name](const auto& each) { return each.first == name; });
+    if (!saved) {
+        const char* before = getenv(name.c_str());
+        m_saved.emplace_back(name, before ? std::optional<std::string>(before) : std::nullopt);
+    }
+    if (value.empty())
+        unsetenv(name.c_str());
+    else
+        setenv(name.c_str(), value.c_str(), 1);
+}
+
+void ScopedEnvironment::Preload(const std::string& library)
+{
+    const char* preload = getenv("LD_PRELOAD");
+    Set("LD_PRELOAD", library + (preload && *preload ? ":" + std::string(preload) : ""));
+    // A sanitizer build wants its own runtime first; a library before it does no harm.
+    const char* asan = getenv("ASAN_OPTIONS");
+    Set("ASAN_OPTIONS", (asan && *asan ? std::string(asan) + ":" : "") + "verify_asan_link_order=0");
+}
+
 void WriteFile(const std::string& path, const std::string& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

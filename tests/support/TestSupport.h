@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,25 @@ public:
 private:
     TempDir m_dir;
     std::vector<std::pair<std::string, std::string>> m_saved;
+};
+
+// Environment variables changed for the object's life: each goes back to what it was, set
+// or not, when the object ends.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment() = default;
+    ~ScopedEnvironment();
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+    // Sets `name` to `value`; an empty value unsets it.
+    void Set(const std::string& name, const std::string& value);
+    // Puts the shared library `library` before all others in the programs the test starts
+    // (LD_PRELOAD), sanitizer builds included.
+    void Preload(const std::string& library);
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
 };
 
 // Makes `folder` the process's working folder for the object's life.
