@@ -2,13 +2,16 @@
 // nothing here goes through wx logging (which would pop up dialogs or log off-thread).
 #include "FileUtil.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,6 +42,18 @@ wxString ExtensionOf(const wxString& name)
 {
     int dot = name.Find('.', true);
     return dot == wxNOT_FOUND ? name : name.Mid(dot + 1);
+}
+
+// Whether a folder entry names a plain file, a link to one included. The folder says so
+// for most entries itself; only the others are looked up.
+bool IsPlainFile(DIR* dir, const dirent& entry)
+{
+    if (entry.d_type == DT_REG)
+        return true;
+    if (entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK)
+        return false;
+    struct stat st;
+    return fstatat(dirfd(dir), entry.d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
 }
 
 std::mutex g_logMutex;
@@ -97,22 +112,48 @@ wxString FileUtil::GetLogPath()
 
 void FileUtil::ListFiles(const wxString& folder, wxArrayString& list, const wxString& pattern)
 {
-    const wxString wanted = ExtensionOf(pattern);
+    std::vector<wxArrayString> names;
+    ListFileNames(folder, wxArrayString(1, &pattern), names);
+    for (const wxString& name : names[0])
+        list.Add(folder + "/" + name);
+}
+
+bool FileUtil::ListFileNames(const wxString& folder, const wxArrayString& patterns, std::vector<wxArrayString>& names,
+                             const StopCheck& stopped)
+{
+    names.assign(patterns.size(), wxArrayString());
+    // Every pattern that wants an extension; a pattern given twice lists its files twice.
+    std::vector<std::pair<wxString, size_t>> wanted;
+    for (size_t i = 0; i < patterns.size(); ++i)
+        wanted.emplace_back(ExtensionOf(patterns[i]), i);
     DIR* dir = opendir(Narrow(folder).c_str());
     if (!dir)
-        return;
-    while (dirent* entry = readdir(dir)) {
+        return true;
+    bool complete = true;
+    for (;;) {
+        if (stopped && stopped()) {
+            complete = false;
+            break;
+        }
+        const dirent* entry = readdir(dir);
+        if (!entry)
+            break;
         if (entry->d_name[0] == '.')
             continue;  // hidden files, "." and ".."
-        const wxString name = platform::PathFromBytes(entry->d_name);
-        wxString path = folder + "/" + name;
-        struct stat st;
-        if (!StatPath(path, st) || !S_ISREG(st.st_mode))
+        // A "." byte is never part of a longer character, so the text after the last one
+        // reads as the name's extension.
+        const char* dot = std::strrchr(entry->d_name, '.');
+        const wxString extension = platform::PathFromBytes(dot ? dot + 1 : entry->d_name).Lower();
+        const auto isWanted = [&extension](const std::pair<wxString, size_t>& each) { return each.first == extension; };
+        if (std::none_of(wanted.begin(), wanted.end(), isWanted) || !IsPlainFile(dir, *entry))
             continue;
-        if (ExtensionOf(name).Lower() == wanted)
-            list.Add(path);
+        const wxString name = platform::PathFromBytes(entry->d_name);
+        for (const auto& each : wanted)
+            if (isWanted(each))
+                names[each.second].Add(name);
     }
     closedir(dir);
+    return complete;
 }
 
 void FileUtil::WriteLog(const wxString& message)

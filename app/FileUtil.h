@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include <wx/arrstr.h>
 #include <wx/string.h>
@@ -27,6 +29,15 @@ public:
     // Appends folder + "/" + name for each plain, non-hidden file of `folder` whose
     // lower-cased extension equals the extension of `pattern` (the text after its last ".").
     static void ListFiles(const wxString& folder, wxArrayString& list, const wxString& pattern);
+    // Asked between the entries of a listing; true ends the listing there.
+    using StopCheck = std::function<bool()>;
+    // One reading of `folder` for all `patterns`: names[i] becomes the names of the files
+    // that ListFiles lists for patterns[i], in the file system's order. A name is looked
+    // up only when its extension is wanted and the folder does not say what it names, so
+    // a large folder costs no system call per entry beyond the reading. Answers false, the
+    // names incomplete, when `stopped` ended the listing.
+    static bool ListFileNames(const wxString& folder, const wxArrayString& patterns, std::vector<wxArrayString>& names,
+                              const StopCheck& stopped = StopCheck());
     // Appends "# HH:MM:SS " + message to today's log; an empty message writes the separator
     // "# " + 45 dots + "\n". The message brings its own line end; names in it are written
     // readably (ReadableName), so no control character in one can start another line.

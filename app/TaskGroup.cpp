@@ -30,7 +30,6 @@ void TaskGroup::RequestStop()
 
 bool TaskGroup::IsStopRequested() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
     return m_stop;
 }
 

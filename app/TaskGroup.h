@@ -5,6 +5,7 @@
 // sleeping on the GUI thread.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -22,6 +23,7 @@ public:
     // From now on the group's workers end as soon as they can and hand nothing over.
     // Returns only once no hand-over is running. Only ever goes one way, but for tests.
     void RequestStop();
+    // Takes no lock: cheap enough for a worker to ask between the entries of a listing.
     bool IsStopRequested() const;
     // Back to running; for a process that runs the program's start-up more than once.
     void ClearStopRequest();
@@ -39,5 +41,6 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_idle;
     int m_count = 0;
-    bool m_stop = false;
+    // Written under the mutex, so no hand-over runs across a stop request.
+    std::atomic<bool> m_stop{false};
 };

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include <wx/app.h>
 #include <wx/event.h>
@@ -99,19 +100,20 @@ wxString FileAdder::MakeDialogFilter(const wxString& filter)
     return result;
 }
 
-int FileAdder::CollectFiles(const wxArrayString& masks, const wxString& folder, wxArrayString& list)
+int FileAdder::CollectFiles(const wxArrayString& masks, const wxString& folder, wxArrayString& list,
+                            const std::function<bool()>& stopped)
 {
     if (!FileUtil::IsWholePath(folder))
         return 0;
+    std::vector<wxArrayString> names;
+    if (!FileUtil::ListFileNames(folder, masks, names, stopped))
+        return 0;
     int count = 0;
-    for (const wxString& mask : masks) {
-        wxArrayString found;
-        FileUtil::ListFiles(folder, found, mask);
+    for (wxArrayString& found : names) {
         // The file system's own order is no order at all to the user.
-        std::sort(found.begin(), found.end(),
-                  [](const wxString& a, const wxString& b) { return NameBefore(a.AfterLast('/'), b.AfterLast('/')); });
-        for (const wxString& path : found)
-            list.Add(path);
+        std::sort(found.begin(), found.end(), [](const wxString& a, const wxString& b) { return NameBefore(a, b); });
+        for (const wxString& name : found)
+            list.Add(folder + "/" + name);
         count += static_cast<int>(found.size());
     }
     return count;
@@ -170,17 +172,32 @@ TaskGroup& FileAdder::ScanWorkers()
 bool FileAdder::StartFolderScan(const wxString& folder)
 {
     auto* copy = new wxString(folder);
-    if ((new TaskThread(copy, &FileAdder::AddFolder, &ScanStarted, nullptr, &ScanEnded))->Start() == wxTHREAD_NO_ERROR)
+    if (StartScan(copy, &FileAdder::AddFolder))
         return true;
-    // The body never ran, so the copy is still ours.
     delete copy;
     return false;
+}
+
+bool FileAdder::StartScan(void* user, int (*body)(void*))
+{
+    return (new TaskThread(user, body, &ScanStarted, nullptr, &ScanEnded))->Start() == wxTHREAD_NO_ERROR;
+}
+
+bool FileAdder::IsScanStopped()
+{
+    return ScanWorkers().IsStopRequested();
+}
+
+bool FileAdder::MayDeliverScan(int modeId)
+{
+    // Files of another mode's kind would be converted by the wrong driver.
+    return !ClosingFlag && !IsScanStopped() && ConvertMode::GetModeId() == modeId;
 }
 
 int FileAdder::AddFolder(void* folder)
 {
     std::unique_ptr<wxString> owned(static_cast<wxString*>(folder));
-    if (!owned || ScanWorkers().IsStopRequested())
+    if (!owned || IsScanStopped())
         return 0;
     const wxString path = *owned;
     owned.reset();
@@ -190,8 +207,11 @@ int FileAdder::AddFolder(void* folder)
     if (!mode || !mode->getMasks)
         return 0;
     wxArrayString list;
+    const int found = CollectFiles(mode->getMasks(), path, list, &IsScanStopped);
     // A program that is ending gets neither the files nor the message.
-    if (CollectFiles(mode->getMasks(), path, list) > 0) {
+    if (IsScanStopped())
+        return 0;
+    if (found > 0) {
         // The list belongs to the GUI thread; the mode is checked there, where it changes.
         const int modeId = mode->modeId;
         ScanWorkers().HandOverUnlessStopped([modeId, &list] {
@@ -209,8 +229,7 @@ int FileAdder::AddFolder(void* folder)
 
 bool FileAdder::DeliverScanResult(int modeId, const wxArrayString& paths)
 {
-    // Files of another mode's kind would be converted by the wrong driver.
-    if (ClosingFlag || ScanWorkers().IsStopRequested() || ConvertMode::GetModeId() != modeId || paths.empty())
+    if (!MayDeliverScan(modeId) || paths.empty())
         return false;
     wxEvtHandler* fileList = g_listFinder ? g_listFinder() : nullptr;
     if (!fileList)

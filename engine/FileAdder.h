@@ -37,9 +37,11 @@ public:
     static wxString MakeDialogFilter(const wxString& filter);
 
     // Appends to `list` the files directly in `folder` that match the masks, mask by mask
-    // in order and within a mask by name (NameBefore); answers how many it appended. A
-    // folder that is not whole lists nothing.
-    static int CollectFiles(const wxArrayString& masks, const wxString& folder, wxArrayString& list);
+    // in order and within a mask by name (NameBefore); answers how many it appended. The
+    // folder is read once for all the masks. A folder that is not whole lists nothing, and
+    // neither does a listing that `stopped` ended (asked between the folder's entries).
+    static int CollectFiles(const wxArrayString& masks, const wxString& folder, wxArrayString& list,
+                            const std::function<bool()>& stopped = std::function<bool()>());
 
     // The order of a folder's files, as a file manager shows them: numbers compare as
     // numbers ("f2" before "f10"), letters without regard to case ("F3" between "f2" and
@@ -49,9 +51,19 @@ public:
     // GUI thread: scans `folder` on a worker of its own (AddFolder), counted among the scan
     // workers that the program's exit stops and waits for. Answers whether it started.
     static bool StartFolderScan(const wxString& folder);
+    // GUI thread: runs `body` with `user` on a scan worker of its own, as StartFolderScan
+    // does. Answers whether it started; when not, the body never ran and `user` is still
+    // the caller's.
+    static bool StartScan(void* user, int (*body)(void*));
     // The folder scans that live. Once it is asked to stop, no scan hands a result or a
-    // message over any more.
+    // message over any more, and the scans stop listing.
     static TaskGroup& ScanWorkers();
+    // For the scans to ask between the entries they list: the scans were asked to stop.
+    static bool IsScanStopped();
+    // GUI thread: whether a scan's result, found in the mode `modeId`, may still reach the
+    // list: the mode is still that one, the program is not closing and the scans were not
+    // asked to stop.
+    static bool MayDeliverScan(int modeId);
 
     // TaskThread body; `folder` is a heap wxString* that the body takes over and deletes.
     // Scans the folder with the current mode's masks and hands the found files to the file

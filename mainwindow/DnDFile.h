@@ -1,14 +1,20 @@
 // The drop target of the file list: files and folders dropped from the shell become rows.
 #pragma once
 
+#include <functional>
+#include <memory>
+
 #include <wx/arrstr.h>
 #include <wx/dnd.h>
+
+struct ConvertModeInfo;
 
 class DnDFile : public wxFileDropTarget {
 public:
     // `owner` is the window the target is installed on (the list or its grid); the result
     // always goes to the file list (window 2006) of the same frame.
-    explicit DnDFile(wxWindow* owner = nullptr) : m_owner(owner) {}
+    explicit DnDFile(wxWindow* owner = nullptr);
+    ~DnDFile() override;
 
     // What a drop gives, worked out without any message box.
     struct Dropped {
@@ -16,17 +22,26 @@ public:
         int count = 0;          // accepted and refused files, and files found in folders
         wxArrayString refused;  // names not whole, files whose extension the mode does not take
     };
-    // Dropped folders contribute their files that the current mode's masks match; dropped
-    // files are taken by their lower-cased extension. A name that is not a whole path is
-    // refused: it would name something in the program's working folder.
-    static Dropped Collect(const wxArrayString& names);
+    // Dropped folders contribute their files that the masks of `mode` match; dropped files
+    // are taken by their lower-cased extension. A name that is not a whole path is refused:
+    // it would name something in the program's working folder. `stopped` is asked between
+    // the names and between a folder's entries; once it answers true the result is partial.
+    static Dropped Collect(const wxArrayString& names, const ConvertModeInfo& mode,
+                           const std::function<bool()>& stopped = std::function<bool()>());
 
     // Takes the dropped names (true when there are any). The drag source waits for this
-    // answer, so folders are listed, the list is told and messages are shown right after.
+    // answer, and a folder on a slow disk could take minutes to list: the names are looked
+    // at and listed on a folder-scan worker, and the list is told and messages are shown
+    // on the GUI thread once that is done.
     bool OnDropFiles(wxCoord x, wxCoord y, const wxArrayString& names) override;
 
 private:
+    struct Owner;
+    struct Drop;
+
+    static int ListDropped(void* drop);
     static void Deliver(wxWindow* list, const Dropped& dropped);
 
-    wxWindow* m_owner;
+    // The window the target sits on while it lives; a drop still being listed holds it.
+    std::shared_ptr<Owner> m_owner;
 };

@@ -1,5 +1,8 @@
 // Adding files without a window: the folder listing, the chosen files the mode accepts,
 // the dialog's filter in both cases, and the folder scan's notice when nothing matched.
+#include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -8,6 +11,7 @@
 #include "ConvertMode.h"
 #include "DriverTestSupport.h"
 #include "FileAdder.h"
+#include "ListingRecorder.h"
 
 namespace {
 
@@ -72,6 +76,79 @@ TEST_F(FileAdderTest, AFolderIsListedByNameWithNumbersAsNumbers)
     for (const char* name : {"f.txt", "f1.txt", "f2.txt", "f02.txt", "F3.txt", "f10.txt", "g.txt"})
         expected.push_back(dir / name);
     EXPECT_EQ(Pieces(list), expected);
+}
+
+// A folder of pictures, other files, links and a folder named like a picture, listed once
+// in the image mode: the folder is read once for all seventeen extensions, and only a name
+// with a picture's extension may be looked up, once at most, where the folder does not
+// itself say whether it names a file.
+TEST_F(FileAdderTest, OneListingLooksUpEachPictureAtMostOnce)
+{
+    testsupport::TempDir dir;
+    std::set<std::string> pictureNames;
+    std::vector<std::string> expected;
+    for (const wxString& mask : ConvertMode::Image().getMasks()) {
+        const std::string ext = mask.AfterLast('.').utf8_string();
+        for (const std::string& name : {"b." + ext, "A." + wxString(ext).Upper().utf8_string()}) {
+            testsupport::WriteFile(dir / name, "x");
+            pictureNames.insert(name);
+        }
+        expected.push_back(dir / ("A." + wxString(ext).Upper().utf8_string()));
+        expected.push_back(dir / ("b." + ext));
+    }
+    for (const char* name : {"notes.txt", "letter.doc", "noext", "archive.jpg.zip"})
+        testsupport::WriteFile(dir / name, "x");
+    namespace fs = std::filesystem;
+    fs::create_directory(dir / "album.jpg");
+    fs::create_symlink(dir / "b.png", dir / "link.gif");
+    fs::create_symlink(dir / "b.png", dir / "link.txt");
+    fs::create_symlink(dir / "missing.png", dir / "gone.png");
+    pictureNames.insert({"album.jpg", "link.gif", "gone.png"});
+    // The link to a picture is listed with the gifs, by name after "b.gif".
+    expected.insert(std::find(expected.begin(), expected.end(), dir / "b.gif") + 1, dir / "link.gif");
+
+    testsupport::ListingRecorder recorder;
+    recorder.RecordLookUps(true);
+    wxArrayString list;
+    const int found = FileAdder::CollectFiles(ConvertMode::Image().getMasks(), wxString::FromUTF8(dir.path()), list);
+    recorder.RecordLookUps(false);
+    EXPECT_EQ(found, static_cast<int>(expected.size()));
+    EXPECT_EQ(Pieces(list), expected);
+
+    std::map<std::string, int> lookedUp;
+    for (const std::string& path : recorder.LookedUp())
+        ++lookedUp[path.substr(path.rfind('/') + 1)];
+    for (const auto& [name, times] : lookedUp) {
+        EXPECT_EQ(pictureNames.count(name), 1u) << name << " is no picture's name, yet was looked up";
+        EXPECT_EQ(times, 1) << name << " was looked up more than once";
+    }
+    // The links name nothing the folder can tell of.
+    EXPECT_EQ(lookedUp.count("link.gif"), 1u);
+    EXPECT_EQ(lookedUp.count("gone.png"), 1u);
+}
+
+TEST_F(FileAdderTest, AListingAskedToStopEndsThereAndAddsNothing)
+{
+    testsupport::TempDir dir;
+    for (int i = 0; i < 20; ++i)
+        testsupport::WriteFile(dir / ("f" + std::to_string(i) + ".txt"), "x");
+    const wxString folder = wxString::FromUTF8(dir.path());
+
+    // Asked between the entries: at least once for each of the 20 files.
+    int asked = 0;
+    wxArrayString list;
+    EXPECT_EQ(
+        FileAdder::CollectFiles(ConvertMode::Text().getMasks(), folder, list, [&asked] { return ++asked, false; }), 20);
+    EXPECT_GE(asked, 20);
+
+    // A stop asked after the fifth entry: nothing more is read, and nothing is appended.
+    asked = 0;
+    list.clear();
+    list.Add("/earlier/k.txt");
+    EXPECT_EQ(FileAdder::CollectFiles(ConvertMode::Text().getMasks(), folder, list, [&asked] { return ++asked > 5; }),
+              0);
+    EXPECT_EQ(asked, 6);
+    EXPECT_EQ(Pieces(list), std::vector<std::string>{"/earlier/k.txt"});
 }
 
 TEST(FileAdderNames, NaturalOrder)

@@ -36,7 +36,7 @@ protected:
             dropped.Add(wxString::FromUTF8(name));
         const bool taken = target->OnDropFiles(5, 5, dropped);
         EXPECT_TRUE(m_dialogs.Shown().empty()) << "no box inside the drop";
-        testsupport::Settle();
+        WaitForScans();
         return taken;
     }
 };

@@ -13,7 +13,9 @@
 #include "AppGlobals.h"
 #include "ConvertRun.h"
 #include "DnDFile.h"
+#include "FileAdder.h"
 #include "FileUtil.h"
+#include "TaskGroup.h"
 #include "GuiTestSupport.h"
 #include "ProductInfo.h"
 #include "PromptService.h"
@@ -129,7 +131,7 @@ void RunThroughWindowTest::Drop(const std::vector<std::string>& paths)
     auto* target = dynamic_cast<DnDFile*>(List()->GetDropTarget());
     ASSERT_NE(nullptr, target);
     target->OnDropFiles(10, 10, names);
-    testsupport::Settle();
+    WaitForScans();
 }
 
 void MainFrameTest::ClickAt(wxWindow* window, const wxPoint& point)
@@ -163,6 +165,12 @@ void MainFrameTest::AddFolder(const std::string& folder)
     wxCommandEvent command(wxEVT_MENU, ID_ADD_FOLDER);
     List()->GetEventHandler()->ProcessEvent(command);
     m_dialogs.OnShow(nullptr);
+}
+
+void MainFrameTest::WaitForScans()
+{
+    EXPECT_TRUE(testsupport::PumpUntil([] { return FileAdder::ScanWorkers().Count() == 0; }, 10000));
+    testsupport::Settle();
 }
 
 std::vector<std::string> MainFrameTest::Messages() const

@@ -78,6 +78,9 @@ protected:
     // Add Folder from the list's command, the folder chosen in the real folder dialog; the
     // scan's result arrives later, through the event loop.
     void AddFolder(const std::string& folder);
+    // Runs the event loop until no folder scan or drop is being listed any more and what
+    // they handed over has been handled.
+    static void WaitForScans();
     // The message boxes shown, the file and folder dialogs left out.
     std::vector<std::string> Messages() const;
 

@@ -160,6 +160,7 @@ protected:
         ASSERT_NE(nullptr, data);
         ASSERT_TRUE(data->SetData(uris.size() + 1, uris.c_str()));
         target->OnDropFiles(10, 10, data->GetFilenames());
+        WaitForScans();
     }
 
     // Add Files from the list's command, in the real open-file dialog: the folder of

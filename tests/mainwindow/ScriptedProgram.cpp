@@ -25,6 +25,7 @@ class ScriptHook;
 #include "ConvertMode.h"
 #include "ConvertRun.h"
 #include "DnDFile.h"
+#include "FileAdder.h"
 #include "FolionixRadioBar.h"
 #include "GuiTestSupport.h"
 #include "MainApp.h"
@@ -34,6 +35,7 @@ class ScriptHook;
 #include "PuGrid.h"
 #include "SelectWindowEPUB.h"
 #include "StatusCell.h"
+#include "TaskGroup.h"
 #include "WindowIds.h"
 
 namespace {
@@ -179,6 +181,9 @@ private:
             return;
         }
         target->OnDropFiles(20, 20, paths);
+        // The names are looked at on a worker; its result comes through the event loop.
+        if (!testsupport::PumpUntil([] { return FileAdder::ScanWorkers().Count() == 0; }, 10000))
+            Fail("the drop was not taken");
         testsupport::Settle();
     }
 
