@@ -2,6 +2,7 @@
 #include "MainApp.h"
 
 #include <chrono>
+#include <unistd.h>
 
 #include <wx/filesys.h>
 #include <wx/fs_arc.h>
@@ -10,6 +11,7 @@
 #include <wx/translation.h>
 
 #include "AppGlobals.h"
+#include "ConvertRun.h"
 #include "DomainConfig.h"
 #include "DomainInterface.h"
 #include "DomainOption.h"
@@ -87,14 +89,22 @@ int MainApp::OnExit()
     FileAdder::ScanWorkers().RequestStop();
     UpdateCheck::Workers().RequestStop();
     const TaskGroup::Deadline deadline = std::chrono::steady_clock::now() + kExitWait;
-    FileAdder::ScanWorkers().WaitUntilIdle(deadline);
-    UpdateCheck::Workers().WaitUntilIdle(deadline);
+    const bool scansEnded = FileAdder::ScanWorkers().WaitUntilIdle(deadline);
+    const bool checksEnded = UpdateCheck::Workers().WaitUntilIdle(deadline);
     // No worker reads the settings objects (the update check took its own copy of the
     // address and the proxy when it started), so they go now, writing the settings back.
     delete TheDomainConfig;
     TheDomainConfig = nullptr;
     delete TheDomainOption;
     TheDomainOption = nullptr;
+    if (!scansEnded || !checksEnded || WorkerIdle != 1) {
+        // A worker is still inside a call that does not come back, such as the listing of
+        // a mount that stopped answering. wxWidgets' teardown would pull the file-name
+        // converter and the event handlers from under it: the process ends here instead,
+        // with everything worth keeping written. No stream is flushed, since the worker
+        // may hold its lock; the program writes each of its files whole as it goes.
+        _exit(0);
+    }
     return wxApp::OnExit();
 }
 

@@ -2,10 +2,13 @@
 // install with HOME in a temporary folder; a scripted user drops text files, presses Start,
 // answers the questions, switches mode with rows and closes the window during a run; the
 // PDFs, the log, the settings and the exit it leaves are checked here.
+#include <time.h>
+
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
+#include "ListingRecorder.h"
 #include "LocalHttpServer.h"
 #include "PdfTools.h"
 #include "TestSupport.h"
@@ -34,16 +37,31 @@ std::string Log(const TempHome& home)
     return log;
 }
 
-TEST(EndToEnd, StagedProgramConvertsDroppedTextFilesAndClosesAfterTheWorker)
+// A copy of the staged install with the scripted program in its bin folder; answers the
+// program's path.
+std::string InstallScriptedProgram(const TempDir& install)
 {
-    TempHome home;
-    TempDir install;
-    TempDir work;
     fs::copy(StageDir(), install.path(), fs::copy_options::recursive);
     // No update server: the start-up check fails at once on a closed loopback port.
     PointUpdateAt(install.path(), "http://127.0.0.1:" + std::to_string(UnusedLoopbackPort()) + "/folionix");
     const std::string program = install / "bin/mainwindow_scripted";
     fs::copy_file(CD_SCRIPTED_PROGRAM, program);
+    return program;
+}
+
+long long MonotonicMs()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+TEST(EndToEnd, StagedProgramConvertsDroppedTextFilesAndClosesAfterTheWorker)
+{
+    TempHome home;
+    TempDir install;
+    TempDir work;
+    const std::string program = InstallScriptedProgram(install);
     WriteFile(work / "a.txt", "alpha line\n");
     WriteFile(work / "b.txt", "bravo line\n");
     // Cyrillic: drawn with the FreeMono of the copied install's font folder.
@@ -115,7 +133,7 @@ TEST(EndToEnd, StagedProgramConvertsDroppedTextFilesAndClosesAfterTheWorker)
                        "box \"The file is converting, do you want to exit this program?\"\n"
                        "closing shown 0 worker idle 0\n"));
     EXPECT_EQ(1, Count(facts, "finished while hidden\n"));
-    const std::string last = "exit worker idle 1\n";
+    const std::string last = "exit worker idle 1\napplication torn down\n";
     EXPECT_TRUE(facts.size() > last.size() && facts.substr(facts.size() - last.size()) == last);
 
     // The daily log under the temporary home: the three runs, each file's start, no
@@ -136,6 +154,71 @@ TEST(EndToEnd, StagedProgramConvertsDroppedTextFilesAndClosesAfterTheWorker)
     // The program ended through its own shutdown, which saves the settings.
     const std::string settings = ReadFile(home.documents() + "/Brivexa files/Brivexa Folionix/FOLIONIX_BRIVEXA.cfg");
     EXPECT_NE(std::string::npos, settings.find("<last-convert-dir>" + work.path() + "</last-convert-dir>")) << settings;
+}
+
+// The staged program closed while a folder of 200 texts is being listed, by Add Folder or by
+// a drop, on a disk that gives an entry every 20 ms or that no longer answers at all (the
+// listing shim). The window answers meanwhile; a listing that can stop ends the program at
+// once, one that cannot ends it at the exit's 5 s bound; either way with status 0, nothing
+// handed over to the list and the settings saved.
+TEST(EndToEnd, ClosedWhileAFolderIsListedTheProgramEndsWithTheSettingsSaved)
+{
+    TempDir install;
+    const std::string program = InstallScriptedProgram(install);
+    TempDir work;
+    const std::string folder = work / "texts";
+    MakeDirs(folder);
+    for (int i = 0; i < 200; ++i)
+        WriteFile(folder + "/t" + std::to_string(i) + ".txt", "a text\n");
+
+    const struct {
+        const char* route;
+        bool hangs;
+    } cases[] = {{"add", false}, {"drop", false}, {"add", true}, {"drop", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.route) + (c.hangs ? ", the disk hangs" : ", the disk is slow"));
+        TempHome home;
+        const std::string data = home.documents() + "/Brivexa files/Brivexa Folionix";
+        MakeDirs(data);
+        WriteFile(data + "/FOLIONIX_BRIVEXA.cfg",
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<setting>\n  <last-convert-dir>/some/input"
+                  "</last-convert-dir>\n  <last-output-dir></last-output-dir>\n</setting>\n");
+        ListingRecorder listing;
+        if (c.hangs)
+            listing.Hang(folder);
+        else
+            listing.Slow(folder, 20);
+
+        int status = -1;
+        const std::string facts = RunCommand("timeout 90 " + ShellQuote(program) + " " + c.route + " " +
+                                                 ShellQuote(folder) + " " + ShellQuote(listing.RecordFile()),
+                                             &status);
+        const long long ended = MonotonicMs();
+        EXPECT_EQ(0, status) << facts;
+        EXPECT_EQ(0, Count(facts, "FAIL")) << facts;
+        EXPECT_EQ(1, Count(facts, "window answers while listed 1\nrows 0\n")) << facts;
+        // Neither the files nor the "nothing found" box.
+        EXPECT_EQ(0, Count(facts, "files handed over")) << facts;
+        EXPECT_EQ(0, Count(facts, "box ")) << facts;
+        const size_t closing = facts.find("closing at ");
+        ASSERT_NE(std::string::npos, closing) << facts;
+        const long long waited = ended - std::stoll(facts.substr(closing + 11));
+        if (c.hangs) {
+            // Not torn down under the worker, which could still wake up in it.
+            EXPECT_GE(waited, 4000) << "the program did not wait for the worker";
+            EXPECT_EQ(0, Count(facts, "application torn down")) << facts;
+        } else {
+            EXPECT_LT(waited, 2000) << "the listing did not stop when asked";
+            EXPECT_EQ(1, Count(facts, "application torn down")) << facts;
+        }
+
+        // Add Folder remembers the chosen folder; a drop's folder would be remembered only
+        // with its files in the list.
+        const std::string settings = ReadFile(data + "/FOLIONIX_BRIVEXA.cfg");
+        const std::string remembered = std::string(c.route) == "add" ? folder : "/some/input";
+        EXPECT_NE(std::string::npos, settings.find("<last-convert-dir>" + remembered + "</last-convert-dir>"))
+            << settings;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,13 @@
 //
 // Usage: mainwindow_scripted <folder>. The folder holds a.txt, b.txt, c.txt, b.pdf and
 // long.txt, a text long enough to be still converting when the window is closed.
+//
+// mainwindow_scripted add|drop <folder> <record>: adds the folder of texts by Add Folder (in
+// the real folder dialog) or by a drop, waits until the listing shim records that the folder
+// is being read (its record file), checks that the window answers meanwhile, and closes the
+// window while the folder is still being listed.
+#include <time.h>
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -12,7 +19,10 @@
 #include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/dcmemory.h>
+#include <wx/dirdlg.h>
+#include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/timer.h>
 #include <wx/textdlg.h>
 #include <wx/uiaction.h>
 
@@ -36,6 +46,7 @@ class ScriptHook;
 #include "SelectWindowEPUB.h"
 #include "StatusCell.h"
 #include "TaskGroup.h"
+#include "TestSupport.h"
 #include "WindowIds.h"
 
 namespace {
@@ -234,12 +245,106 @@ private:
     wxUIActionSimulator m_sim;
 };
 
+// Every dialog: the folder dialog chooses the folder as a person does (it shows for real);
+// any other is printed and answered OK without showing.
+class FolderChoice : public wxModalDialogHook {
+public:
+    explicit FolderChoice(const wxString& folder) : m_folder(folder) { Register(); }
+    ~FolderChoice() override { Unregister(); }
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        auto* chooser = dynamic_cast<wxDirDialog*>(dialog);
+        if (!chooser) {
+            auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+            Fact("box \"" + (box ? box->GetMessage() : dialog->GetTitle()) + "\"");
+            return wxID_OK;
+        }
+        chooser->SetPath(m_folder);
+        wxTheApp->CallAfter([chooser] { chooser->GTKOnAccept(); });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    wxString m_folder;
+};
+
+// Closes the window while a folder added by `route` ("add" or "drop") is being listed.
+class ClosingScript {
+public:
+    ClosingScript(const wxString& route, const wxString& folder, const wxString& record)
+        : m_route(route), m_folder(folder), m_record(record.utf8_string())
+    {
+    }
+
+    void Run()
+    {
+        auto* frame = dynamic_cast<MainFrameFOLIONIX*>(wxTheApp->GetTopWindow());
+        auto* list = frame ? dynamic_cast<SelectWindowEPUB*>(frame->FindWindow(ID_FILE_LIST)) : nullptr;
+        if (!list) {
+            Fail("no file list");
+            return;
+        }
+        testsupport::WaitForPaint(frame);
+        list->Bind(EVT_ADD_FILES, [](AddFilesEvent& event) {
+            Fact(wxString::Format("files handed over %d", static_cast<int>(event.GetPaths().size())));
+            event.Skip();
+        });
+        m_choice = std::make_unique<FolderChoice>(m_folder);
+        if (m_route == "add") {
+            wxCommandEvent command(wxEVT_MENU, ID_ADD_FOLDER);
+            list->GetEventHandler()->ProcessEvent(command);
+        } else if (auto* target = dynamic_cast<DnDFile*>(list->GetDropTarget())) {
+            target->OnDropFiles(20, 20, wxArrayString(1, &m_folder));
+        }
+        // The worker has begun to read the folder (or is stuck opening it).
+        if (!testsupport::PumpUntil([this] { return !testsupport::ReadFile(m_record).empty(); }, 10000)) {
+            Fail("the folder is not being listed");
+            return;
+        }
+        // Ten turns of a 10 ms timer while the folder is still being listed.
+        int ticks = 0;
+        wxTimer timer;
+        timer.Bind(wxEVT_TIMER, [&ticks](wxTimerEvent&) { ++ticks; });
+        timer.Start(10);
+        testsupport::PumpUntil([&ticks] { return ticks >= 10; }, 10000);
+        timer.Stop();
+        Fact(wxString::Format("window answers while listed %d", FileAdder::ScanWorkers().Count() > 0 ? 1 : 0));
+        Fact(wxString::Format("rows %d", list->GetRowCount()));
+        timespec now;
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        Fact(wxString::Format("closing at %lld ms", static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000));
+        frame->Close();
+    }
+
+private:
+    wxString m_route;
+    wxString m_folder;
+    std::string m_record;
+    std::unique_ptr<FolderChoice> m_choice;
+};
+
 class ScriptedApp : public MainApp {
 public:
+    // The last step of wxWidgets' own teardown, which a program that ends at its exit bound
+    // never takes.
+    ~ScriptedApp() override { Fact("application torn down"); }
+
     bool OnInit() override
     {
         if (argc < 2 || !MainApp::OnInit())
             return false;
+        if (argc == 4) {
+            m_closing = std::make_unique<ClosingScript>(argv[1], argv[2], argv[3]);
+            CallAfter([this] {
+                m_closing->Run();
+                if (g_failed)
+                    ExitMainLoop();
+            });
+            return true;
+        }
         // The script lives as long as the application: the frame's handlers call into it
         // until the frame is gone.
         m_script = std::make_unique<Script>(argv[1]);
@@ -264,6 +369,7 @@ public:
 
 private:
     std::unique_ptr<Script> m_script;
+    std::unique_ptr<ClosingScript> m_closing;
 };
 
 }  // namespace
