@@ -1,6 +1,7 @@
 // Per-user settings file and proxy record.
 #include "DomainConfig.h"
 
+#include <cstring>
 #include <string>
 
 #include <wx/debug.h>
@@ -9,10 +10,79 @@
 #include <wx/thread.h>
 #include <wx/xml/xml.h>
 
+#include "FileNames.h"
 #include "FileUtil.h"
 #include "ProductInfo.h"
 
 namespace {
+
+// How a folder stands in the settings file. A name goes in as text when its UTF-8 form is
+// its bytes and it holds no control character, which XML cannot carry (a file holding one
+// cannot be read back); every other name goes in as a file URI: "file://" and the name's
+// bytes, each byte but an ASCII letter, digit or one of "-._~/" written as "%XX". Ordinary
+// names thus stay as they always were, and a whole path never begins with "file:".
+const char kUriStart[] = "file://";
+
+bool IsPlainText(const wxString& text)
+{
+    for (const wxUniChar c : text) {
+        const wxUint32 value = c.GetValue();
+        if (value < 0x20 || value == 0x7F || (value >= 0xD800 && value <= 0xDFFF) || value == 0xFFFE || value == 0xFFFF)
+            return false;
+    }
+    return true;
+}
+
+// The text that stands for `folder` in the file; false when no file can have that name.
+bool StoredText(const wxString& folder, wxString& text)
+{
+    std::string bytes;
+    if (!platform::PathBytes(folder, bytes))
+        return false;
+    if (IsPlainText(folder) && folder.utf8_string() == bytes) {
+        text = folder;
+        return true;
+    }
+    text = kUriStart;
+    for (const unsigned char byte : bytes) {
+        const bool kept = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                          (byte >= '0' && byte <= '9') || std::strchr("-._~/", byte);
+        text += kept ? wxString(static_cast<char>(byte)) : wxString::Format("%%%02X", byte);
+    }
+    return true;
+}
+
+int HexValue(wxUniChar c)
+{
+    const wxUint32 value = c.GetValue();
+    if (value >= '0' && value <= '9')
+        return static_cast<int>(value - '0');
+    if (value >= 'A' && value <= 'F')
+        return static_cast<int>(value - 'A' + 10);
+    if (value >= 'a' && value <= 'f')
+        return static_cast<int>(value - 'a' + 10);
+    return -1;
+}
+
+// The folder that `text` of the file stands for.
+wxString StoredFolder(const wxString& text)
+{
+    if (!text.StartsWith(kUriStart))
+        return text;
+    const wxString uri = text.Mid(std::strlen(kUriStart));
+    std::string bytes;
+    for (size_t i = 0; i < uri.length(); ++i) {
+        const int high = uri[i] == '%' && i + 2 < uri.length() ? HexValue(uri[i + 1]) : -1;
+        const int low = high >= 0 ? HexValue(uri[i + 2]) : -1;
+        if (low >= 0) {
+            bytes += static_cast<char>(high * 16 + low);
+            i += 2;
+        } else {
+            bytes += wxString(uri[i]).utf8_string();
+        }
+    }
+    return platform::PathFromBytes(bytes);
+}
 
 wxXmlNode* FirstElement(wxXmlNode* node)
 {
@@ -86,8 +156,8 @@ void DomainConfig::Load()
     wxXmlNode *first = nullptr, *second = nullptr;
     wxString input, output;
     if (LoadXml(document, m_path) && FolderElements(document, first, second)) {
-        input = first->GetNodeContent();
-        output = second->GetNodeContent();
+        input = StoredFolder(first->GetNodeContent());
+        output = StoredFolder(second->GetNodeContent());
     }
     // A relative folder would be taken below whatever folder the program was started
     // from, a folder nobody chose: it counts as missing.
@@ -106,8 +176,12 @@ bool DomainConfig::Save()
     // A file broken while the program ran is left alone rather than half written.
     if (!LoadXml(document, m_path) || !FolderElements(document, first, second))
         return false;
-    SetNodeText(first, m_lastConvertDir);
-    SetNodeText(second, m_lastOutputDir);
+    // A folder that no file can name keeps what the file held.
+    wxString text;
+    if (StoredText(m_lastConvertDir, text))
+        SetNodeText(first, text);
+    if (StoredText(m_lastOutputDir, text))
+        SetNodeText(second, text);
     // Saved whole or not at all, and owner-only like the page options.
     wxMemoryOutputStream out;
     wxLogNull quiet;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "DomainConfig.h"
+#include "FileNames.h"
 #include "ProductInfo.h"
 #include "TestSupport.h"
 
@@ -146,5 +147,41 @@ TEST_F(SettingsFile, EverySaveLeavesOneOwnerOnlyFile)
         for (const auto& entry : std::filesystem::directory_iterator(home.path()))
             files += entry.path().filename().string().rfind("settings.cfg", 0) == 0;
         EXPECT_EQ(files, 1);
+    }
+}
+
+// Folder names that XML cannot carry as they are: a control character, or bytes that are
+// no UTF-8. Each comes back as the same bytes at the next start, and the file stays
+// readable, so neither folder falls back to its default; ordinary names are stored as text.
+TEST_F(SettingsFile, EveryFolderNameComesBackAfterARestart)
+{
+    struct Case {
+        const char* name;
+        std::string input;   // the last input folder's bytes
+        std::string output;  // the last output folder's bytes, made as a folder
+        std::string stored;  // what the file holds for the output folder
+    };
+    const std::string h = home.path();
+    const Case cases[] = {
+        {"a control character", h + "/in\x01put", h + "/out\x01put", "file://" + h + "/out%01put"},
+        {"bytes that are no UTF-8", h + "/caf\xE9", h + "/\xE9t\xE9", "file://" + h + "/%E9t%E9"},
+        {"both, a line break and a percent sign", h + "/a\x01\xE9\n%", h + "/b\x01\xE9\n%",
+         "file://" + h + "/b%01%E9%0A%25"},
+        {"ordinary names", h + "/in", h + "/out & <more> \xC3\xA9", h + "/out &amp; &lt;more&gt; \xC3\xA9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(path);
+        MakeDirs(c.output);
+        {
+            DomainConfig config(Path());
+            config.SetLastConvertDir(platform::PathFromBytes(c.input));
+            config.SetLastOutputDir(platform::PathFromBytes(c.output));
+        }
+        EXPECT_NE(ReadFile(path).find("<last-output-dir>" + c.stored + "</last-output-dir>"), std::string::npos)
+            << ReadFile(path);
+        DomainConfig again(Path());
+        EXPECT_EQ(platform::PathBytes(again.GetLastConvertDir()), c.input);
+        EXPECT_EQ(platform::PathBytes(again.GetLastOutputDir()), c.output);
     }
 }
