@@ -45,8 +45,9 @@
 //   count behind WorkerIdle keeps the late end of the old worker's thread from marking the
 //   new one idle.
 //
-// * Texts for the converter libraries are UTF-8 whatever the locale (NarrowText.h); a
-//   path that cannot be converted fails its row instead of going over as "".
+// * Texts for the converter libraries (author, title, passwords) are UTF-8 whatever the
+//   locale; paths go over as the file system's own bytes (NarrowText.h). A path that no
+//   file can have fails its row instead of going over as "".
 #pragma once
 
 #include <atomic>
@@ -71,7 +72,7 @@ extern std::atomic<bool> ClosingFlag;  // the program is closing; only ever goes
 extern std::atomic<int> WorkerIdle;    // 1 when no conversion worker's thread lives
 extern std::atomic<bool> MergeFlag;    // "Merge into one file"; a run takes its own copy
 
-// The three callbacks of the conversion TaskThread; `user` is the run rows (wxArrayInt*).
+// The four callbacks of the conversion TaskThread; `user` is the run rows (wxArrayInt*).
 // Start hook, on the GUI thread while the thread object is built: WorkerIdle := 0.
 void OnConvertThreadCreate(void* user);
 // Body, on the worker: the start function of the run's mode with the run rows. The run is

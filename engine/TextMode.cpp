@@ -96,8 +96,10 @@ void TextMode::ConvertMerged(const wxArrayInt& rows)
             service->addInput(service.get(), narrowPath.c_str());
             context.inputs.push_back(&row);
         }
-        // Every row has failed: there is nothing to write. A closing program writes no
-        // merged file either (the answer is not looked at then).
+        // Every row has failed: there is nothing to write. A program closed before textmill
+        // starts converting writes no merged file either; once it converts, textmill goes
+        // on to the end whatever the progress answers, and the hidden program writes the
+        // merged PDF before it ends.
         if (context.inputs.empty() || ClosingFlag)
             return TEXTMILL_ERROR_INPUT;
         if (const int code = texts.FillAll(*service))
