@@ -68,7 +68,8 @@ bool FileUtil::IsFileExists(const wxString& path)
 
 bool FileUtil::IsWholePath(const wxString& path)
 {
-    return path.StartsWith("/");
+    // Asked for every file of a large folder: no text is made for the test.
+    return !path.empty() && path[0] == '/';
 }
 
 bool FileUtil::IsExists(const wxString& path)

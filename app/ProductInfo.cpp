@@ -1,6 +1,8 @@
 // Product identity, folders and the file-size text.
 #include "ProductInfo.h"
 
+#include <cstdio>
+
 #include "AppUtil.h"
 #include "FileUtil.h"
 #include "Platform.h"
@@ -99,16 +101,19 @@ wxString MakeUserDir(const wxString& suffix)
 
 wxString FormatFileSize(uint64_t bytes)
 {
-    double kb = static_cast<double>(bytes) / 1024;
-    if (kb < 1)
-        return wxString::Format("%.1fB", static_cast<double>(bytes));
-    double mb = kb / 1024;
-    if (mb < 1)
-        return wxString::Format("%.1fKB", kb);
-    double gb = mb / 1024;
-    if (gb < 1)
-        return wxString::Format("%.1fMB", mb);
-    return wxString::Format("%.1fGB", gb);
+    double value = static_cast<double>(bytes);
+    const char* unit = "B";
+    for (const char* larger : {"KB", "MB", "GB"}) {
+        if (value / 1024 < 1)
+            break;
+        value /= 1024;
+        unit = larger;
+    }
+    // Made for every file added to the list: narrow formatting is several times faster
+    // than wxString::Format, and gives the same digits in the same locale.
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f%s", value, unit);
+    return wxString::FromAscii(text);
 }
 
 wxString FormatFileSize(int64_t bytes)
