@@ -109,11 +109,27 @@ int FileAdder::CollectFiles(const wxArrayString& masks, const wxString& folder, 
     if (!FileUtil::ListFileNames(folder, masks, names, stopped))
         return 0;
     int count = 0;
+    size_t total = 0;
+    for (const wxArrayString& found : names)
+        total += found.size();
+    list.reserve(list.size() + total);
+    const wxString prefix = folder + "/";
+    std::vector<const wxString*> order;
     for (wxArrayString& found : names) {
-        // The file system's own order is no order at all to the user.
-        std::sort(found.begin(), found.end(), [](const wxString& a, const wxString& b) { return NameBefore(a, b); });
+        // The file system's own order is no order at all to the user. The names stay
+        // where they are while their order is found: a wxString moves only by copying.
+        order.clear();
         for (const wxString& name : found)
-            list.Add(folder + "/" + name);
+            order.push_back(&name);
+        std::sort(order.begin(), order.end(), [](const wxString* a, const wxString* b) { return NameBefore(*a, *b); });
+        // Each path is made once and handed to the list without another copy.
+        for (const wxString* name : order) {
+            wxString path;
+            path.reserve(prefix.length() + name->length());
+            path.append(prefix).append(*name);
+            list.Add(wxString());
+            list.Last().swap(path);
+        }
         count += static_cast<int>(found.size());
     }
     return count;
