@@ -1,22 +1,31 @@
-// The files-to-add event: the paths found by a folder scan, handed to the file list. The
-// paths travel as a list, so a name holding any character reaches the list whole.
+// The files-to-add event: the files found by a folder scan, each looked up already, handed
+// to the file list. The paths travel as a list, so a name holding any character reaches the
+// list whole.
 #pragma once
+
+#include <vector>
 
 #include <wx/arrstr.h>
 #include <wx/event.h>
+
+#include "FileRowInfo.h"
 
 class AddFilesEvent : public wxCommandEvent {
 public:
     // Type EVT_ADD_FILES unless given.
     explicit AddFilesEvent(wxEventType type = wxEVT_NULL, int id = 0);
 
-    const wxArrayString& GetPaths() const { return m_paths; }
-    void SetPaths(const wxArrayString& paths) { m_paths = paths; }
+    const std::vector<AddedFile>& GetFiles() const { return m_files; }
+    void SetFiles(std::vector<AddedFile> files) { m_files = std::move(files); }
+    // The files, leaving none: the list takes them over.
+    std::vector<AddedFile> TakeFiles() { return std::move(m_files); }
+    // The files' paths, in order.
+    wxArrayString GetPaths() const;
 
     wxEvent* Clone() const override { return new AddFilesEvent(*this); }
 
 private:
-    wxArrayString m_paths;
+    std::vector<AddedFile> m_files;
 };
 
 typedef void (wxEvtHandler::*AddFilesEventFunction)(AddFilesEvent&);

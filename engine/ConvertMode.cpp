@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "FileType.h"
+#include "FileUtil.h"
 #include "ImageMode.h"
 #include "MobiMode.h"
 #include "TextMode.h"
@@ -100,8 +101,21 @@ int ConvertMode::GetModeId()
     return mode ? mode->modeId : MODE_NONE;
 }
 
-FileRowInfo ConvertMode::MakeRow(const wxString& path)
+AddedFile ConvertMode::MakeRow(const ConvertModeInfo* mode, const wxString& path)
 {
-    const ConvertModeInfo* mode = Current();
-    return mode && mode->makeRow ? mode->makeRow(path) : FileRowInfo();
+    AddedFile file;
+    file.path = path;
+    // A relative path would be looked up in the program's working folder: it names no
+    // file the user chose, and is not even looked at. An unreadable file (-1) has no size
+    // worth showing and could not be converted.
+    const int64_t size = FileUtil::IsWholePath(path) ? FileUtil::GetFileSize(path) : -1;
+    file.valid = size > 0;
+    if (file.valid && mode && mode->makeRow)
+        file.row = mode->makeRow(path, size);
+    return file;
+}
+
+AddedFile ConvertMode::MakeRow(const wxString& path)
+{
+    return MakeRow(Current(), path);
 }

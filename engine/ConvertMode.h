@@ -17,7 +17,9 @@ struct ConvertModeInfo {
     // The mode's driver, called once per run on the conversion worker with the run's
     // rows. Null converts nothing: such a run ends at once.
     void (*start)(const wxArrayInt& rows);
-    FileRowInfo (*makeRow)(const wxString& path);
+    // The row texts of a file of `size` bytes, or none when the mode refuses it; touches
+    // no file, so it may run on any thread.
+    FileRowInfo (*makeRow)(const wxString& path, int64_t size);
     wxString (*getFilter)();
     wxArrayString (*getMasks)();
     wxString (*getOutputExt)();
@@ -44,7 +46,10 @@ public:
     // The current mode id, 0 before the first install.
     static int GetModeId();
 
-    // The file list's file-information callback: the current mode's row texts of a file
-    // (empty when no mode is installed).
-    static FileRowInfo MakeRow(const wxString& path);
+    // Any thread: looks `path` up once (its size, and whether it is a readable plain file)
+    // and answers it with the row texts of `mode` (none when null). Every way of adding a
+    // file to the list takes its row from here.
+    static AddedFile MakeRow(const ConvertModeInfo* mode, const wxString& path);
+    // The file list's file-information callback: MakeRow in the current mode.
+    static AddedFile MakeRow(const wxString& path);
 };

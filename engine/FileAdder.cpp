@@ -2,7 +2,10 @@
 #include "FileAdder.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include <wx/app.h>
@@ -18,6 +21,11 @@
 #include "TaskThread.h"
 
 namespace {
+
+// The files one look-up thread takes at a time, and the most threads that look up the
+// files of one scan.
+constexpr size_t kLookUpChunk = 64;
+constexpr size_t kLookUpThreads = 8;
 
 // Both are installed and used on the GUI thread only.
 FileAdder::FileChooser g_chooser;
@@ -135,6 +143,48 @@ int FileAdder::CollectFiles(const wxArrayString& masks, const wxString& folder, 
     return count;
 }
 
+std::vector<AddedFile> FileAdder::LookUpFiles(const ConvertModeInfo& mode, const wxArrayString& paths,
+                                              const std::function<bool()>& stopped)
+{
+    std::vector<AddedFile> files(paths.size());
+    std::atomic<size_t> next{0};
+    std::atomic<bool> ended{false};
+    // Each thread takes the next few files until none is left. Every file has its place
+    // in the result already, so the order is the paths' whichever thread looks it up.
+    const auto lookUp = [&] {
+        for (;;) {
+            const size_t first = next.fetch_add(kLookUpChunk);
+            if (first >= paths.size())
+                return;
+            const size_t last = std::min(paths.size(), first + kLookUpChunk);
+            for (size_t i = first; i < last; ++i) {
+                if (ended || (stopped && stopped())) {
+                    ended = true;
+                    return;
+                }
+                files[i] = ConvertMode::MakeRow(&mode, paths[i]);
+            }
+        }
+    };
+    // A look-up mostly waits for the file system (a network mount for milliseconds): a few
+    // threads wait together. A folder of a few files is looked up here alone.
+    const size_t chunks = (paths.size() + kLookUpChunk - 1) / kLookUpChunk;
+    std::vector<std::thread> helpers;
+    for (size_t i = 1; i < std::min(chunks, kLookUpThreads); ++i) {
+        try {
+            helpers.emplace_back(lookUp);
+        } catch (const std::system_error&) {
+            break;  // the threads there are do it all
+        }
+    }
+    lookUp();
+    for (std::thread& helper : helpers)
+        helper.join();
+    if (ended)
+        files.clear();
+    return files;
+}
+
 bool FileAdder::NameBefore(const wxString& a, const wxString& b)
 {
     const wxString::const_iterator aEnd = a.end(), bEnd = b.end();
@@ -224,15 +274,19 @@ int FileAdder::AddFolder(void* folder)
         return 0;
     wxArrayString list;
     const int found = CollectFiles(mode->getMasks(), path, list, &IsScanStopped);
+    // The sizes too are the worker's to find out: on a slow mount every look-up counts.
+    auto files = std::make_shared<std::vector<AddedFile>>(LookUpFiles(*mode, list, &IsScanStopped));
+    list.clear();
     // A program that is ending gets neither the files nor the message.
     if (IsScanStopped())
         return 0;
     if (found > 0) {
         // The list belongs to the GUI thread; the mode is checked there, where it changes.
+        // The files go over once, not copied.
         const int modeId = mode->modeId;
-        ScanWorkers().HandOverUnlessStopped([modeId, &list] {
+        ScanWorkers().HandOverUnlessStopped([modeId, &files] {
             if (wxTheApp)
-                wxTheApp->CallAfter([modeId, list] { DeliverScanResult(modeId, list); });
+                wxTheApp->CallAfter([modeId, files] { DeliverScanResult(modeId, std::move(*files)); });
         });
         return 0;
     }
@@ -243,16 +297,16 @@ int FileAdder::AddFolder(void* folder)
     return 0;
 }
 
-bool FileAdder::DeliverScanResult(int modeId, const wxArrayString& paths)
+bool FileAdder::DeliverScanResult(int modeId, std::vector<AddedFile> files)
 {
-    if (!MayDeliverScan(modeId) || paths.empty())
+    if (!MayDeliverScan(modeId) || files.empty())
         return false;
     wxEvtHandler* fileList = g_listFinder ? g_listFinder() : nullptr;
     if (!fileList)
         return false;
     // Handled at once: a mode switch cannot slip in between the check and the adding.
     AddFilesEvent event(EVT_ADD_FILES, ID_FILE_LIST);
-    event.SetPaths(paths);
+    event.SetFiles(std::move(files));
     event.SetEventObject(fileList);
     fileList->SafelyProcessEvent(event);
     return true;

@@ -4,10 +4,14 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include "FileRowInfo.h"
+
+struct ConvertModeInfo;
 class TaskGroup;
 class wxEvtHandler;
 
@@ -43,6 +47,14 @@ public:
     static int CollectFiles(const wxArrayString& masks, const wxString& folder, wxArrayString& list,
                             const std::function<bool()>& stopped = std::function<bool()>());
 
+    // Looks each path up once with ConvertMode::MakeRow in `mode`, the answers in the
+    // paths' order, so that the list gets its rows without touching a file. Meant for a
+    // scan worker: a file on a slow mount may take long, so several threads look up at
+    // once, and `stopped` is asked, from any of them, between the files; once it answers
+    // true the answer is empty.
+    static std::vector<AddedFile> LookUpFiles(const ConvertModeInfo& mode, const wxArrayString& paths,
+                                              const std::function<bool()>& stopped = std::function<bool()>());
+
     // The order of a folder's files, as a file manager shows them: numbers compare as
     // numbers ("f2" before "f10"), letters without regard to case ("F3" between "f2" and
     // "f10"). Names equal but for case or leading zeros keep a fixed order among them.
@@ -66,13 +78,14 @@ public:
     static bool MayDeliverScan(int modeId);
 
     // TaskThread body; `folder` is a heap wxString* that the body takes over and deletes.
-    // Scans the folder with the current mode's masks and hands the found files to the file
-    // list (EVT_ADD_FILES, id 2006) on the GUI thread, or tells the user that none matched.
-    // A result that reaches the GUI thread after the mode has changed is dropped.
+    // Scans the folder with the current mode's masks, looks the found files up
+    // (LookUpFiles) and hands them to the file list (EVT_ADD_FILES, id 2006) on the GUI
+    // thread, or tells the user that none matched. A result that reaches the GUI thread
+    // after the mode has changed is dropped.
     static int AddFolder(void* folder);
 
-    // GUI thread: the scan's delivery. Sends EVT_ADD_FILES with `paths` to the file list
+    // GUI thread: the scan's delivery. Sends EVT_ADD_FILES with `files` to the file list
     // while the mode is still `modeId`, the program is not closing and the scans were not
     // asked to stop; answers whether it did.
-    static bool DeliverScanResult(int modeId, const wxArrayString& paths);
+    static bool DeliverScanResult(int modeId, std::vector<AddedFile> files);
 };

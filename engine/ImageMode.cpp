@@ -74,9 +74,9 @@ void ImageMode::Start(const wxArrayInt& rows)
     BatchDriver::RunPerFile(copy, &ImageMode::ConvertOne, nullptr, nullptr, nullptr, true);
 }
 
-FileRowInfo ImageMode::MakeRow(const wxString& path)
+FileRowInfo ImageMode::MakeRow(const wxString& path, int64_t size)
 {
-    return MakeFileRow(path);
+    return MakeFileRow(path, size);
 }
 
 int ImageMode::DrawImage(Picture& picture, const wxString& path, const wxString& title, bool settingsGiven)

@@ -18,7 +18,7 @@ public:
     // The mode's start function, on the conversion worker: merged when the run merges,
     // else one PDF per run row through BatchDriver::RunPerFile.
     static void Start(const wxArrayInt& rows);
-    static FileRowInfo MakeRow(const wxString& path);
+    static FileRowInfo MakeRow(const wxString& path, int64_t size);
     // The per-file convert callback: the picture at `path`, the row's input, into
     // `outPath`. -1 for a picture that cannot be read (the user is told), else the image
     // call's answer.

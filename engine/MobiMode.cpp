@@ -81,9 +81,9 @@ wxString MobiMode::MakeCommandLine(const std::vector<wxString>& arguments)
     return line;
 }
 
-FileRowInfo MobiMode::MakeRow(const wxString& path)
+FileRowInfo MobiMode::MakeRow(const wxString& path, int64_t size)
 {
-    return MakeFileRow(path);
+    return MakeFileRow(path, size);
 }
 
 void MobiMode::Start(const wxArrayInt& rows)

@@ -19,7 +19,7 @@ public:
     // that fails, cannot start or writes no PDF fails its row. A stop lets the running
     // converter end; closing the program ends it at once.
     static void Start(const wxArrayInt& rows);
-    static FileRowInfo MakeRow(const wxString& path);
+    static FileRowInfo MakeRow(const wxString& path, int64_t size);
 
     // The converter's arguments for one book: program, input, output, work folder + "/".
     static std::vector<wxString> MakeArguments(const wxString& input, const wxString& output);

@@ -38,9 +38,9 @@ void TextMode::Start(const wxArrayInt& rows)
         ConvertEach(rows);
 }
 
-FileRowInfo TextMode::MakeRow(const wxString& path)
+FileRowInfo TextMode::MakeRow(const wxString& path, int64_t size)
 {
-    return MakeFileRow(path);
+    return MakeFileRow(path, size);
 }
 
 void TextMode::ConvertEach(const wxArrayInt& rows)

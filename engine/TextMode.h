@@ -15,7 +15,7 @@ public:
 
     // The mode's start function, on the conversion worker: merged when the run merges.
     static void Start(const wxArrayInt& rows);
-    static FileRowInfo MakeRow(const wxString& path);
+    static FileRowInfo MakeRow(const wxString& path, int64_t size);
     // One PDF per run row.
     static void ConvertEach(const wxArrayInt& rows);
     // One PDF for all run rows, in the first run row's output folder.

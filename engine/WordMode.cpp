@@ -122,9 +122,9 @@ void WordMode::Start(const wxArrayInt& rows)
         ConvertEach(rows);
 }
 
-FileRowInfo WordMode::MakeRow(const wxString& path)
+FileRowInfo WordMode::MakeRow(const wxString& path, int64_t size)
 {
-    return MakeFileRow(path);
+    return MakeFileRow(path, size);
 }
 
 void WordMode::ConvertEach(const wxArrayInt& rows)

@@ -15,7 +15,7 @@ public:
 
     // The mode's start function, on the conversion worker: merged when the run merges.
     static void Start(const wxArrayInt& rows);
-    static FileRowInfo MakeRow(const wxString& path);
+    static FileRowInfo MakeRow(const wxString& path, int64_t size);
     // One PDF per run row, each in its row's own output folder; the user is asked before
     // an existing PDF of the same name is replaced.
     static void ConvertEach(const wxArrayInt& rows);

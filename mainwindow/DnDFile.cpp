@@ -52,21 +52,23 @@ DnDFile::Dropped DnDFile::Collect(const wxArrayString& names, const ConvertModeI
 {
     Dropped dropped;
     const wxArrayString masks = mode.getMasks ? mode.getMasks() : wxArrayString();
+    wxArrayString paths;
     for (const wxString& name : names) {
         if (stopped && stopped())
             break;
         const bool whole = FileUtil::IsWholePath(name);
         if (whole && wxDir::Exists(name)) {
-            dropped.count += FileAdder::CollectFiles(masks, name, dropped.paths, stopped);
+            dropped.count += FileAdder::CollectFiles(masks, name, paths, stopped);
             continue;
         }
         // Names stay as the shell gave them: a backslash is part of a file name here.
         if (whole && mode.isSupportedExt && mode.isSupportedExt(name.AfterLast('.').Lower()))
-            dropped.paths.Add(name);
+            paths.Add(name);
         else
             dropped.refused.Add(name);
         ++dropped.count;
     }
+    dropped.files = FileAdder::LookUpFiles(mode, paths, stopped);
     return dropped;
 }
 
@@ -85,7 +87,8 @@ bool DnDFile::OnDropFiles(wxCoord, wxCoord, const wxArrayString& names)
 int DnDFile::ListDropped(void* user)
 {
     std::unique_ptr<Drop> drop(static_cast<Drop*>(user));
-    const Dropped dropped = Collect(drop->names, *drop->mode, &FileAdder::IsScanStopped);
+    // Handed over once, not copied: a dropped folder may hold many thousand files.
+    auto dropped = std::make_shared<Dropped>(Collect(drop->names, *drop->mode, &FileAdder::IsScanStopped));
     // A program that is ending gets nothing of a drop.
     if (FileAdder::IsScanStopped())
         return 0;
@@ -99,13 +102,13 @@ int DnDFile::ListDropped(void* user)
             if (owner->gone || !FileAdder::MayDeliverScan(modeId))
                 return;
             if (wxWindow* list = FindList(owner->window))
-                Deliver(list, dropped);
+                Deliver(list, *dropped);
         });
     });
     return 0;
 }
 
-void DnDFile::Deliver(wxWindow* list, const Dropped& dropped)
+void DnDFile::Deliver(wxWindow* list, Dropped& dropped)
 {
     // One drop, one box per kind of refusal, whatever the list refuses of it too.
     NoticeBatch notices;
@@ -118,5 +121,5 @@ void DnDFile::Deliver(wxWindow* list, const Dropped& dropped)
         return;
     }
     if (auto* files = dynamic_cast<SelectWindow*>(list))
-        files->AddFiles(dropped.paths);
+        files->AddLookedUpFiles(std::move(dropped.files));
 }

@@ -3,9 +3,12 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <wx/arrstr.h>
 #include <wx/dnd.h>
+
+#include "FileRowInfo.h"
 
 struct ConvertModeInfo;
 
@@ -18,14 +21,16 @@ public:
 
     // What a drop gives, worked out without any message box.
     struct Dropped {
-        wxArrayString paths;    // the accepted paths, whole
-        int count = 0;          // accepted and refused files, and files found in folders
-        wxArrayString refused;  // names not whole, files whose extension the mode does not take
+        std::vector<AddedFile> files;  // the accepted files, whole paths, each looked up
+        int count = 0;                 // accepted and refused files, and files found in folders
+        wxArrayString refused;         // names not whole, files whose extension the mode does not take
     };
     // Dropped folders contribute their files that the masks of `mode` match; dropped files
     // are taken by their lower-cased extension. A name that is not a whole path is refused:
-    // it would name something in the program's working folder. `stopped` is asked between
-    // the names and between a folder's entries; once it answers true the result is partial.
+    // it would name something in the program's working folder. The accepted files are then
+    // looked up once each (FileAdder::LookUpFiles), so the list has their rows at hand.
+    // `stopped` is asked between the names, between a folder's entries and between the
+    // look-ups (from several threads); once it answers true the result is partial.
     static Dropped Collect(const wxArrayString& names, const ConvertModeInfo& mode,
                            const std::function<bool()>& stopped = std::function<bool()>());
 
@@ -40,7 +45,8 @@ private:
     struct Drop;
 
     static int ListDropped(void* drop);
-    static void Deliver(wxWindow* list, const Dropped& dropped);
+    // The list takes the dropped files over.
+    static void Deliver(wxWindow* list, Dropped& dropped);
 
     // The window the target sits on while it lives; a drop still being listed holds it.
     std::shared_ptr<Owner> m_owner;

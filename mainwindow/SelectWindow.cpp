@@ -61,6 +61,8 @@ bool SelectWindow::Create(wxBitmap* bitmap, wxWindow* parent, wxWindowID id, con
 
 void SelectWindow::AddFiles(const wxArrayString&) {}
 
+void SelectWindow::AddLookedUpFiles(std::vector<AddedFile>) {}
+
 int SelectWindow::GetRowCount() const
 {
     return 0;

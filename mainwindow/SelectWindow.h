@@ -2,10 +2,13 @@
 // the busy mark, and the drawing of each row's status from the run's row events.
 #pragma once
 
+#include <vector>
+
 #include <wx/arrstr.h>
 #include <wx/dynarray.h>
 #include <wx/string.h>
 
+#include "FileRowInfo.h"
 #include "NyPieceWindow.h"
 
 class GaGridCellRenderCommandEvent;
@@ -23,6 +26,9 @@ public:
 
     // Adds each path as a row, in order; a path that is not absolute is refused.
     virtual void AddFiles(const wxArrayString& paths);
+    // Adds files looked up already (off the GUI thread), as AddFiles adds paths; takes
+    // their texts over.
+    virtual void AddLookedUpFiles(std::vector<AddedFile> files);
     virtual int GetRowCount() const;
     virtual wxString GetFilePath(int row) const;
     // Every selected row, ascending; answers how many.

@@ -194,14 +194,41 @@ void SelectWindowEPUB::EndBusy()
 
 void SelectWindowEPUB::AddFiles(const wxArrayString& paths)
 {
+    // Each file is looked up as its turn comes, so the window repaints between the slices
+    // of a long choice too.
+    AddedFile file;
+    AddEach(paths.size(), [this, &paths, &file](size_t i) -> AddedFile& {
+        file = m_fileInfo ? m_fileInfo(paths[i]) : AddedFile{paths[i], false, FileRowInfo()};
+        return file;
+    });
+}
+
+void SelectWindowEPUB::AddLookedUpFiles(std::vector<AddedFile> files)
+{
+    AddEach(files.size(), [&files](size_t i) -> AddedFile& {
+        // What the rows did not take of the file before goes now, slice by slice, rather
+        // than all at once at the end.
+        if (i > 0)
+            files[i - 1] = AddedFile();
+        return files[i];
+    });
+}
+
+void SelectWindowEPUB::AddEach(size_t count, const std::function<AddedFile&(size_t)>& fileAt)
+{
     // The refusals come after the rows are in, one box per kind for the whole list.
     NoticeBatch notices;
     // Rows wait here and go into the grid together: a grid change and a repaint per row
     // would freeze the window for seconds on a large folder.
     std::vector<PendingRow> pending;
     const int rowsBefore = GetRowCount();
+    // Room for every path at once: growing copies every path there is, time and again.
+    m_pathSet.reserve(m_pathSet.size() + count);
+    m_paths.reserve(m_paths.size() + count);
+    // The folder of the last whole path becomes the last input folder, refused or not.
+    wxString lastWholePath;
     wxStopWatch slice;
-    for (const wxString& path : paths) {
+    for (size_t i = 0; i < count; ++i) {
         // A long list goes in slice by slice, the window repainting between them.
         if (slice.Time() > kAddSliceMs && !pending.empty()) {
             FlushPendingRows(pending);
@@ -210,26 +237,29 @@ void SelectWindowEPUB::AddFiles(const wxArrayString& paths)
                 loop->YieldFor(wxEVT_CATEGORY_UI);
             slice.Start();
         }
-        // A relative path would be looked up in the program's working folder: it names no
-        // file the user chose, and is not even looked at.
-        const bool whole = FileUtil::IsWholePath(path);
-        if (whole && TheDomainConfig)
-            TheDomainConfig->SetLastConvertDir(path.BeforeLast('/'));
-        // An unreadable file (-1) has no size worth showing and could not be converted.
-        if (!whole || FileUtil::GetFileSize(path) <= 0) {
-            TellFileNotice(kNotValidFile, path, true);
+        AddedFile& file = fileAt(i);
+        // A relative path names no file the user chose: it is no folder to come back to.
+        if (FileUtil::IsWholePath(file.path))
+            lastWholePath = file.path;
+        if (!file.valid) {
+            TellFileNotice(kNotValidFile, file.path, true);
             continue;
         }
-        const FileRowInfo info = m_fileInfo ? m_fileInfo(path) : FileRowInfo();
+        FileRowInfo& info = file.row;
         if (info.size() <= FILE_ROW_SIZE)
             continue;
-        const wxString& rowPath = info[FILE_ROW_PATH];
-        if (!m_pathSet.insert(rowPath).second) {
-            TellFileNotice(kListedAlready, rowPath, true);
+        if (!m_pathSet.insert(info[FILE_ROW_PATH]).second) {
+            TellFileNotice(kListedAlready, info[FILE_ROW_PATH], true);
             continue;
         }
-        pending.push_back({rowPath, info[FILE_ROW_NAME], info[FILE_ROW_SIZE]});
+        // The texts are taken over, not copied.
+        PendingRow& row = pending.emplace_back();
+        row.path.swap(info[FILE_ROW_PATH]);
+        row.name.swap(info[FILE_ROW_NAME]);
+        row.sizeText.swap(info[FILE_ROW_SIZE]);
     }
+    if (TheDomainConfig && !lastWholePath.empty())
+        TheDomainConfig->SetLastConvertDir(lastWholePath.BeforeLast('/'));
     const bool added = !pending.empty() || rowsBefore != GetRowCount();
     FlushPendingRows(pending);
     if (added) {
@@ -248,7 +278,8 @@ void SelectWindowEPUB::FlushPendingRows(std::vector<PendingRow>& pending)
     m_grid->AppendRows(static_cast<int>(pending.size()));
     for (size_t i = 0; i < pending.size(); ++i) {
         const int row = first + static_cast<int>(i);
-        m_paths.Insert(pending[i].path, row);
+        m_paths.Insert(wxString(), row);
+        m_paths[row].swap(pending[i].path);
         FillRow(row, pending[i].name, pending[i].sizeText, outputType);
     }
     m_grid->EndBatch();
@@ -663,7 +694,7 @@ void SelectWindowEPUB::OnInvertSelection(wxCommandEvent&)
 
 void SelectWindowEPUB::OnAddFilesEvent(AddFilesEvent& event)
 {
-    AddFiles(event.GetPaths());
+    AddLookedUpFiles(event.TakeFiles());
 }
 
 void SelectWindowEPUB::OnSelectCell(wxGridEvent&)

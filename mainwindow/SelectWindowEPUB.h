@@ -2,6 +2,7 @@
 // set-up, the user's commands on the rows, and the start of a run over its rows.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -20,7 +21,8 @@ class RunSnapshot;
 
 class SelectWindowEPUB : public SelectWindow {
 public:
-    using FileInfoCallback = FileRowInfo (*)(const wxString& path);
+    // Looks a path up and answers its row texts, as ConvertMode::MakeRow does.
+    using FileInfoCallback = AddedFile (*)(const wxString& path);
 
     SelectWindowEPUB() = default;
     ~SelectWindowEPUB() override;
@@ -28,9 +30,12 @@ public:
     bool Create(wxBitmap* bitmap, wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size,
                 long style);
 
-    // Adds each path of the list. The files it refuses (empty, unreadable, not whole,
-    // listed already) are told of after the rows are in, one box per kind.
+    // Adds each path of the list, looking each up through the file-info callback. The
+    // files it refuses (empty, unreadable, not whole, listed already) are told of after the
+    // rows are in, one box per kind.
     void AddFiles(const wxArrayString& paths) override;
+    // As AddFiles, for files looked up already: no file is touched here.
+    void AddLookedUpFiles(std::vector<AddedFile> files) override;
     int GetRowCount() const override;
     wxString GetFilePath(int row) const override;
     int GetSelectedRows(wxArrayInt& rows) const override;
@@ -88,7 +93,18 @@ private:
     // Rows accepted by AddFiles but not yet in the grid.
     struct PendingRow {
         wxString path, name, sizeText;
+
+        PendingRow() = default;
+        // A wxString moves only by copying; many thousand rows wait at a time.
+        PendingRow(PendingRow&& other) noexcept
+        {
+            path.swap(other.path);
+            name.swap(other.name);
+            sizeText.swap(other.sizeText);
+        }
     };
+    // Adds the `count` files that `fileAt` gives, in order; see AddFiles.
+    void AddEach(size_t count, const std::function<AddedFile&(size_t)>& fileAt);
     // One grid batch for the pending rows, then one repaint.
     void FlushPendingRows(std::vector<PendingRow>& pending);
     // Writes the cells and the status renderer of a row that the grid has just made.

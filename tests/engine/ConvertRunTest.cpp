@@ -436,6 +436,7 @@ namespace {
 
 struct RowCase {
     std::string path;
+    bool valid;  // a row may be made of it
     const char* name;
     const char* size;
     const char* folder;
@@ -443,9 +444,17 @@ struct RowCase {
 
 void CheckRow(const RowCase& c)
 {
-    const FileRowInfo row = MakeFileRow(wxString::FromUTF8(c.path));
+    const wxString path = wxString::FromUTF8(c.path);
+    const AddedFile file = ConvertMode::MakeRow(&ConvertMode::Text(), path);
+    EXPECT_EQ(file.path, path);
+    EXPECT_EQ(file.valid, c.valid);
+    if (!c.valid) {
+        EXPECT_TRUE(file.row.empty());
+        return;
+    }
+    const FileRowInfo& row = file.row;
     ASSERT_EQ(row.size(), 4u);
-    EXPECT_EQ(row[FILE_ROW_PATH], wxString::FromUTF8(c.path));
+    EXPECT_EQ(row[FILE_ROW_PATH], path);
     EXPECT_EQ(row[FILE_ROW_NAME], wxString::FromUTF8(c.name));
     EXPECT_EQ(row[FILE_ROW_SIZE], c.size);
     EXPECT_EQ(row[FILE_ROW_FOLDER], wxString::FromUTF8(c.folder));
@@ -458,16 +467,25 @@ TEST(FileRow, NameSizeAndFolderOfAPath)
     testsupport::TempDir dir;
     testsupport::WriteFile(dir / "notes.final.txt", std::string(1024, 'x'));
     testsupport::WriteFile(dir / "short.txt", "abc");
+    testsupport::WriteFile(dir / "empty.txt", "");
+    testsupport::MakeDirs(dir / "folder.txt");
+    // A relative path would find this file in the working folder; it is no file anybody chose.
+    testsupport::WorkingFolder here(dir.path());
     const RowCase cases[] = {
-        {dir / "notes.final.txt", "notes.final.txt", "1.0KB", dir.path().c_str()},
-        {dir / "short.txt", "short.txt", "3.0B", dir.path().c_str()},
-        // No "/": the name is the whole path and the folder is empty.
-        {"loose.txt", "loose.txt", "0.0B", ""},
-        {"/top.txt", "top.txt", "0.0B", ""},
-        {dir / "missing.txt", "missing.txt", "0.0B", dir.path().c_str()},
+        {dir / "notes.final.txt", true, "notes.final.txt", "1.0KB", dir.path().c_str()},
+        {dir / "short.txt", true, "short.txt", "3.0B", dir.path().c_str()},
+        {dir / "empty.txt", false, "", "", ""},
+        {dir / "missing.txt", false, "", "", ""},
+        {dir / "folder.txt", false, "", "", ""},
+        {"short.txt", false, "", "", ""},
+        {"", false, "", "", ""},
     };
     for (const RowCase& c : cases) {
         SCOPED_TRACE(c.path);
         CheckRow(c);
     }
+
+    // The texts alone: without a "/" the name is the whole path and the folder is empty.
+    EXPECT_EQ(MakeFileRow("loose.txt", 2048), wxSplit("loose.txt|loose.txt|2.0KB|", '|', '\0'));
+    EXPECT_EQ(MakeFileRow("/top.txt", 0), wxSplit("/top.txt|top.txt|0.0B|", '|', '\0'));
 }

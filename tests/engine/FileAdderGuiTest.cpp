@@ -49,6 +49,7 @@ protected:
             EXPECT_TRUE(wxThread::IsMain());
             EXPECT_EQ(event.GetId(), ID_FILE_LIST);
             added.push_back(event.GetPaths());
+            rows.push_back(event.GetFiles().empty() ? FileRowInfo() : event.GetFiles()[0].row);
         });
         testsupport::WriteFile(dir / "a.txt", "x");
         testsupport::WriteFile(dir / "c.doc", "x");
@@ -69,6 +70,8 @@ protected:
     testsupport::TempDir dir;
     wxFrame* frame = nullptr;
     std::vector<wxArrayString> added;
+    // The row texts of the first file of each hand-over.
+    std::vector<FileRowInfo> rows;
 };
 
 wxArrayString Paths(std::initializer_list<const char*> paths)
@@ -79,6 +82,15 @@ wxArrayString Paths(std::initializer_list<const char*> paths)
     return list;
 }
 
+// Files as a scan hands them over, looked up as valid files with a row.
+std::vector<AddedFile> Files(std::initializer_list<const char*> paths)
+{
+    std::vector<AddedFile> files;
+    for (const char* path : paths)
+        files.push_back({wxString::FromUTF8(path), true, MakeFileRow(wxString::FromUTF8(path), 1)});
+    return files;
+}
+
 }  // namespace
 
 TEST_F(AdderWindows, ScanResultReachesTheListOnTheGuiThread)
@@ -87,6 +99,9 @@ TEST_F(AdderWindows, ScanResultReachesTheListOnTheGuiThread)
     ASSERT_TRUE(testsupport::PumpUntil([this] { return !added.empty(); }));
     EXPECT_EQ(added.size(), 1u);
     EXPECT_EQ(added[0], Paths({(dir / "a.txt").c_str()}));
+    // Looked up on the worker: the list touches no file for its row.
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0], wxSplit(wxString::FromUTF8((dir / "a.txt") + "|a.txt|1.0B|" + dir.path()), '|', '\0'));
 }
 
 TEST_F(AdderWindows, ScanResultAfterAModeChangeIsDropped)
@@ -99,8 +114,8 @@ TEST_F(AdderWindows, ScanResultAfterAModeChangeIsDropped)
     EXPECT_TRUE(added.empty());
     // In the same mode it would have been delivered.
     ConvertMode::Install(&ConvertMode::Text());
-    EXPECT_TRUE(FileAdder::DeliverScanResult(MODE_TEXT, Paths({"/d/a.txt"})));
-    EXPECT_FALSE(FileAdder::DeliverScanResult(MODE_IMAGE, Paths({"/d/a.jpg"})));
+    EXPECT_TRUE(FileAdder::DeliverScanResult(MODE_TEXT, Files({"/d/a.txt"})));
+    EXPECT_FALSE(FileAdder::DeliverScanResult(MODE_IMAGE, Files({"/d/a.jpg"})));
     ASSERT_EQ(added.size(), 1u);
 }
 
@@ -148,7 +163,7 @@ TEST_F(AdderWindows, ScansStartedByTheProgramAreCountedAndStopWhenAsked)
     ASSERT_TRUE(FileAdder::StartFolderScan(wxString::FromUTF8(empty.path())));
     EXPECT_TRUE(waitIdle());
     wxTheApp->ProcessPendingEvents();
-    EXPECT_FALSE(FileAdder::DeliverScanResult(MODE_TEXT, Paths({"/d/a.txt"})));
+    EXPECT_FALSE(FileAdder::DeliverScanResult(MODE_TEXT, Files({"/d/a.txt"})));
     FileAdder::ScanWorkers().ClearStopRequest();
     EXPECT_TRUE(added.empty());
     EXPECT_EQ(told, 0);
@@ -158,9 +173,9 @@ TEST_F(AdderWindows, NoFileListTakesNoScanResult)
 {
     g_scanDone = true;
     FileAdder::InstallListFinder([]() -> wxEvtHandler* { return nullptr; });
-    EXPECT_FALSE(FileAdder::DeliverScanResult(MODE_TEXT, Paths({"/d/a.txt"})));
+    EXPECT_FALSE(FileAdder::DeliverScanResult(MODE_TEXT, Files({"/d/a.txt"})));
     FileAdder::InstallListFinder(nullptr);
-    EXPECT_FALSE(FileAdder::DeliverScanResult(MODE_TEXT, Paths({"/d/a.txt"})));
+    EXPECT_FALSE(FileAdder::DeliverScanResult(MODE_TEXT, Files({"/d/a.txt"})));
     EXPECT_TRUE(added.empty());
 }
 

@@ -1,5 +1,6 @@
 // Adding files without a window: the folder listing, the chosen files the mode accepts,
 // the dialog's filter in both cases, and the folder scan's notice when nothing matched.
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -149,6 +150,46 @@ TEST_F(FileAdderTest, AListingAskedToStopEndsThereAndAddsNothing)
               0);
     EXPECT_EQ(asked, 6);
     EXPECT_EQ(Pieces(list), std::vector<std::string>{"/earlier/k.txt"});
+}
+
+// Many files, looked up by several threads at once: every answer stands at its path's place,
+// each file is looked up once, and a stop asked on the way answers nothing.
+TEST_F(FileAdderTest, LookedUpFilesKeepTheirOrderAndAStopAnswersNone)
+{
+    testsupport::TempDir dir;
+    wxArrayString paths;
+    for (int i = 0; i < 1000; ++i) {
+        // Every seventh is empty and every eleventh missing: neither may have a row.
+        const std::string path = dir / ("f" + std::to_string(i) + ".txt");
+        if (i % 11 != 0)
+            testsupport::WriteFile(path, std::string(i % 7 == 0 ? 0 : i, 'x'));
+        paths.Add(wxString::FromUTF8(path));
+    }
+
+    testsupport::ListingRecorder recorder;
+    recorder.RecordLookUps(true);
+    const std::vector<AddedFile> files = FileAdder::LookUpFiles(ConvertMode::Text(), paths);
+    recorder.RecordLookUps(false);
+    ASSERT_EQ(files.size(), paths.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(files[i].path, paths[i]);
+        const bool valid = i % 11 != 0 && i % 7 != 0;
+        EXPECT_EQ(files[i].valid, valid);
+        if (valid)
+            EXPECT_EQ(files[i].row, MakeFileRow(paths[i], static_cast<int64_t>(i)));
+        else
+            EXPECT_TRUE(files[i].row.empty());
+    }
+    std::map<std::string, int> lookedUp;
+    for (const std::string& path : recorder.LookedUp())
+        ++lookedUp[path];
+    EXPECT_EQ(lookedUp.size(), paths.size());
+    for (const auto& [path, times] : lookedUp)
+        EXPECT_EQ(times, 1) << path;
+
+    std::atomic<int> asked{0};
+    EXPECT_TRUE(FileAdder::LookUpFiles(ConvertMode::Text(), paths, [&asked] { return ++asked > 100; }).empty());
 }
 
 TEST(FileAdderNames, NaturalOrder)

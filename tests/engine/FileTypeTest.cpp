@@ -5,6 +5,7 @@
 #include "ConvertMode.h"
 #include "DomainProduct.h"
 #include "FileType.h"
+#include "TestSupport.h"
 #include "WindowIds.h"
 
 namespace {
@@ -124,7 +125,7 @@ TEST_F(ModeSwitch, NothingAnswersBeforeAModeIsInstalled)
     EXPECT_TRUE(DomainProduct::GetFilterName().empty());
     EXPECT_TRUE(DomainProduct::GetFileMasks().empty());
     EXPECT_FALSE(DomainProduct::IsSupportedExt("txt"));
-    EXPECT_TRUE(ConvertMode::MakeRow("/tmp/a.txt").empty());
+    EXPECT_TRUE(ConvertMode::MakeRow("/tmp/a.txt").row.empty());
     EXPECT_EQ(ConvertMode::ForId(320), nullptr);
 }
 
@@ -132,15 +133,21 @@ TEST_F(ModeSwitch, MakeRowUsesTheCurrentModesRowBuilder)
 {
     static const ConvertModeInfo refusing = [] {
         ConvertModeInfo mode = ConvertMode::Text();
-        mode.makeRow = [](const wxString&) { return FileRowInfo(); };
+        mode.makeRow = [](const wxString&, int64_t) { return FileRowInfo(); };
         return mode;
     }();
+    testsupport::TempDir dir;
+    testsupport::WriteFile(dir / "letter.docx", "x");
+    const wxString path = wxString::FromUTF8(dir / "letter.docx");
     ConvertMode::Install(&ConvertMode::Word());
-    const FileRowInfo row = ConvertMode::MakeRow("/docs/letter.docx");
-    ASSERT_EQ(row.size(), 4u);
-    EXPECT_EQ(row[FILE_ROW_NAME], "letter.docx");
+    const AddedFile file = ConvertMode::MakeRow(path);
+    EXPECT_TRUE(file.valid);
+    ASSERT_EQ(file.row.size(), 4u);
+    EXPECT_EQ(file.row[FILE_ROW_NAME], "letter.docx");
+    // A file the mode refuses is no invalid file: it gets no row and no notice.
     ConvertMode::Install(&refusing);
-    EXPECT_TRUE(ConvertMode::MakeRow("/docs/letter.docx").empty());
+    EXPECT_TRUE(ConvertMode::MakeRow(path).valid);
+    EXPECT_TRUE(ConvertMode::MakeRow(path).row.empty());
 }
 
 TEST(FileTypeName, BlanksAreRemovedAndForbiddenCharactersRefused)

@@ -2,6 +2,8 @@
 // folder's files by name, one box per kind of refusal for each action), and the
 // conversion-mode bar with its question before a non-empty list is emptied, driven with
 // the mouse.
+#include <chrono>
+
 #include <wx/app.h>
 #include <wx/dirdlg.h>
 #include <wx/uiaction.h>
@@ -10,12 +12,15 @@
 #include "ConvertMode.h"
 #include "ConvertRun.h"
 #include "DnDFile.h"
+#include "FileAdder.h"
 #include "FolionixRadioBar.h"
 #include "GuiTestSupport.h"
+#include "ListingRecorder.h"
 #include "MainWindowTestSupport.h"
 #include "NyButton.h"
 #include "PuGrid.h"
 #include "SelectWindowEPUB.h"
+#include "TaskGroup.h"
 #include "WindowIds.h"
 
 using namespace mainwindowtest;
@@ -146,6 +151,47 @@ TEST_F(FolderTest, AFolderIsListedByNameByAddFolderAndByDrop)
         ASSERT_TRUE(testsupport::PumpUntil([this] { return List()->GetRowCount() == 4; }));
         EXPECT_EQ(expected, Paths());
         EXPECT_TRUE(Messages().empty());
+    }
+}
+
+// The scan worker looks every file up: the window's thread, which fills in the rows, makes
+// no look-up of a file of the folder, whatever a mount may cost per look-up.
+TEST_F(FolderTest, TheWindowLooksUpNoFileOfAnAddedFolder)
+{
+    testsupport::MakeDirs(m_dir / "texts");
+    const std::string folder = m_dir / "texts";
+    for (int i = 1; i <= 20; ++i)
+        MakeFile("texts/f" + std::to_string(i) + ".txt");
+    MakeFile("texts/empty.txt", "");
+    testsupport::ListingRecorder recorder;
+
+    for (bool dropped : {false, true}) {
+        SCOPED_TRACE(dropped ? "dropped" : "Add Folder");
+        List()->RemoveAllRows();
+        m_dialogs.Clear();
+        recorder.Clear();
+        if (dropped)
+            dynamic_cast<DnDFile*>(List()->GetDropTarget())->OnDropFiles(5, 5, wxArrayString(1, folder));
+        else
+            AddFolder(folder);
+        // The scan is over; its rows wait for the window's thread, which has not run since.
+        ASSERT_TRUE(
+            FileAdder::ScanWorkers().WaitUntilIdle(std::chrono::steady_clock::now() + std::chrono::seconds(10)));
+        EXPECT_EQ(0, List()->GetRowCount());
+        recorder.RecordLookUps(true);
+        EXPECT_TRUE(testsupport::PumpUntil([this] { return List()->GetRowCount() == 20; }));
+        testsupport::Settle();
+        recorder.RecordLookUps(false);
+
+        std::vector<std::string> inFolder;
+        for (const std::string& path : recorder.LookedUp())
+            if (path.rfind(folder + "/", 0) == 0)
+                inFolder.push_back(path);
+        EXPECT_EQ(std::vector<std::string>{}, inFolder);
+        EXPECT_EQ(folder + "/f1.txt", List()->GetFilePath(0).utf8_string());
+        EXPECT_EQ("10.0B", List()->GetCellValue(0, COLUMN_SIZE).utf8_string());
+        EXPECT_EQ(std::vector<std::string>{" It's not a valid file,file size is 0KB.  \n" + folder + "/empty.txt"},
+                  Messages());
     }
 }
 

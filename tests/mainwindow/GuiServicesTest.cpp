@@ -130,14 +130,13 @@ TEST_F(GuiServicesTest, OpenFileDialogSetUpAndCancel)
 TEST_F(GuiServicesTest, ScanResultsFindTheFileListByItsId)
 {
     EXPECT_EQ(GuiServices::FindFileList(), nullptr);
-    wxArrayString paths;
-    paths.Add("/d/a.txt");
-    EXPECT_FALSE(FileAdder::DeliverScanResult(MODE_TEXT, paths));
+    const std::vector<AddedFile> files = {{"/d/a.txt", true, MakeFileRow("/d/a.txt", 1)}};
+    EXPECT_FALSE(FileAdder::DeliverScanResult(MODE_TEXT, files));
 
     auto* list = new wxWindow(frame, ID_FILE_LIST);
     wxArrayString added;
     list->Bind(EVT_ADD_FILES, [&](AddFilesEvent& event) { added = event.GetPaths(); });
     EXPECT_EQ(GuiServices::FindFileList(), list->GetEventHandler());
-    EXPECT_TRUE(FileAdder::DeliverScanResult(MODE_TEXT, paths));
-    EXPECT_EQ(added, paths);
+    EXPECT_TRUE(FileAdder::DeliverScanResult(MODE_TEXT, files));
+    EXPECT_EQ(added, wxArrayString(1, wxString("/d/a.txt")));
 }
