@@ -2,7 +2,6 @@
 // the run lock, and a close that never leaves a conversion worker behind.
 #include "MainFrame.h"
 
-#include <wx/combobox.h>
 #include <wx/grid.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
@@ -283,32 +282,22 @@ wxString MainFrameFOLIONIX::SetOutputTypes()
     return type;
 }
 
-void MainFrameFOLIONIX::ResetRows(const wxString& types)
+void MainFrameFOLIONIX::ResetRows()
 {
     SelectWindowEPUB* list = GetList();
     if (!list || !list->GetGrid())
         return;
     PuGrid* grid = list->GetGrid();
+    // The list's output-type column offers the new choices already (SetOutputTypes).
     const wxArrayString choices = list->GetOutputTypes();
     const wxString first = choices.empty() ? wxString() : choices[0];
     for (int row = 0; row < list->GetRowCount(); ++row) {
-        if (wxGridCellEditor* editor = grid->GetEditor(row, COLUMN_OUTPUT_TYPE)) {
-            editor->SetParameters(types);
-            if (editor->IsCreated()) {
-                if (auto* combo = dynamic_cast<wxComboBox*>(editor->GetControl())) {
-                    combo->Clear();
-                    combo->Append(choices);
-                }
-            }
-        }
         grid->SetCellValue(row, COLUMN_OUTPUT_TYPE, first);
         if (auto* renderer = dynamic_cast<NyGridCellRenderer*>(grid->GetRenderer(row, COLUMN_STATUS))) {
             renderer->m_percent = 0;
             renderer->SetLabel(wxString());
         }
-        grid->SetCellAlignment(row, COLUMN_STATUS, wxALIGN_LEFT, wxALIGN_CENTRE);
         grid->SetCellValue(row, COLUMN_STATUS, "Not Converted");
-        grid->SetReadOnly(row, COLUMN_STATUS);
     }
     grid->ForceRefresh();
 }
@@ -320,11 +309,11 @@ void MainFrameFOLIONIX::SwitchMode(int modeId)
     // The rows and the mode belong to a run while it lives.
     if (!mode || (list && list->IsBusy()))
         return;
-    const wxString types = SetOutputTypes();
+    SetOutputTypes();
     if (m_menuBar)
         m_menuBar->EnablePreference(modeId != MODE_MOBI);
     ConvertMode::Install(mode);
-    ResetRows(types);
+    ResetRows();
     if (OutputWindow* output = GetOutput()) {
         if (modeId == MODE_MOBI)
             output->HideMergeOption();

@@ -65,7 +65,7 @@ public:
     // Rebuilds the list's output-type choices; answers the choice text ("PDF").
     wxString SetOutputTypes();
     // Every row back to the first output type and "Not Converted", names kept.
-    void ResetRows(const wxString& types);
+    void ResetRows();
 
 private:
     struct PdfServiceDeleter {

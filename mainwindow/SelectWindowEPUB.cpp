@@ -2,6 +2,7 @@
 #include "SelectWindowEPUB.h"
 
 #include <wx/app.h>
+#include <wx/combobox.h>
 #include <wx/dirdlg.h>
 #include <wx/grid.h>
 #include <wx/menu.h>
@@ -169,7 +170,53 @@ wxString SelectWindowEPUB::AddColumn(const wxString& label, int width)
     m_grid->SetColLabelValue(column, label);
     m_grid->SetColSize(column, width);
     m_grid->SetColLabelAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
+    SetColumnAttr(column);
     return label;
+}
+
+void SelectWindowEPUB::SetColumnAttr(int column)
+{
+    if (column > COLUMN_STATUS)
+        return;
+    // Given once to the column instead of to each of its cells: adding a large folder
+    // would otherwise make and look up nine attributes a row.
+    auto* attr = new wxGridCellAttr;
+    attr->SetAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
+    if (column == COLUMN_FILE_NAME || column == COLUMN_SIZE || column == COLUMN_STATUS)
+        attr->SetReadOnly();
+    if (column == COLUMN_OUTPUT_TYPE) {
+        m_typeEditor = new wxGridCellChoiceEditor(m_outputTypes, false);
+        // The attribute holds a reference of its own.
+        m_typeEditor->IncRef();
+        attr->SetEditor(m_typeEditor.get());
+    }
+    m_grid->SetColAttr(column, attr);
+}
+
+void SelectWindowEPUB::ClearOutputTypes()
+{
+    m_outputTypes.Clear();
+    OfferOutputTypes();
+}
+
+void SelectWindowEPUB::AddOutputType(const wxString& type)
+{
+    m_outputTypes.Add(type);
+    OfferOutputTypes();
+}
+
+void SelectWindowEPUB::OfferOutputTypes()
+{
+    if (!m_typeEditor)
+        return;
+    m_typeEditor->SetParameters(wxJoin(m_outputTypes, ',', '\0'));
+    // An editor shown once already keeps its own list.
+    if (m_typeEditor->IsCreated()) {
+        if (auto* combo = dynamic_cast<wxComboBox*>(m_typeEditor->GetControl())) {
+            combo->Clear();
+            combo->Append(m_outputTypes);
+        }
+    }
 }
 
 void SelectWindowEPUB::SetColumnLabel(int column, const wxString& label)
@@ -314,22 +361,18 @@ void SelectWindowEPUB::InsertRow(int row, const wxString& path, const wxString& 
 
 void SelectWindowEPUB::FillRow(int row, const wxString& name, const wxString& sizeText, const wxString& outputType)
 {
+    // Alignment, read-only and the output-type editor come with the columns
+    // (SetColumnAttr). The status renderer is the row's own: it holds the row's bar.
     const int columns = m_grid->GetNumberCols();
     if (columns > 0)
         m_grid->SetCellRenderer(row, columns - 1, new NyGridCellRenderer);
-    for (int column = 0; column < columns && column <= COLUMN_STATUS; ++column)
-        m_grid->SetCellAlignment(row, column, wxALIGN_LEFT, wxALIGN_CENTRE);
     if (columns <= COLUMN_STATUS)
         return;
-    m_grid->SetReadOnly(row, COLUMN_FILE_NAME);
     m_grid->SetCellValue(row, COLUMN_FILE_NAME, name);
-    m_grid->SetReadOnly(row, COLUMN_SIZE);
     m_grid->SetCellValue(row, COLUMN_SIZE, sizeText);
-    m_grid->SetCellEditor(row, COLUMN_OUTPUT_TYPE, new wxGridCellChoiceEditor(m_outputTypes, false));
     m_grid->SetCellValue(row, COLUMN_OUTPUT_TYPE, outputType);
     m_grid->SetCellValue(row, COLUMN_OUTPUT_NAME, name.BeforeLast('.'));
     m_grid->SetCellValue(row, COLUMN_STATUS, "Not Converted");
-    m_grid->SetReadOnly(row, COLUMN_STATUS);
 }
 
 void SelectWindowEPUB::RemoveRow(int row)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <wx/arrstr.h>
+#include <wx/grid.h>
 
 #include "FileRowInfo.h"
 #include "SelectWindow.h"
@@ -45,8 +46,9 @@ public:
     // Appends a column with its label and width; answers the label.
     wxString AddColumn(const wxString& label, int width);
     void SetColumnLabel(int column, const wxString& label);
-    void ClearOutputTypes() { m_outputTypes.Clear(); }
-    void AddOutputType(const wxString& type) { m_outputTypes.Add(type); }
+    // The output-type column offers these choices, on the rows there are too.
+    void ClearOutputTypes();
+    void AddOutputType(const wxString& type);
     wxArrayString GetOutputTypes() const { return m_outputTypes; }
     void SetFileInfoCallback(FileInfoCallback callback) { m_fileInfo = callback; }
 
@@ -107,6 +109,10 @@ private:
     void AddEach(size_t count, const std::function<AddedFile&(size_t)>& fileAt);
     // One grid batch for the pending rows, then one repaint.
     void FlushPendingRows(std::vector<PendingRow>& pending);
+    // Gives a new column what every cell of it has: alignment, read-only or its editor.
+    void SetColumnAttr(int column);
+    // The output-type editor offers the output types.
+    void OfferOutputTypes();
     // Writes the cells and the status renderer of a row that the grid has just made.
     void FillRow(int row, const wxString& name, const wxString& sizeText, const wxString& outputType);
     // Deletes `rows` (ascending) by laying in the other rows anew, with all they hold.
@@ -135,6 +141,8 @@ private:
     std::unordered_set<wxString> m_pathSet;
     std::vector<wxString> m_columnLabels;
     wxArrayString m_outputTypes;
+    // The output-type column's editor, which every row of it shares.
+    wxGridCellEditorPtr m_typeEditor;
     FileInfoCallback m_fileInfo = nullptr;
 
     wxDECLARE_DYNAMIC_CLASS(SelectWindowEPUB);
